@@ -13,6 +13,10 @@
 // real-time waits do not. `co_await OtherRoutine()` runs the inner routine at once and resumes the
 // outer one in the same step in which the inner one ends. Routines belong to a component and end
 // when its object is deactivated or destroyed; stopping one ends the routines it awaits too.
+//
+// Write routines as member functions (or free functions taking what they need by value). A lambda
+// coroutine keeps its captures in the lambda object, not in the coroutine frame: a temporary lambda,
+// `StartRoutine([&]() -> Routine {...}())`, leaves the routine reading a destroyed closure.
 #include <coroutine>
 #include <functional>
 #include <memory>
