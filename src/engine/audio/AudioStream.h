@@ -1,0 +1,72 @@
+#pragma once
+// One playing voice of a streamed clip: a ring of decoded frames between the decoder, which fills
+// it from the file, and the audio callback, which drains it. Three threads touch a stream, each
+// its own part: the main thread creates it and sets loop and close; the decoder owns the file and
+// writes the ring; the audio callback reads the ring. No part waits for another.
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/SpscRing.h"
+
+namespace engine {
+
+class AudioFileReader;
+class Resampler;
+
+class AudioStream {
+public:
+    // About 0.7 s of sound at the mix rate: room for the decoder to be late by a few frames.
+    static constexpr size_t kRingFrames = 32768;
+
+    AudioStream(std::shared_ptr<const AudioClip> clip, bool loop);
+    ~AudioStream();
+    AudioStream(const AudioStream&) = delete;
+    AudioStream& operator=(const AudioStream&) = delete;
+
+    const AudioClip& Clip() const { return *clip_; }
+    int Channels() const { return clip_->Channels(); }
+
+    // ---- main thread
+    void SetLoop(bool loop) { loop_.store(loop, std::memory_order_relaxed); }
+    // The voice has ended: the decoder lets go of the stream at its next pass.
+    void Close() { closed_.store(true, std::memory_order_release); }
+    bool Closed() const { return closed_.load(std::memory_order_acquire); }
+
+    // ---- audio thread: reads up to frames interleaved frames; fewer when the decoder is behind.
+    size_t Read(float* interleaved, size_t frames) {
+        return ring_.PopMany(interleaved, frames * static_cast<size_t>(Channels())) / static_cast<size_t>(Channels());
+    }
+    // Times the voice wanted frames that had not been decoded yet (after its first frame).
+    void NoteUnderrun() { underruns_.fetch_add(1, std::memory_order_relaxed); }
+    long Underruns() const { return underruns_.load(std::memory_order_relaxed); }
+
+    // ---- decoder thread: decodes until the ring is full or the clip's end. Returns false when the
+    // file could not be opened (already logged); the voice then plays silence until stopped.
+    bool Fill();
+
+private:
+    bool OpenFile();
+    void Rewind();
+    void PushPending();
+
+    std::shared_ptr<const AudioClip> clip_;
+    SpscRing<float> ring_;
+    std::atomic<bool> loop_;
+    std::atomic<bool> closed_{false};
+    std::atomic<long> underruns_{0};
+
+    // Decoder-thread state.
+    std::unique_ptr<AudioFileReader> reader_;
+    std::unique_ptr<Resampler> resampler_;
+    std::vector<float> readBuffer_;   // file frames, the file's own channel count
+    std::vector<float> pending_;      // mix-rate frames waiting for room in the ring
+    size_t pendingOffset_ = 0;
+    int64_t passProduced_ = 0;        // mix-rate frames of this pass of the clip made so far
+    bool passDone_ = false;
+    bool failed_ = false;
+};
+
+} // namespace engine

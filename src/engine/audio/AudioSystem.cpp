@@ -1,0 +1,355 @@
+#include "engine/audio/AudioSystem.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+#include "engine/audio/AudioRecorder.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioStream.h"
+#include "engine/audio/OfflineRenderer.h"
+#include "engine/audio/SdlAudioDevice.h"
+#include "engine/audio/StreamDecoder.h"
+#include "engine/log/Log.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+
+namespace {
+struct Registration {
+    const World* world;
+    AudioSystem* system;
+};
+std::vector<Registration>& Registry() {
+    static std::vector<Registration> registry;
+    return registry;
+}
+// Serials are unique in the process, so ids from a system that is gone never match a new one's.
+uint64_t g_nextSerial = 1;
+constexpr float kQuarterPi = 0.78539816f;
+} // namespace
+
+AudioSystem::AudioSystem(World& world, const AudioOptions& options)
+    : world_(world), output_(options.output), mixer_(std::make_unique<Mixer>()) {
+    assert(!Of(world) && "this world already has an AudioSystem; create one per world");
+    if (output_ == AudioOutput::Device) {
+        decoder_ = std::make_unique<StreamDecoder>(StreamDecoder::Mode::Thread);
+        std::string error;
+        SdlAudioDevice::Options deviceOptions;
+        deviceOptions.bufferFrames = std::clamp(options.bufferFrames, 64, 4096);
+        device_ = SdlAudioDevice::Open(*mixer_, deviceOptions, error);
+        if (!device_) {
+            Log::Once(LogLevel::Warning, "No audio device could be opened (" + error + "); the game runs muted.");
+            output_ = AudioOutput::Null;
+            decoder_.reset();
+        }
+    }
+    if (!decoder_) decoder_ = std::make_unique<StreamDecoder>(StreamDecoder::Mode::Synchronous);
+    if (!device_) offline_ = std::make_unique<OfflineRenderer>(*mixer_, *decoder_);
+
+    slots_.resize(kMaxVoices);
+    freeSlots_.reserve(kMaxVoices);
+    for (uint32_t i = kMaxVoices; i-- > 0;) freeSlots_.push_back(i);
+    lastRealTime_ = startRealTime_ = world.Time().RealTime();
+    SendGroups();
+    Registry().push_back({&world, this});
+    world.AddSystem(*this);
+}
+
+AudioSystem::~AudioSystem() {
+    world_.RemoveSystem(*this);
+    std::erase_if(Registry(), [this](const Registration& r) { return r.system == this; });
+    device_.reset();   // the callback stops before the mixer and the streams go
+    DrainCapture();
+    recorder_.reset();
+}
+
+AudioSystem* AudioSystem::Of(const World& world) {
+    for (const auto& r : Registry()) {
+        if (r.world == &world) return r.system;
+    }
+    return nullptr;
+}
+
+int AudioSystem::DeviceBufferFrames() const { return device_ ? device_->BufferFrames() : 0; }
+
+void AudioSystem::SetGroupVolume(MixerGroup group, float db) {
+    GroupSettings g = mix_.Group(group);
+    g.volumeDb = db;
+    mix_.SetGroup(group, g);
+}
+
+void AudioSystem::SetGroupLowPass(MixerGroup group, float hz) {
+    GroupSettings g = mix_.Group(group);
+    g.lowPassHz = hz;
+    mix_.SetGroup(group, g);
+}
+
+// ---------------------------------------------------------------- voices
+
+const AudioSystem::Slot* AudioSystem::Find(VoiceId id) const {
+    if (!id.Valid() || id.slot >= slots_.size()) return nullptr;
+    const Slot& s = slots_[id.slot];
+    return s.inUse && s.serial == id.serial ? &s : nullptr;
+}
+
+AudioSystem::Slot* AudioSystem::Find(VoiceId id) {
+    return const_cast<Slot*>(static_cast<const AudioSystem*>(this)->Find(id));
+}
+
+void AudioSystem::Send(const MixerCommand& c) {
+    if (!mixer_->Send(c)) {
+        Log::Once(LogLevel::Warning, "The audio command queue is full (the audio thread has stalled); sound changes are lost.");
+    }
+}
+
+void AudioSystem::ComputeGains(const AudioSource& source, const AudioClip& clip, float volumeScale, float& left,
+                               float& right) const {
+    const float volume = source.Volume() * volumeScale * source.DistanceAttenuation();
+    const float angle = (source.Pan() + 1.0f) * kQuarterPi;   // 0 = hard left, pi/2 = hard right
+    const float l = std::cos(angle), r = std::sin(angle);
+    if (clip.Channels() == 1) {
+        left = volume * l;
+        right = volume * r;
+    } else {
+        // Stereo clips balance on the same law, normalised so the centre leaves both sides alone.
+        left = volume * std::min(1.0f, l * 1.41421356f);
+        right = volume * std::min(1.0f, r * 1.41421356f);
+    }
+}
+
+VoiceId AudioSystem::StartVoice(AudioSource& owner, std::shared_ptr<const AudioClip> clip, bool oneShot,
+                                float volumeScale) {
+    if (!clip || clip->Frames() == 0) return {};
+    FreeEnded();
+    if (freeSlots_.empty()) {
+        Log::Once(LogLevel::Warning, "More than " + std::to_string(kMaxVoices) +
+                                         " sounds at once; new sounds are dropped until some end.");
+        return {};
+    }
+    const uint32_t index = freeSlots_.back();
+    Slot& s = slots_[index];
+    s = Slot{};
+    s.serial = g_nextSerial++;
+    s.oneShot = oneShot;
+    s.volumeScale = volumeScale;
+    s.owner = &owner;
+    s.clip = clip;
+    s.loopSent = !oneShot && owner.Loop();
+
+    MixerCommand c;
+    c.type = MixerCommandType::Start;
+    c.slot = VoiceSlot{index};
+    c.group = owner.Group();
+    c.loop = s.loopSent;
+    c.channels = clip->Channels();
+    c.frames = clip->Frames();
+    if (clip->IsStreamed()) {
+        s.stream = decoder_->Open(clip, s.loopSent);
+        c.stream = s.stream.get();
+    } else {
+        c.data[0] = clip->ChannelData(0);
+        c.data[1] = clip->ChannelData(clip->Channels() - 1);
+    }
+    ComputeGains(owner, *clip, volumeScale, c.gainLeft, c.gainRight);
+    s.sentLeft = c.gainLeft;
+    s.sentRight = c.gainRight;
+
+    mixer_->Claim(c.slot);
+    if (!mixer_->Send(c)) {
+        mixer_->Release(c.slot);
+        if (s.stream) s.stream->Close();
+        s = Slot{};
+        Log::Once(LogLevel::Warning, "The audio command queue is full (the audio thread has stalled); sound changes are lost.");
+        return {};
+    }
+    s.inUse = true;
+    freeSlots_.pop_back();
+    usedSlots_.push_back(index);
+    OnPlay.Invoke(AudioPlayEvent{*clip, owner, oneShot, volumeScale});
+    return VoiceId{index, s.serial};
+}
+
+void AudioSystem::StopVoice(VoiceId id) {
+    Slot* s = Find(id);
+    if (!s || s->stopSent) return;
+    s->stopSent = true;
+    MixerCommand c;
+    c.type = MixerCommandType::Stop;
+    c.slot = VoiceSlot{id.slot};
+    Send(c);
+}
+
+void AudioSystem::PauseVoice(VoiceId id, bool paused) {
+    Slot* s = Find(id);
+    if (!s || s->stopSent || s->paused == paused) return;
+    s->paused = paused;
+    MixerCommand c;
+    c.type = paused ? MixerCommandType::Pause : MixerCommandType::Resume;
+    c.slot = VoiceSlot{id.slot};
+    Send(c);
+}
+
+void AudioSystem::SetVoiceLoop(VoiceId id, bool loop) {
+    Slot* s = Find(id);
+    if (!s || s->stopSent || s->loopSent == loop) return;
+    s->loopSent = loop;
+    if (s->stream) s->stream->SetLoop(loop);
+    MixerCommand c;
+    c.type = MixerCommandType::SetLoop;
+    c.slot = VoiceSlot{id.slot};
+    c.loop = loop;
+    Send(c);
+}
+
+bool AudioSystem::IsVoiceAlive(VoiceId id) const {
+    const Slot* s = Find(id);
+    return s && !s->stopSent && !mixer_->Status(VoiceSlot{id.slot}).ended.load(std::memory_order_acquire);
+}
+
+bool AudioSystem::IsVoicePaused(VoiceId id) const {
+    const Slot* s = Find(id);
+    return s && s->paused;
+}
+
+double AudioSystem::VoiceTime(VoiceId id) const {
+    if (!IsVoiceAlive(id)) return 0;
+    return static_cast<double>(mixer_->Status(VoiceSlot{id.slot}).position.load(std::memory_order_relaxed)) / kMixRate;
+}
+
+int AudioSystem::PlayingVoices() const {
+    int n = 0;
+    for (uint32_t index : usedSlots_) {
+        if (!mixer_->Status(VoiceSlot{index}).ended.load(std::memory_order_acquire)) ++n;
+    }
+    return n;
+}
+
+void AudioSystem::FreeEnded() {
+    for (size_t i = 0; i < usedSlots_.size();) {
+        const uint32_t index = usedSlots_[i];
+        if (!mixer_->Status(VoiceSlot{index}).ended.load(std::memory_order_acquire)) {
+            ++i;
+            continue;
+        }
+        // The audio thread is done with the slot: its clip and stream can be let go of here.
+        Slot& s = slots_[index];
+        if (s.stream) s.stream->Close();
+        s = Slot{};
+        freeSlots_.push_back(index);
+        usedSlots_[i] = usedSlots_.back();
+        usedSlots_.pop_back();
+    }
+}
+
+// ---------------------------------------------------------------- the frame
+
+void AudioSystem::FollowSources() {
+    for (uint32_t index : usedSlots_) {
+        Slot& s = slots_[index];
+        if (s.stopSent) continue;
+        AudioSource* owner = s.owner.Get();
+        if (!owner) {
+            // The source is gone (its world or object was freed without a stop): so are its sounds.
+            StopVoice(VoiceId{index, s.serial});
+            continue;
+        }
+        float left, right;
+        ComputeGains(*owner, *s.clip, s.volumeScale, left, right);
+        if (left != s.sentLeft || right != s.sentRight) {
+            s.sentLeft = left;
+            s.sentRight = right;
+            MixerCommand c;
+            c.type = MixerCommandType::SetGains;
+            c.slot = VoiceSlot{index};
+            c.gainLeft = left;
+            c.gainRight = right;
+            Send(c);
+        }
+    }
+}
+
+void AudioSystem::SendGroups() {
+    const SnapshotSettings& now = mix_.Current();
+    for (int g = 0; g < kMixerGroupCount; ++g) {
+        const auto group = static_cast<MixerGroup>(g);
+        if (groupsSent_ && now[group] == sentGroups_[group]) continue;
+        MixerCommand c;
+        c.type = MixerCommandType::SetGroup;
+        c.group = group;
+        c.groupGain = MixerState::DbToGain(now[group].volumeDb);
+        c.cutoffHz = now[group].lowPassHz;
+        Send(c);
+    }
+    sentGroups_ = now;
+    groupsSent_ = true;
+}
+
+void AudioSystem::RenderOffline(World& world) {
+    // Exactly the frames of the real time so far, so rounding never drifts over a long run.
+    const double elapsed = world.Time().RealTime() - startRealTime_;
+    const int64_t due = std::llround(elapsed * kMixRate) - mixer_->FramesRendered();
+    if (due <= 0) return;
+    scratch_.clear();
+    offline_->Render(due, scratch_);
+    const int64_t frames = static_cast<int64_t>(scratch_.size() / kMixChannels);
+    if (recorder_) recorder_->Write(scratch_.data(), frames);
+    if (capturing_) captured_.insert(captured_.end(), scratch_.begin(), scratch_.end());
+}
+
+void AudioSystem::DrainCapture() {
+    if (!recorder_) return;
+    float buffer[4096 * kMixChannels];
+    for (;;) {
+        const size_t n = mixer_->DrainCapture(buffer, 4096);
+        if (n == 0) break;
+        recorder_->Write(buffer, static_cast<int64_t>(n));
+    }
+    if (mixer_->CaptureDropped() > 0) {
+        Log::Once(LogLevel::Warning, "The audio recording fell behind the sound card; part of it is missing.");
+    }
+}
+
+void AudioSystem::AfterUpdate(World& world) {
+    const double now = world.Time().RealTime();
+    mix_.Advance(now - lastRealTime_);
+    lastRealTime_ = now;
+    SendGroups();
+    FreeEnded();
+    FollowSources();
+    if (offline_) RenderOffline(world);
+    else DrainCapture();
+    FreeEnded();
+}
+
+// ---------------------------------------------------------------- recording and capture
+
+bool AudioSystem::StartRecording(const std::filesystem::path& path) {
+    StopRecording();
+    recorder_ = AudioRecorder::Create(path);
+    if (!recorder_) return false;
+    if (device_) mixer_->SetCapture(true);
+    return true;
+}
+
+void AudioSystem::StopRecording() {
+    if (!recorder_) return;
+    if (device_) {
+        mixer_->SetCapture(false);
+        DrainCapture();
+    }
+    recorder_.reset();
+}
+
+void AudioSystem::CaptureOutput(bool on) {
+    capturing_ = on;
+    if (!on) captured_.clear();
+}
+
+std::vector<float> AudioSystem::TakeCapturedOutput() {
+    std::vector<float> out;
+    out.swap(captured_);
+    return out;
+}
+
+} // namespace engine

@@ -1,0 +1,146 @@
+#pragma once
+// The audio layer's main-thread half: owns the mixer, the output (sound card, offline renderer or
+// muted), the stream decoder and the recorder; keeps the table of playing voices; and, in its
+// AfterUpdate step, turns the sources' state (volume, pan, distance to the listener) and the
+// mixer snapshot into commands for the audio thread.
+//
+// Reaching it: a system serves one World. AudioSystem::Of(world) finds the one created for that
+// world, or null; sources look it up on each call, so a world without one is silent and harmless
+// (its sources play nothing and report not playing).
+//
+// Output modes:
+//  - Device: SDL2's audio device. If none can be opened the system warns once and runs muted (as
+//    Null). Voices then still end on time: the muted mix is rendered and thrown away.
+//  - Offline: each frame mixes exactly the frames of that frame's real time, on the main thread,
+//    so headless runs and tests get the same samples every time and --record-audio works headless.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioFormat.h"
+#include "engine/audio/Mixer.h"
+#include "engine/audio/MixerState.h"
+#include "engine/audio/VoiceId.h"
+#include "engine/events/Event.h"
+#include "engine/scene/System.h"
+#include "engine/scene/Weak.h"
+
+namespace engine {
+
+class AudioSource;
+class AudioRecorder;
+class OfflineRenderer;
+class SdlAudioDevice;
+class StreamDecoder;
+class World;
+
+enum class AudioOutput { Device, Offline, Null };
+
+struct AudioOptions {
+    AudioOutput output = AudioOutput::Device;
+    int bufferFrames = 512;   // device buffer; 256 to 512 keeps latency near 10 ms
+};
+
+// Raised on the main thread each time a voice starts, for whoever traces what the game plays.
+struct AudioPlayEvent {
+    const AudioClip& clip;
+    const AudioSource& source;
+    bool oneShot;
+    float volumeScale;   // the one-shot's scale; 1 for Play
+};
+
+class AudioSystem : public System {
+public:
+    // Creates the output and adds itself to the world's systems.
+    AudioSystem(World& world, const AudioOptions& options = {});
+    ~AudioSystem() override;
+    AudioSystem(const AudioSystem&) = delete;
+    AudioSystem& operator=(const AudioSystem&) = delete;
+
+    static AudioSystem* Of(const World& world);
+
+    AudioOutput Output() const { return output_; }   // Null when the device could not be opened
+    int DeviceBufferFrames() const;
+
+    // ---- mixer
+    void TransitionToSnapshot(MixerSnapshotId snapshot, float seconds) { mix_.TransitionTo(snapshot, seconds); }
+    MixerState& Mix() { return mix_; }
+    const MixerState& Mix() const { return mix_; }
+    void SetGroupVolume(MixerGroup group, float db);
+    void SetGroupLowPass(MixerGroup group, float hz);
+
+    // ---- recording (--record-audio): the mix from now on goes to a 32-bit float WAV file.
+    // Returns false, after one warning, when the file cannot be created.
+    bool StartRecording(const std::filesystem::path& path);
+    void StopRecording();   // completes the file; also done when the system goes away
+    bool IsRecording() const { return recorder_ != nullptr; }
+
+    // ---- offline output, for tests: keeps every mixed frame (Offline and Null modes).
+    void CaptureOutput(bool on);
+    std::vector<float> TakeCapturedOutput();
+    int64_t FramesRendered() const { return mixer_->FramesRendered(); }
+
+    Event<const AudioPlayEvent&> OnPlay;
+
+    // ---- for AudioSource (main thread)
+    VoiceId StartVoice(AudioSource& owner, std::shared_ptr<const AudioClip> clip, bool oneShot, float volumeScale);
+    void StopVoice(VoiceId id);
+    void PauseVoice(VoiceId id, bool paused);
+    void SetVoiceLoop(VoiceId id, bool loop);
+    // Started and not yet ended or stopped (paused voices count as alive).
+    bool IsVoiceAlive(VoiceId id) const;
+    bool IsVoicePaused(VoiceId id) const;
+    double VoiceTime(VoiceId id) const;
+    int PlayingVoices() const;
+
+    void AfterUpdate(World& world) override;
+
+private:
+    struct Slot {
+        uint64_t serial = 0;
+        bool inUse = false;
+        bool stopSent = false;
+        bool paused = false;
+        bool oneShot = false;
+        bool loopSent = false;
+        float volumeScale = 1;
+        float sentLeft = -1, sentRight = -1;
+        std::shared_ptr<const AudioClip> clip;
+        std::shared_ptr<AudioStream> stream;
+        Weak<AudioSource> owner;
+    };
+    const Slot* Find(VoiceId id) const;
+    Slot* Find(VoiceId id);
+    void Send(const MixerCommand& c);
+    void ComputeGains(const AudioSource& source, const AudioClip& clip, float volumeScale, float& left,
+                      float& right) const;
+    void FollowSources();
+    void FreeEnded();
+    void SendGroups();
+    void RenderOffline(World& world);
+    void DrainCapture();
+
+    World& world_;
+    AudioOutput output_;
+    std::unique_ptr<Mixer> mixer_;
+    std::unique_ptr<StreamDecoder> decoder_;
+    std::unique_ptr<SdlAudioDevice> device_;
+    std::unique_ptr<OfflineRenderer> offline_;
+    std::unique_ptr<AudioRecorder> recorder_;
+    MixerState mix_;
+    SnapshotSettings sentGroups_;
+    bool groupsSent_ = false;
+    std::vector<Slot> slots_;
+    std::vector<uint32_t> freeSlots_;
+    std::vector<uint32_t> usedSlots_;
+    double lastRealTime_ = 0;
+    double startRealTime_ = 0;
+    bool capturing_ = false;
+    std::vector<float> captured_;
+    std::vector<float> scratch_;
+};
+
+} // namespace engine

@@ -1,0 +1,17 @@
+#pragma once
+// How a positional source fades with distance: inverse distance, clamped. Within minDistance the
+// source plays at full volume; beyond it the gain is minDistance / distance (6 dB quieter for each
+// doubling, as sound in open air), and past maxDistance it stays at the level it had there, so a
+// far enemy is faint but never vanishes.
+#include <algorithm>
+
+namespace engine {
+
+inline float DistanceGain(float distance, float minDistance, float maxDistance) {
+    const float lo = std::max(minDistance, 1e-3f);
+    const float hi = std::max(maxDistance, lo);
+    const float d = std::clamp(distance, lo, hi);
+    return lo / d;
+}
+
+} // namespace engine

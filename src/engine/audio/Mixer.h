@@ -1,0 +1,100 @@
+#pragma once
+// The audio thread's half of the audio layer: a fixed table of voices mixed into six group buses,
+// each with a gain and a two-pole low-pass, all summed into Master. Render is the whole of the
+// audio callback's work. It never allocates, locks, waits or touches a file: commands come in
+// through a lock-free queue, and what the main thread needs back (each voice's position and end)
+// is published through atomics in a fixed status table.
+//
+// Gains never jump: a change of a voice's or a group's gain glides over the next block (at most
+// kMaxBlockFrames frames), and pause and stop fade out over one block before they take effect, so
+// none of them clicks. A voice starts at its full gain, so attacks stay sharp.
+#include <atomic>
+#include <cstdint>
+
+#include "engine/audio/AudioFormat.h"
+#include "engine/audio/MixerCommand.h"
+#include "engine/audio/SpscRing.h"
+
+namespace engine {
+
+class Mixer {
+public:
+    // What the audio thread publishes about each voice slot.
+    struct VoiceStatus {
+        std::atomic<int64_t> position{0};   // frames into the clip (wraps when looping)
+        std::atomic<bool> ended{true};      // the slot is free for the main thread to reuse
+    };
+
+    Mixer();
+    Mixer(const Mixer&) = delete;
+    Mixer& operator=(const Mixer&) = delete;
+
+    // ---- main thread
+    // False when the queue is full (the audio thread has not run for a long time).
+    bool Send(const MixerCommand& command) { return commands_.Push(command); }
+    const VoiceStatus& Status(VoiceSlot slot) const { return status_[slot.index]; }
+    // Marks a slot as taken before its Start command is sent.
+    void Claim(VoiceSlot slot);
+    // Gives back a claimed slot whose Start command could not be sent.
+    void Release(VoiceSlot slot);
+    // The mixed output is also copied into a ring the main thread drains (the recorder). While
+    // off, nothing is copied.
+    void SetCapture(bool on) { capture_.store(on, std::memory_order_release); }
+    size_t DrainCapture(float* interleaved, size_t maxFrames) {
+        return captureRing_.PopMany(interleaved, maxFrames * kMixChannels) / kMixChannels;
+    }
+    // Frames the capture ring had no room for (the main thread fell behind by seconds).
+    int64_t CaptureDropped() const { return captureDropped_.load(std::memory_order_relaxed); }
+
+    // ---- the rendering thread (device callback, or the main thread when offline)
+    // Applies the waiting commands, then writes frames interleaved stereo frames.
+    void Render(float* interleaved, int frames);
+    int64_t FramesRendered() const { return rendered_.load(std::memory_order_relaxed); }
+    int ActiveVoices() const { return activeCount_; }
+
+private:
+    enum class Phase : uint8_t { Playing, Pausing, Paused, Stopping };
+    struct Voice {
+        const float* data[2] = {nullptr, nullptr};
+        AudioStream* stream = nullptr;
+        int64_t frames = 0;
+        int64_t position = 0;
+        float curLeft = 0, curRight = 0;    // gains reached at the end of the last block
+        float wantLeft = 0, wantRight = 0;  // gains asked for
+        int channels = 1;
+        MixerGroup group = MixerGroup::Master;
+        Phase phase = Phase::Playing;
+        bool loop = false;
+        bool active = false;
+        bool streamStarted = false;
+    };
+    struct Bus {
+        float buffer[2][kMaxBlockFrames];
+        float gainCur = 1, gainTarget = 1;
+        float coeff = 1;                  // one-pole coefficient; 1 = open
+        float state[2][2] = {{0, 0}, {0, 0}};
+        bool used = false;
+    };
+
+    void Apply(const MixerCommand& c);
+    void RenderBlock(float* interleaved, int frames);
+    // Mixes one voice for n frames; returns false when the voice has ended.
+    bool MixVoice(Voice& v, int n);
+    void ProcessBus(Bus& bus, int n);
+    void Finish(uint32_t index);
+
+    SpscRing<MixerCommand> commands_;
+    VoiceStatus status_[kMaxVoices];
+    Voice voices_[kMaxVoices];
+    uint32_t active_[kMaxVoices];
+    int activeCount_ = 0;
+    Bus buses_[kMixerGroupCount];
+    float scratch_[2][kMaxBlockFrames];
+    float streamScratch_[kMaxBlockFrames * 2];
+    std::atomic<int64_t> rendered_{0};
+    std::atomic<bool> capture_{false};
+    SpscRing<float> captureRing_;
+    std::atomic<int64_t> captureDropped_{0};
+};
+
+} // namespace engine
