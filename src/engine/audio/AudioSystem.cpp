@@ -37,6 +37,8 @@ AudioSystem::AudioSystem(World& world, const AudioOptions& options)
         std::string error;
         SdlAudioDevice::Options deviceOptions;
         deviceOptions.bufferFrames = std::clamp(options.bufferFrames, 64, 4096);
+        deviceOptions.observer = options.deviceObserver;
+        deviceOptions.observerUser = options.deviceObserverUser;
         device_ = SdlAudioDevice::Open(*mixer_, deviceOptions, error);
         if (!device_) {
             Log::Once(LogLevel::Warning, "No audio device could be opened (" + error + "); the game runs muted.");

@@ -42,6 +42,9 @@ enum class AudioOutput { Device, Offline, Null };
 struct AudioOptions {
     AudioOutput output = AudioOutput::Device;
     int bufferFrames = 512;   // device buffer; 256 to 512 keeps latency near 10 ms
+    // Measurements only (the latency benchmark): called on the audio thread after each buffer.
+    void (*deviceObserver)(void* user, const float* interleaved, int frames) = nullptr;
+    void* deviceObserverUser = nullptr;
 };
 
 // Raised on the main thread each time a voice starts, for whoever traces what the game plays.

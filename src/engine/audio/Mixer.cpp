@@ -155,6 +155,15 @@ bool Mixer::MixVoice(Voice& v, int n) {
         }
     }
     if (!v.loop && v.position >= v.frames) ended = true;
+    if (!v.stream && !ended) {
+        // Ask for the next block's samples now: with many voices each reads its own stretch of
+        // memory, more streams than the hardware prefetcher follows, so the mix would wait on RAM.
+        const int64_t ahead = std::min<int64_t>(kMaxBlockFrames, v.frames - v.position);
+        for (int ch = 0; ch < v.channels; ++ch) {
+            const char* p = reinterpret_cast<const char*>(v.data[ch] + v.position);
+            for (int64_t b = 0; b < ahead * static_cast<int64_t>(sizeof(float)); b += 64) __builtin_prefetch(p + b);
+        }
+    }
 
     v.curLeft = targetLeft;
     v.curRight = targetRight;

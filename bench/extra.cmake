@@ -1,0 +1,5 @@
+# SDL_mixer is linked into the audio benchmark only, as the yardstick for the engine's mixer.
+pkg_check_modules(SDL2MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
+if(TARGET audio_mixer_bench)
+  target_link_libraries(audio_mixer_bench PRIVATE PkgConfig::SDL2MIXER PkgConfig::SDL2)
+endif()
