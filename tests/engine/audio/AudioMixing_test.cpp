@@ -142,9 +142,7 @@ TEST(AudioMixing, StopSilencesAtOnceWithoutAClick) {
     EXPECT_FALSE(rig.source.IsPlaying());
     const auto out = rig.Run(0.1);
     // A fade of one block (256 frames), then nothing.
-    for (size_t f = 0; f < out.size() / 2; ++f) {
-        if (f >= 256) ASSERT_EQ(out[2 * f], 0.0f) << f;
-    }
+    for (size_t f = 256; f < out.size() / 2; ++f) ASSERT_EQ(out[2 * f], 0.0f) << f;
     double worst = 0;
     for (size_t f = 1; f < 256; ++f) worst = std::max(worst, double(std::fabs(out[2 * f] - out[2 * f - 2])));
     EXPECT_LT(worst, 0.02);
