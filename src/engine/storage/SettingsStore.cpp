@@ -1,0 +1,269 @@
+#include "engine/storage/SettingsStore.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "engine/log/Log.h"
+
+namespace engine {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Errno() { return std::strerror(errno); }
+
+struct Fd {
+    int fd = -1;
+    explicit Fd(int f) : fd(f) {}
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    ~Fd() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+// Reads a whole file. Nothing when it does not exist; throws nothing.
+std::optional<std::string> ReadFile(const fs::path& path, std::string& error) {
+    Fd f(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (f.fd < 0) {
+        if (errno != ENOENT) error = Errno();
+        return std::nullopt;
+    }
+    std::string text;
+    char buf[8192];
+    for (;;) {
+        ssize_t n = ::read(f.fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            error = Errno();
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        text.append(buf, static_cast<std::size_t>(n));
+    }
+    return text;
+}
+
+bool WriteAll(int fd, std::string_view data) {
+    while (!data.empty()) {
+        ssize_t n = ::write(fd, data.data(), data.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+bool SyncFolder(const fs::path& dir) {
+    Fd d(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return d.fd >= 0 && ::fsync(d.fd) == 0;
+}
+
+// Writes `text` to `path` through a synced temporary file and a rename.
+bool WriteFileDurably(const fs::path& path, std::string_view text, std::string& error) {
+    fs::path tmp = path;
+    tmp += ".tmp";
+    {
+        Fd f(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+        if (f.fd < 0 || !WriteAll(f.fd, text) || ::fsync(f.fd) != 0) {
+            error = "cannot write " + tmp.string() + ": " + Errno();
+            ::unlink(tmp.c_str());
+            return false;
+        }
+    }
+    if (::rename(tmp.c_str(), path.c_str()) != 0) {
+        error = "cannot replace " + path.string() + ": " + Errno();
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    return true;
+}
+
+// The first of name.damaged, name.damaged-2, ... that does not exist yet.
+fs::path DamagedName(const fs::path& file) {
+    for (int i = 1;; ++i) {
+        fs::path p = file;
+        p += i == 1 ? std::string(".damaged") : ".damaged-" + std::to_string(i);
+        std::error_code ec;
+        if (!fs::exists(p, ec)) return p;
+    }
+}
+
+fs::path BackupName(const fs::path& file) {
+    fs::path p = file;
+    p += ".bak";
+    return p;
+}
+
+std::unique_ptr<SettingsStore>& InstanceSlot() {
+    static std::unique_ptr<SettingsStore> instance = std::make_unique<SettingsStore>();
+    return instance;
+}
+
+std::string JoinKeys(const std::vector<std::string>& keys) {
+    std::string out;
+    for (const auto& k : keys) out += (out.empty() ? "\"" : ", \"") + k + "\"";
+    return out;
+}
+
+} // namespace
+
+SettingsStore::SettingsStore() = default;
+
+SettingsStore::SettingsStore(fs::path file) : file_(std::move(file)) { Load(); }
+
+SettingsStore& SettingsStore::Instance() { return *InstanceSlot(); }
+
+void SettingsStore::Configure(const fs::path& dataDir, std::string_view player) {
+    // A player name is a file name, never a path.
+    std::string name(player);
+    for (char& c : name) {
+        if (c == '/' || c == '\\' || c == '\0') c = '_';
+    }
+    if (name.empty() || name == "." || name == "..") name = "player";
+    InstanceSlot() = std::make_unique<SettingsStore>(dataDir / (name + ".json"));
+}
+
+fs::path SettingsStore::ResolveDataDir(const std::optional<fs::path>& dataDirFlag) {
+    if (dataDirFlag && !dataDirFlag->empty()) return *dataDirFlag;
+    // Only absolute XDG paths count; a relative one is to be ignored.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') return fs::path(xdg) / "earshot";
+    if (const char* home = std::getenv("HOME"); home && home[0] != '\0')
+        return fs::path(home) / ".local" / "share" / "earshot";
+    return fs::current_path() / "earshot-data";
+}
+
+void SettingsStore::Load() {
+    entries_.clear();
+    dirty_ = false;
+    std::string error;
+    auto text = ReadFile(file_, error);
+    if (!text) {
+        if (!error.empty()) Log::Warning("Settings: cannot read " + file_.string() + " (" + error + "); starting with empty settings.");
+        return;
+    }
+    SettingsParseResult main = ParseSettingsFile(*text);
+    if (main.Ok()) {
+        entries_ = std::move(main.entries);
+        if (!main.skippedKeys.empty())
+            Log::Warning("Settings: " + file_.string() + " holds values of no supported type for " +
+                         JoinKeys(main.skippedKeys) + "; those keys were left out.");
+        return;
+    }
+
+    // The file is damaged: keep it for the player (or a bug report) and fall back to the backup.
+    fs::path aside = DamagedName(file_);
+    std::string message = "Settings: " + file_.string() + " is damaged (" + main.error + ")";
+    if (::rename(file_.c_str(), aside.c_str()) == 0) message += "; it was kept as " + aside.string();
+    else message += "; it could not be moved aside (" + Errno() + ")";
+
+    fs::path backup = BackupName(file_);
+    std::string backupError;
+    auto backupText = ReadFile(backup, backupError);
+    SettingsParseResult bak = backupText ? ParseSettingsFile(*backupText) : SettingsParseResult{"absent", {}, {}};
+    if (backupText && bak.Ok()) {
+        entries_ = std::move(bak.entries);
+        message += "; the settings were restored from the backup " + backup.string() + ".";
+        // Written back at the next flush; until then the backup stays the last good file.
+        dirty_ = true;
+    } else {
+        message += backupText ? "; its backup is damaged too, so the settings start empty." : "; there is no backup, so the settings start empty.";
+    }
+    Log::Warning(message);
+}
+
+int SettingsStore::GetInt(std::string_view key, int defaultValue) const {
+    auto it = entries_.find(key);
+    if (it == entries_.end()) return defaultValue;
+    if (const int* v = std::get_if<int>(&it->second)) return *v;
+    return defaultValue;
+}
+
+float SettingsStore::GetFloat(std::string_view key, float defaultValue) const {
+    auto it = entries_.find(key);
+    if (it == entries_.end()) return defaultValue;
+    if (const float* v = std::get_if<float>(&it->second)) return *v;
+    if (const int* v = std::get_if<int>(&it->second)) return static_cast<float>(*v);
+    return defaultValue;
+}
+
+std::string SettingsStore::GetString(std::string_view key, std::string_view defaultValue) const {
+    auto it = entries_.find(key);
+    if (it == entries_.end()) return std::string(defaultValue);
+    if (const std::string* v = std::get_if<std::string>(&it->second)) return *v;
+    return std::string(defaultValue);
+}
+
+void SettingsStore::Set(std::string_view key, SettingValue value) {
+    auto it = entries_.find(key);
+    if (it == entries_.end()) entries_.emplace(std::string(key), std::move(value));
+    else it->second = std::move(value);
+    dirty_ = true;
+}
+
+void SettingsStore::SetInt(std::string_view key, int value) { Set(key, value); }
+void SettingsStore::SetFloat(std::string_view key, float value) { Set(key, value); }
+void SettingsStore::SetString(std::string_view key, std::string_view value) { Set(key, std::string(value)); }
+
+bool SettingsStore::HasKey(std::string_view key) const { return entries_.find(key) != entries_.end(); }
+
+void SettingsStore::DeleteKey(std::string_view key) {
+    auto it = entries_.find(key);
+    if (it == entries_.end()) return;
+    entries_.erase(it);
+    dirty_ = true;
+}
+
+void SettingsStore::DeleteAll() {
+    if (entries_.empty()) return;
+    entries_.clear();
+    dirty_ = true;
+}
+
+bool SettingsStore::Flush() {
+    if (file_.empty()) {
+        Log::Once(LogLevel::Warning, "Settings: no data folder was configured, so settings are kept in memory only.");
+        return true;
+    }
+    if (!dirty_) return true;
+    std::error_code ec;
+    fs::path dir = file_.parent_path();
+    if (dir.empty()) dir = ".";
+    fs::create_directories(dir, ec);
+
+    // Keep the current file as the backup first. A hard link and a rename replace the backup in one
+    // step, so the folder always holds a complete main file and a complete (older) backup.
+    fs::path backup = BackupName(file_);
+    fs::path backupTmp = backup;
+    backupTmp += ".tmp";
+    ::unlink(backupTmp.c_str());
+    if (::link(file_.c_str(), backupTmp.c_str()) == 0) {
+        if (::rename(backupTmp.c_str(), backup.c_str()) != 0) ::unlink(backupTmp.c_str());
+    } else if (errno != ENOENT) {
+        // No hard links on this file system: copy the file instead, durably.
+        std::string readError, writeError;
+        if (auto current = ReadFile(file_, readError); current && ParseSettingsFile(*current).Ok())
+            WriteFileDurably(backup, *current, writeError);
+    }
+
+    std::string error;
+    if (!WriteFileDurably(file_, WriteSettingsFile(entries_), error)) {
+        Log::Error("Settings: the settings were not saved: " + error + ". They are kept and saved at the next chance.");
+        return false;
+    }
+    if (!SyncFolder(dir)) {
+        Log::Once(LogLevel::Warning, "Settings: cannot sync the folder " + dir.string() + " (" + Errno() + ").");
+    }
+    dirty_ = false;
+    return true;
+}
+
+} // namespace engine

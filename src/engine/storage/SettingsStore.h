@@ -1,0 +1,70 @@
+#pragma once
+// The persistent settings store: ints, floats and strings by key, one JSON file per player.
+//
+// Values live in memory; Set is visible to the next Get at once. Flush makes every value durable:
+// the new text goes to a temporary file that is synced and then renamed over the old one, and the
+// folder is synced too, so a crash or power cut at any moment leaves either the previous or the new
+// complete file. The previous good file is kept beside it as "<name>.json.bak".
+//
+// Opening never fails: a missing file is an empty store; a damaged file (cut short, overwritten,
+// not JSON) is moved aside as "<name>.json.damaged" (or .damaged-2, ...), the backup is tried, else
+// the store starts empty, and one warning says what happened.
+//
+// The game reaches its store through Instance(). Start-up calls Configure with the data folder
+// (ResolveDataDir); until then the instance lives in memory only and a flush warns that nothing
+// is saved. Main thread only.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/storage/SettingsFile.h"
+
+namespace engine {
+
+class SettingsStore {
+public:
+    // A store kept in memory only (Flush keeps nothing and says so once).
+    SettingsStore();
+    // Opens the store kept in this file (loaded now; see above for missing and damaged files).
+    explicit SettingsStore(std::filesystem::path file);
+
+    // The process-wide store that Preferences uses.
+    static SettingsStore& Instance();
+    // Points the process-wide store at <dataDir>/<player>.json and loads it. Values set on the
+    // previous instance and not flushed are dropped.
+    static void Configure(const std::filesystem::path& dataDir, std::string_view player = "player");
+    // The data folder: the --data-dir value when given, else $XDG_DATA_HOME/earshot, else
+    // ~/.local/share/earshot.
+    static std::filesystem::path ResolveDataDir(const std::optional<std::filesystem::path>& dataDirFlag = {});
+
+    // Absent keys, and keys holding another type, give the caller's default. GetFloat also reads an
+    // int entry (a hand-edited file may write 1 for 1.0).
+    int GetInt(std::string_view key, int defaultValue = 0) const;
+    float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
+    std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+    // Setting a key replaces its value whatever type it held.
+    void SetInt(std::string_view key, int value);
+    void SetFloat(std::string_view key, float value);
+    void SetString(std::string_view key, std::string_view value);
+    bool HasKey(std::string_view key) const;
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+
+    // Writes the values to the file durably. False (logged) when the file could not be written; the
+    // values stay in memory and the next flush tries again.
+    bool Flush();
+
+    const std::filesystem::path& File() const { return file_; }
+    const SettingsMap& Entries() const { return entries_; }
+
+private:
+    void Load();
+    void Set(std::string_view key, SettingValue value);
+
+    std::filesystem::path file_;
+    SettingsMap entries_;
+    bool dirty_ = false;
+};
+
+} // namespace engine

@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/log/Log.h"
+#include "engine/storage/SettingsStore.h"
+#include "support/TempDir.h"
+
+using engine::SettingsStore;
+using testing_support::TempDir;
+namespace fs = std::filesystem;
+
+namespace {
+struct SettingsStoreTest : ::testing::Test {
+    TempDir dir;
+    fs::path file = dir.Path() / "player.json";
+    void SetUp() override {
+        engine::Log::SetQuiet(true);
+        engine::Log::SetCapture(true);
+    }
+    void TearDown() override {
+        engine::Log::SetCapture(false);
+        engine::Log::SetQuiet(false);
+    }
+    static void SaveSample(const fs::path& f, int score) {
+        SettingsStore s(f);
+        s.SetInt("HiScore", score);
+        s.SetFloat("MusicVolume", 0.8f);
+        s.SetString("ShowSpellCue", "True");
+        ASSERT_TRUE(s.Flush());
+    }
+};
+} // namespace
+
+TEST_F(SettingsStoreTest, MissingFileIsAnEmptyStoreAndAbsentKeysGiveTheDefault) {
+    SettingsStore s(file);
+    EXPECT_TRUE(s.Entries().empty());
+    EXPECT_EQ(s.GetInt("HiScore", -1), -1);
+    EXPECT_EQ(s.GetFloat("MusicVolume", 0.5f), 0.5f);
+    EXPECT_EQ(s.GetString("BuildVersion", "none"), "none");
+    EXPECT_EQ(engine::Log::TakeCaptured(), "") << "a first start is not a problem worth a warning";
+}
+
+TEST_F(SettingsStoreTest, ValuesSurviveAFlushAndKeepTheirTypes) {
+    {
+        SettingsStore s(file);
+        s.SetInt("HiScore", 1234);
+        s.SetInt("Negative", -7);
+        s.SetFloat("MusicVolume", 0.8f);
+        s.SetFloat("Whole", 1.0f);   // must come back as a float, not an int
+        s.SetString("Text", "Zadavozir \"the\" friend\n\xC3\xA9");
+        ASSERT_TRUE(s.Flush());
+    }
+    SettingsStore s(file);
+    EXPECT_EQ(s.GetInt("HiScore"), 1234);
+    EXPECT_EQ(s.GetInt("Negative"), -7);
+    EXPECT_EQ(s.GetFloat("MusicVolume"), 0.8f);
+    EXPECT_EQ(s.GetFloat("Whole", 9.0f), 1.0f);
+    EXPECT_EQ(s.GetInt("Whole", 9), 9) << "a float entry is not an int";
+    EXPECT_EQ(s.GetString("Text"), "Zadavozir \"the\" friend\n\xC3\xA9");
+    EXPECT_EQ(s.GetString("HiScore", "d"), "d") << "an int entry is not a string";
+    // Human-readable: the volume is written as the short decimal the player set.
+    EXPECT_NE(dir.Read("player.json").find("\"MusicVolume\": 0.8"), std::string::npos) << dir.Read("player.json");
+}
+
+TEST_F(SettingsStoreTest, SetReplacesTheTypeAndDeleteRemovesTheKey) {
+    SettingsStore s(file);
+    s.SetInt("K", 3);
+    EXPECT_TRUE(s.HasKey("K"));
+    s.SetString("K", "three");
+    EXPECT_EQ(s.GetString("K"), "three");
+    EXPECT_EQ(s.GetInt("K", 0), 0);
+    s.DeleteKey("K");
+    EXPECT_FALSE(s.HasKey("K"));
+    s.SetInt("A", 1);
+    ASSERT_TRUE(s.Flush());
+    s.DeleteKey("A");
+    ASSERT_TRUE(s.Flush());
+    EXPECT_FALSE(SettingsStore(file).HasKey("A")) << "a delete is durable after a flush";
+}
+
+TEST_F(SettingsStoreTest, FlushKeepsThePreviousFileAsBackupAndLeavesNoTemporaryFile) {
+    SaveSample(file, 1);
+    SaveSample(file, 2);
+    EXPECT_EQ(SettingsStore(dir.Path() / "player.json.bak").GetInt("HiScore"), 1);
+    EXPECT_EQ(SettingsStore(file).GetInt("HiScore"), 2);
+    for (auto& e : fs::directory_iterator(dir.Path())) {
+        auto name = e.path().filename().string();
+        EXPECT_TRUE(name == "player.json" || name == "player.json.bak") << name;
+    }
+}
+
+TEST_F(SettingsStoreTest, DamagedFileFallsBackToTheBackupAndIsKeptAside) {
+    // Cut short, overwritten with zeros, not ours at all, empty: each is damage, none is fatal.
+    const std::vector<std::string> damages = {
+        std::string("{\n  \"format\": \"earshot settings\",\n  \"version\": 1,\n  \"entries\": {\n    \"HiScore\": 12"),
+        std::string(64, '\0'), "[1, 2, 3]", "", "{\"format\": \"other\", \"version\": 1, \"entries\": {}}"};
+    for (const auto& damage : damages) {
+        TempDir d;
+        auto f = d.Path() / "player.json";
+        SaveSample(f, 1);
+        SaveSample(f, 2);
+        d.Write("player.json", damage);
+        engine::Log::TakeCaptured();
+        SettingsStore s(f);
+        EXPECT_EQ(s.GetInt("HiScore"), 1) << "restored from the backup";
+        EXPECT_EQ(s.GetFloat("MusicVolume"), 0.8f);
+        EXPECT_EQ(d.Read("player.json.damaged"), damage) << "the damaged file is kept as it was";
+        std::string log = engine::Log::TakeCaptured();
+        EXPECT_NE(log.find("player.json is damaged"), std::string::npos) << log;
+        EXPECT_NE(log.find("restored from the backup"), std::string::npos) << log;
+        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << "one warning: " << log;
+        // The next flush writes the restored values as the main file again, keeping the backup.
+        s.SetInt("HiScore", 3);
+        ASSERT_TRUE(s.Flush());
+        EXPECT_EQ(SettingsStore(f).GetInt("HiScore"), 3);
+        EXPECT_EQ(SettingsStore(d.Path() / "player.json.bak").GetInt("HiScore"), 1);
+    }
+}
+
+TEST_F(SettingsStoreTest, DamagedFileWithoutUsableBackupStartsEmptyAndNeverOverwritesEarlierDamage) {
+    dir.Write("player.json.damaged", "earlier");
+    dir.Write("player.json", "{ broken");
+    dir.Write("player.json.bak", "also broken");
+    SettingsStore s(file);
+    EXPECT_TRUE(s.Entries().empty());
+    EXPECT_EQ(dir.Read("player.json.damaged"), "earlier");
+    EXPECT_EQ(dir.Read("player.json.damaged-2"), "{ broken");
+    std::string log = engine::Log::TakeCaptured();
+    EXPECT_NE(log.find("backup is damaged too"), std::string::npos) << log;
+}
+
+TEST_F(SettingsStoreTest, EntriesOfUnsupportedTypesAreLeftOutWithOneWarning) {
+    dir.Write("player.json", R"({"format": "earshot settings", "version": 1, "entries": {
+        "Good": 5, "List": [1], "Null": null, "Huge": 99999999999, "Flag": true}})");
+    SettingsStore s(file);
+    EXPECT_EQ(s.GetInt("Good"), 5);
+    EXPECT_FALSE(s.HasKey("List"));
+    EXPECT_FALSE(s.HasKey("Huge"));
+    std::string log = engine::Log::TakeCaptured();
+    EXPECT_NE(log.find("\"Flag\", \"Huge\", \"List\", \"Null\""), std::string::npos) << log;
+}
+
+TEST_F(SettingsStoreTest, FailedFlushKeepsTheValuesAndSaysSo) {
+    auto blocker = dir.Write("not-a-folder", "x");
+    SettingsStore s(blocker / "player.json");
+    s.SetInt("HiScore", 9);
+    EXPECT_FALSE(s.Flush());
+    EXPECT_EQ(s.GetInt("HiScore"), 9);
+    EXPECT_NE(engine::Log::TakeCaptured().find("were not saved"), std::string::npos);
+}
+
+TEST_F(SettingsStoreTest, ConfigureMakesOneFilePerPlayerInTheDataFolder) {
+    SettingsStore::Configure(dir.Path() / "data", "Ann");
+    SettingsStore::Instance().SetInt("HiScore", 5);
+    ASSERT_TRUE(SettingsStore::Instance().Flush());
+    EXPECT_TRUE(fs::exists(dir.Path() / "data" / "Ann.json"));
+    SettingsStore::Configure(dir.Path() / "data", "../evil");
+    EXPECT_EQ(SettingsStore::Instance().File().parent_path(), dir.Path() / "data") << "a player name is no path";
+    SettingsStore::Configure(dir.Path() / "data", "Ann");
+    EXPECT_EQ(SettingsStore::Instance().GetInt("HiScore"), 5);
+}
+
+TEST(SettingsDataDir, FlagThenXdgThenHome) {
+    const char* oldXdg = std::getenv("XDG_DATA_HOME");
+    std::string keep = oldXdg ? oldXdg : "";
+    ::setenv("XDG_DATA_HOME", "/xdg", 1);
+    ::setenv("HOME", "/home/p", 1);
+    EXPECT_EQ(SettingsStore::ResolveDataDir(fs::path("/mine")), fs::path("/mine"));
+    EXPECT_EQ(SettingsStore::ResolveDataDir(), fs::path("/xdg/earshot"));
+    ::setenv("XDG_DATA_HOME", "relative", 1);
+    EXPECT_EQ(SettingsStore::ResolveDataDir(), fs::path("/home/p/.local/share/earshot"));
+    ::unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(SettingsStore::ResolveDataDir(), fs::path("/home/p/.local/share/earshot"));
+    if (oldXdg) ::setenv("XDG_DATA_HOME", keep.c_str(), 1);
+}
