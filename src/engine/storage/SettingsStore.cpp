@@ -132,6 +132,8 @@ void SettingsStore::Configure(const fs::path& dataDir, std::string_view player) 
     InstanceSlot() = std::make_unique<SettingsStore>(dataDir / (name + ".json"));
 }
 
+void SettingsStore::ConfigureInMemory() { InstanceSlot() = std::make_unique<SettingsStore>(); }
+
 fs::path SettingsStore::ResolveDataDir(const std::optional<fs::path>& dataDirFlag) {
     if (dataDirFlag && !dataDirFlag->empty()) return *dataDirFlag;
     // Only absolute XDG paths count; a relative one is to be ignored.

@@ -34,6 +34,8 @@ public:
     // Points the process-wide store at <dataDir>/<player>.json and loads it. Values set on the
     // previous instance and not flushed are dropped.
     static void Configure(const std::filesystem::path& dataDir, std::string_view player = "player");
+    // Back to a process-wide store in memory only (tests, tools that must not write).
+    static void ConfigureInMemory();
     // The data folder: the --data-dir value when given, else $XDG_DATA_HOME/earshot, else
     // ~/.local/share/earshot.
     static std::filesystem::path ResolveDataDir(const std::optional<std::filesystem::path>& dataDirFlag = {});

@@ -1,0 +1,40 @@
+#pragma once
+// One spawn instruction of a level: wait, pick an enemy type and a lane, place the enemy.
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "engine/json/JsonMapper.h"
+
+namespace earshot {
+
+struct EnemySpawnData {
+    float WaitTime = 0.0f;          // game seconds after the start voice line, before spawning
+    bool WaitForNoEnemies = false;  // first wait until no live enemy is left
+    // Enemy template names; one is drawn uniformly. Empty spawns nothing.
+    std::vector<std::string> EnemiesToSpawn{"Fire Elemental", "Earth Elemental", "Lightning Elemental",
+                                            "Water Elemental"};
+    // Candidate lanes by name; one is drawn uniformly. A text that names no lane means the middle lane.
+    std::vector<std::string> Lanes{"Left", "Middle", "Right"};
+    float SpawnDistance = 1.0f;     // fraction of the lane from the player's end (1 = spawn point)
+    std::vector<int> SpawnWeights;  // accepted in files; types are drawn uniformly
+    float DifficultyMultiplier = 1.0f;
+    std::string StartVoiceLine;
+    std::string EndVoiceLine;
+
+    static constexpr auto JsonFields() {
+        using engine::json::Field;
+        using S = EnemySpawnData;
+        return std::tuple{Field{"WaitTime", &S::WaitTime},
+                          Field{"WaitForNoEnemies", &S::WaitForNoEnemies},
+                          Field{"EnemiesToSpawn", &S::EnemiesToSpawn},
+                          Field{"Lanes", &S::Lanes},
+                          Field{"SpawnDistance", &S::SpawnDistance},
+                          Field{"SpawnWeights", &S::SpawnWeights},
+                          Field{"DifficultyMultiplier", &S::DifficultyMultiplier},
+                          Field{"StartVoiceLine", &S::StartVoiceLine},
+                          Field{"EndVoiceLine", &S::EndVoiceLine}};
+    }
+};
+
+} // namespace earshot

@@ -1,0 +1,53 @@
+#include "content/Levels.h"
+
+#include "core/KeyNotFoundError.h"
+#include "engine/log/Log.h"
+#include "engine/scene/World.h"
+
+namespace earshot {
+
+const std::shared_ptr<const Level>& Levels::GetLevel(int index) const {
+    auto it = levels.find(index);
+    if (it == levels.end()) throw KeyNotFoundError("Could not find level with index " + std::to_string(index) + ".");
+    return it->second;
+}
+
+std::shared_ptr<const Level> Levels::GetNextLevel(int index) const {
+    auto it = levels.upper_bound(index);
+    return it == levels.end() ? nullptr : it->second;
+}
+
+std::vector<std::shared_ptr<const Level>> Levels::GetLevels() const {
+    std::vector<std::shared_ptr<const Level>> out;
+    out.reserve(levels.size());
+    for (const auto& [index, level] : levels) out.push_back(level);
+    return out;
+}
+
+int Levels::GetLevelCountWithStars() const {
+    int count = 0;
+    for (const auto& [index, level] : levels) count += level->CanGetStars() ? 1 : 0;
+    return count;
+}
+
+void Levels::Load(const engine::Resources& resources, bool includeDrafts) {
+    levels.clear();
+    for (const auto& entry : resources.List("Levels", engine::AssetKind::Text)) {
+        if (!includeDrafts && entry.name.rfind('_', 0) == 0) continue;
+        try {
+            Add(resources.ReadData<Level>(entry));
+        } catch (const std::exception& e) {
+            // One broken file must not take the whole story with it.
+            engine::Log::Error(std::string(e.what()) + " (this level is left out)");
+        }
+    }
+}
+
+void Levels::Add(Level level) {
+    int index = level.Index;
+    levels.emplace(index, std::make_shared<const Level>(std::move(level)));
+}
+
+void Levels::Awake() { Load(engine::Resources::Global(), GetWorld().App().IsDevMode()); }
+
+} // namespace earshot

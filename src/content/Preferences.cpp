@@ -1,0 +1,189 @@
+#include "content/Preferences.h"
+
+#include "content/Level.h"
+#include "content/Levels.h"
+#include "core/App.h"
+#include "core/StarCategoryHelper.h"
+#include "engine/log/Log.h"
+#include "engine/storage/SettingsStore.h"
+
+namespace earshot {
+namespace {
+constexpr const char* kBuildVersion = "BuildVersion";
+constexpr const char* kShowIntroduction = "ShowIntroduction";
+constexpr const char* kShowSpellCue = "ShowSpellCue";
+constexpr const char* kStoryModeProgress = "StoryModeProgress";
+constexpr const char* kLevelsTriedProgress = "LevelsTriedProgress";
+constexpr const char* kHiScore = "HiScore";
+constexpr const char* kHatsUnlocked = "HatsUnlocked";
+constexpr const char* kSelectedHat = "SelectedHat";
+constexpr const char* kEndlessUnlockedPopUpShown = "EndlessUnlockedPopUpShown";
+constexpr const char* kEndlessMenuPopUpShown = "EndlessMenuPopUpShown";
+constexpr const char* kEndlessSpoilerPopUpShown = "EndlessSpoilerPopUpShown";
+constexpr const char* kMusicRoomPopUpShown = "MusicRoomPopUpShown";
+constexpr const char* kStoryModeFinishedPopUpShown = "StoryModeFinishedPopUpShown";
+constexpr const char* kVolumePopUpShown = "VolumePopUpShown";
+constexpr const char* kMusicVolume = "MusicVolume";
+constexpr const char* kNarrowStereoField = "NarrowStereoField";
+constexpr const char* kEndlessSuperModeUsed = "EndlessSuperModeUsed";
+constexpr const char* kEndlessTrickstersKilled = "EndlessTrickstersKilled";
+constexpr const char* kEndlessBadHits = "EndlessBadHits";
+constexpr const char* kEndlessTeaReceived = "EndlessTeaReceived";
+
+const char* BoolText(bool value) { return value ? "True" : "False"; }
+
+std::string_view TrimCommas(std::string_view s) {
+    while (!s.empty() && s.front() == ',') s.remove_prefix(1);
+    while (!s.empty() && s.back() == ',') s.remove_suffix(1);
+    return s;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f' || c == '\0'; }
+} // namespace
+
+Preferences::Defaults Preferences::LoadDefaults(const engine::Resources& resources) {
+    if (auto loaded = resources.LoadData<Defaults>("data", "preferences-defaults")) return *loaded;
+    return Defaults{};
+}
+
+engine::SettingsStore& Preferences::Store() { return engine::SettingsStore::Instance(); }
+
+std::optional<bool> Preferences::ParseBool(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+    auto equalsNoCase = [&](std::string_view word) {
+        if (text.size() != word.size()) return false;
+        for (std::size_t i = 0; i < word.size(); ++i) {
+            char c = text[i];
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+            if (c != word[i]) return false;
+        }
+        return true;
+    };
+    if (equalsNoCase("true")) return true;
+    if (equalsNoCase("false")) return false;
+    return std::nullopt;
+}
+
+bool Preferences::GetBool(std::string_view key, bool fallback) const {
+    return ParseBool(Store().GetString(key, BoolText(fallback))).value_or(fallback);
+}
+void Preferences::SetBool(std::string_view key, bool value) { Store().SetString(key, BoolText(value)); }
+
+bool Preferences::ShowIntroduction() const { return GetBool(kShowIntroduction, defaults.showIntroduction); }
+void Preferences::SetShowIntroduction(bool value) { SetBool(kShowIntroduction, value); }
+bool Preferences::ShowSpellCue() const { return GetBool(kShowSpellCue, defaults.showSpellCue); }
+void Preferences::SetShowSpellCue(bool value) { SetBool(kShowSpellCue, value); }
+bool Preferences::NarrowStereoField() const { return GetBool(kNarrowStereoField, defaults.narrowStereoField); }
+void Preferences::SetNarrowStereoField(bool value) { SetBool(kNarrowStereoField, value); }
+bool Preferences::EndlessUnlockedPopUpShown() const {
+    return GetBool(kEndlessUnlockedPopUpShown, defaults.endlessUnlockedPopUpShown);
+}
+void Preferences::SetEndlessUnlockedPopUpShown(bool value) { SetBool(kEndlessUnlockedPopUpShown, value); }
+bool Preferences::EndlessMenuPopUpShown() const { return GetBool(kEndlessMenuPopUpShown, defaults.endlessMenuPopUpShown); }
+void Preferences::SetEndlessMenuPopUpShown(bool value) { SetBool(kEndlessMenuPopUpShown, value); }
+bool Preferences::EndlessSpoilerPopUpShown() const {
+    return GetBool(kEndlessSpoilerPopUpShown, defaults.endlessSpoilerPopUpShown);
+}
+void Preferences::SetEndlessSpoilerPopUpShown(bool value) { SetBool(kEndlessSpoilerPopUpShown, value); }
+bool Preferences::MusicRoomPopUpShown() const { return GetBool(kMusicRoomPopUpShown, defaults.musicRoomPopUpShown); }
+void Preferences::SetMusicRoomPopUpShown(bool value) { SetBool(kMusicRoomPopUpShown, value); }
+bool Preferences::StoryModeFinishedPopUpShown() const {
+    return GetBool(kStoryModeFinishedPopUpShown, defaults.storyModeFinishedPopUpShown);
+}
+void Preferences::SetStoryModeFinishedPopUpShown(bool value) { SetBool(kStoryModeFinishedPopUpShown, value); }
+bool Preferences::VolumePopUpShown() const { return GetBool(kVolumePopUpShown, defaults.volumePopUpShown); }
+void Preferences::SetVolumePopUpShown(bool value) { SetBool(kVolumePopUpShown, value); }
+
+int Preferences::StoryModeProgress() const { return Store().GetInt(kStoryModeProgress, defaults.storyModeProgress); }
+void Preferences::SetStoryModeProgress(int value) { Store().SetInt(kStoryModeProgress, value); }
+int Preferences::LevelsTriedProgress() const { return Store().GetInt(kLevelsTriedProgress, defaults.levelsTriedProgress); }
+void Preferences::SetLevelsTriedProgress(int value) { Store().SetInt(kLevelsTriedProgress, value); }
+int Preferences::HiScore() const { return Store().GetInt(kHiScore, defaults.hiScore); }
+void Preferences::SetHiScore(int value) { Store().SetInt(kHiScore, value); }
+int Preferences::SelectedHat() const { return Store().GetInt(kSelectedHat, defaults.selectedHat); }
+void Preferences::SetSelectedHat(int value) { Store().SetInt(kSelectedHat, value); }
+int Preferences::EndlessSuperModeUsed() const { return Store().GetInt(kEndlessSuperModeUsed, defaults.endlessSuperModeUsed); }
+void Preferences::SetEndlessSuperModeUsed(int value) { Store().SetInt(kEndlessSuperModeUsed, value); }
+int Preferences::EndlessTrickstersKilled() const {
+    return Store().GetInt(kEndlessTrickstersKilled, defaults.endlessTrickstersKilled);
+}
+void Preferences::SetEndlessTrickstersKilled(int value) { Store().SetInt(kEndlessTrickstersKilled, value); }
+int Preferences::EndlessBadHits() const { return Store().GetInt(kEndlessBadHits, defaults.endlessBadHits); }
+void Preferences::SetEndlessBadHits(int value) { Store().SetInt(kEndlessBadHits, value); }
+int Preferences::EndlessTeaReceived() const { return Store().GetInt(kEndlessTeaReceived, defaults.endlessTeaReceived); }
+void Preferences::SetEndlessTeaReceived(int value) { Store().SetInt(kEndlessTeaReceived, value); }
+
+float Preferences::MusicVolume() const { return Store().GetFloat(kMusicVolume, defaults.musicVolume); }
+void Preferences::SetMusicVolume(float value) { Store().SetFloat(kMusicVolume, value); }
+std::string Preferences::BuildVersion() const { return Store().GetString(kBuildVersion, ""); }
+void Preferences::SetBuildVersion(std::string_view value) { Store().SetString(kBuildVersion, value); }
+
+std::string Preferences::UnlockedHats() const {
+    return std::string(TrimCommas(Store().GetString(kHatsUnlocked, defaults.unlockedHats)));
+}
+void Preferences::SetUnlockedHats(std::string_view value) { Store().SetString(kHatsUnlocked, TrimCommas(value)); }
+
+bool Preferences::EndlessModeUnlocked() const { return StoryModeProgress() >= defaults.endlessModeUnlockedAt; }
+
+void Preferences::SaveChanges() { Store().Flush(); }
+
+std::string Preferences::GetLevelStarRatingKey(const Level& level) {
+    std::string key(LEVEL_STAR_RATING_FORMAT);
+    key.replace(key.find("{0}"), 3, std::to_string(level.Index));
+    return key;
+}
+
+StarCategory Preferences::GetStarRating(const Level& level) const {
+    return static_cast<StarCategory>(GetStarRatingInteger(level));
+}
+int Preferences::GetStarRatingInteger(const Level& level) const { return Store().GetInt(GetLevelStarRatingKey(level), 0); }
+void Preferences::SetStarRating(const Level& level, StarCategory rating) {
+    SetStarRating(level, static_cast<int>(rating));
+}
+void Preferences::SetStarRating(const Level& level, int rating) { Store().SetInt(GetLevelStarRatingKey(level), rating); }
+
+void Preferences::UnlockHat(int hatId) { SetUnlockedHats(UnlockedHats() + "," + std::to_string(hatId)); }
+
+float Preferences::GetStereoPanValue() const { return NarrowStereoField() ? NARROW_STEREO_PAN : 1.0f; }
+
+int Preferences::GetCurrentStarCount() const {
+    int stars = 0;
+    for (const auto& level : App::Levels().GetLevels()) {
+        if (level->CanGetStars()) stars += StarCategoryHelper::CalculateStarCount(GetStarRating(*level));
+    }
+    return stars;
+}
+
+int Preferences::GetMaximumStarCount() const {
+    return App::Levels().GetLevelCountWithStars() * StarCategoryHelper::StarCategoryLength();
+}
+
+void Preferences::ResetProgress() {
+    for (const auto& level : App::Levels().GetLevels()) Store().DeleteKey(GetLevelStarRatingKey(*level));
+    SetStoryModeProgress(defaults.storyModeProgress);
+    SetLevelsTriedProgress(defaults.levelsTriedProgress);
+    SetHiScore(defaults.hiScore);
+    SetUnlockedHats(defaults.unlockedHats);
+    SetSelectedHat(defaults.selectedHat);
+    SetEndlessUnlockedPopUpShown(defaults.endlessUnlockedPopUpShown);
+    SetEndlessMenuPopUpShown(defaults.endlessMenuPopUpShown);
+    SetEndlessSpoilerPopUpShown(defaults.endlessSpoilerPopUpShown);
+    SetMusicRoomPopUpShown(defaults.musicRoomPopUpShown);
+    SetEndlessSuperModeUsed(defaults.endlessSuperModeUsed);
+    SetStoryModeFinishedPopUpShown(defaults.storyModeFinishedPopUpShown);
+    SaveChanges();
+}
+
+void Preferences::DefaultSettings() {
+    SetShowIntroduction(defaults.showIntroduction);
+    SetShowSpellCue(defaults.showSpellCue);
+    SetMusicVolume(defaults.musicVolume);
+    SetNarrowStereoField(defaults.narrowStereoField);
+    for (const auto& level : App::Levels().GetLevels()) {
+        if (!level->CanGetStars()) Store().DeleteKey(GetLevelStarRatingKey(*level));
+    }
+    SaveChanges();
+}
+
+} // namespace earshot

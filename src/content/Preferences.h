@@ -1,0 +1,177 @@
+#pragma once
+// Everything the game keeps between runs: settings, story progress, star ratings, the endless high
+// score, hats, pop-up flags and the endless counters. The only class that touches the settings store.
+//
+// No value is cached: each property reads the store on every get and writes it on every set (a set
+// writes and does nothing else: no range check, no flush). The store is flushed at fixed moments
+// through SaveChanges. Bools are stored as the texts "True" and "False".
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
+
+#include "core/StarCategory.h"
+#include "engine/json/JsonMapper.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+class SettingsStore;
+}
+
+namespace earshot {
+
+struct Level;
+
+class Preferences : public engine::ComponentOf<Preferences> {
+public:
+    static constexpr std::string_view LEVEL_STAR_RATING_FORMAT = "LEVEL {0} STAR RATING";
+    static constexpr float NARROW_STEREO_PAN = 0.75f;
+
+    // The values used when a key is absent, and the ones the two resets write back. Configured on
+    // the component; the start-up object reads them from the data asset "data/preferences-defaults".
+    struct Defaults {
+        bool showIntroduction = true;
+        bool showSpellCue = true;
+        int storyModeProgress = -1;
+        int levelsTriedProgress = -1;
+        int endlessModeUnlockedAt = 0;   // the level Index whose completion opens endless mode
+        int hiScore = 0;
+        std::string unlockedHats = "0";
+        int selectedHat = 0;
+        bool endlessUnlockedPopUpShown = false;
+        bool endlessMenuPopUpShown = false;
+        bool endlessSpoilerPopUpShown = false;
+        bool musicRoomPopUpShown = false;
+        bool storyModeFinishedPopUpShown = false;
+        bool volumePopUpShown = false;
+        float musicVolume = 0.0f;        // 0 to 1
+        bool narrowStereoField = false;
+        int endlessSuperModeUsed = 0;
+        int endlessTrickstersKilled = 0;
+        int endlessBadHits = 0;
+        int endlessTeaReceived = 0;
+
+        static constexpr auto JsonFields() {
+            using engine::json::Field;
+            using D = Defaults;
+            return std::tuple{Field{"showIntroduction", &D::showIntroduction},
+                              Field{"showSpellCue", &D::showSpellCue},
+                              Field{"storyModeProgress", &D::storyModeProgress},
+                              Field{"levelsTriedProgress", &D::levelsTriedProgress},
+                              Field{"endlessModeUnlockedAt", &D::endlessModeUnlockedAt},
+                              Field{"hiScore", &D::hiScore},
+                              Field{"unlockedHats", &D::unlockedHats},
+                              Field{"selectedHat", &D::selectedHat},
+                              Field{"endlessUnlockedPopUpShown", &D::endlessUnlockedPopUpShown},
+                              Field{"endlessMenuPopUpShown", &D::endlessMenuPopUpShown},
+                              Field{"endlessSpoilerPopUpShown", &D::endlessSpoilerPopUpShown},
+                              Field{"musicRoomPopUpShown", &D::musicRoomPopUpShown},
+                              Field{"storyModeFinishedPopUpShown", &D::storyModeFinishedPopUpShown},
+                              Field{"volumePopUpShown", &D::volumePopUpShown},
+                              Field{"musicVolume", &D::musicVolume},
+                              Field{"narrowStereoField", &D::narrowStereoField},
+                              Field{"endlessSuperModeUsed", &D::endlessSuperModeUsed},
+                              Field{"endlessTrickstersKilled", &D::endlessTrickstersKilled},
+                              Field{"endlessBadHits", &D::endlessBadHits},
+                              Field{"endlessTeaReceived", &D::endlessTeaReceived}};
+        }
+    };
+
+    Preferences() = default;
+    explicit Preferences(Defaults defaults) : defaults(std::move(defaults)) {}
+    // The configured defaults from the data asset "data/preferences-defaults" (keys as in Defaults;
+    // absent keys keep the built-in values). A missing or broken file is logged and gives those.
+    static Defaults LoadDefaults(const engine::Resources& resources);
+
+    const Defaults& GetDefaults() const { return defaults; }
+
+    bool ShowIntroduction() const;
+    void SetShowIntroduction(bool value);
+    bool ShowSpellCue() const;
+    void SetShowSpellCue(bool value);
+    bool NarrowStereoField() const;
+    void SetNarrowStereoField(bool value);
+    bool EndlessUnlockedPopUpShown() const;
+    void SetEndlessUnlockedPopUpShown(bool value);
+    bool EndlessMenuPopUpShown() const;
+    void SetEndlessMenuPopUpShown(bool value);
+    bool EndlessSpoilerPopUpShown() const;
+    void SetEndlessSpoilerPopUpShown(bool value);
+    bool MusicRoomPopUpShown() const;
+    void SetMusicRoomPopUpShown(bool value);
+    bool StoryModeFinishedPopUpShown() const;
+    void SetStoryModeFinishedPopUpShown(bool value);
+    bool VolumePopUpShown() const;
+    void SetVolumePopUpShown(bool value);
+
+    int StoryModeProgress() const;
+    void SetStoryModeProgress(int value);
+    int LevelsTriedProgress() const;
+    void SetLevelsTriedProgress(int value);
+    int HiScore() const;
+    void SetHiScore(int value);
+    int SelectedHat() const;
+    void SetSelectedHat(int value);
+    int EndlessSuperModeUsed() const;
+    void SetEndlessSuperModeUsed(int value);
+    int EndlessTrickstersKilled() const;
+    void SetEndlessTrickstersKilled(int value);
+    int EndlessBadHits() const;
+    void SetEndlessBadHits(int value);
+    int EndlessTeaReceived() const;
+    void SetEndlessTeaReceived(int value);
+
+    float MusicVolume() const;
+    void SetMusicVolume(float value);
+    std::string BuildVersion() const;
+    void SetBuildVersion(std::string_view value);
+
+    // The unlocked hat Ids as stored ("0,3,12"), without leading or trailing commas.
+    std::string UnlockedHats() const;
+
+    // Story progress has reached the level that opens endless mode.
+    bool EndlessModeUnlocked() const;
+    int EndlessModeUnlockedAt() const { return defaults.endlessModeUnlockedAt; }
+
+    // Makes every set value durable.
+    void SaveChanges();
+
+    StarCategory GetStarRating(const Level& level) const;
+    int GetStarRatingInteger(const Level& level) const;
+    // Writes the rating as is; whether it beats the stored one is the caller's decision.
+    void SetStarRating(const Level& level, StarCategory rating);
+    void SetStarRating(const Level& level, int rating);
+
+    // Appends the Id to the unlocked list: no duplicate check, no flush.
+    void UnlockHat(int hatId);
+
+    // The pan magnitude of the side lanes: 0.75 with the narrow stereo field, else 1.
+    float GetStereoPanValue() const;
+
+    // Stars earned over the catalogue's star-giving levels, and the most they can give.
+    int GetCurrentStarCount() const;
+    int GetMaximumStarCount() const;
+
+    // Deletes every level's stars and writes back the progress defaults (the settings, the volume
+    // pop-up flag and three of the four endless counters stay), then flushes.
+    void ResetProgress();
+    // Writes back the four settings' defaults and deletes the stars of levels that give none, then
+    // flushes.
+    void DefaultSettings();
+
+    // Text to bool as the store holds it: "true"/"false" in any case, white space around ignored.
+    // Anything else gives nothing.
+    static std::optional<bool> ParseBool(std::string_view text);
+
+private:
+    static std::string GetLevelStarRatingKey(const Level& level);
+    static engine::SettingsStore& Store();
+    bool GetBool(std::string_view key, bool fallback) const;
+    void SetBool(std::string_view key, bool value);
+    void SetUnlockedHats(std::string_view value);
+
+    Defaults defaults;
+};
+
+} // namespace earshot

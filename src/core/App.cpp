@@ -1,0 +1,69 @@
+#include "core/App.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "content/Hats.h"
+#include "content/Level.h"
+#include "content/Levels.h"
+#include "content/Preferences.h"
+#include "content/Unlocks.h"
+#include "core/WizardingHat.h"
+
+namespace earshot {
+namespace {
+struct Slots {
+    // Not yet components of this tree; kept as plain pointers until their classes exist.
+    earshot::TouchInput* touchInput = nullptr;
+    earshot::SceneSwitcher* sceneSwitcher = nullptr;
+    earshot::Audio* audio = nullptr;
+    engine::Weak<earshot::Levels> levels;
+    engine::Weak<earshot::Hats> hats;
+    engine::Weak<earshot::Preferences> preferences;
+    engine::Weak<earshot::Unlocks> unlocks;
+    std::shared_ptr<const Level> selectedLevel;
+    std::shared_ptr<const WizardingHat> selectedHat;
+};
+Slots& S() {
+    static Slots slots;
+    return slots;
+}
+
+// A missing service is a wiring mistake; stop in every build type with a message naming the fix.
+template <class T> T& Require(T* service, const char* what) {
+    if (!service) {
+        std::fprintf(stderr, "App::%s() is empty: add the service to the \"_preload\" object, or register it with "
+                             "App::Set%s in the test.\n", what, what);
+        std::abort();
+    }
+    return *service;
+}
+} // namespace
+
+earshot::TouchInput& App::TouchInput() { return Require(S().touchInput, "TouchInput"); }
+earshot::Levels& App::Levels() { return Require(S().levels.Get(), "Levels"); }
+earshot::Hats& App::Hats() { return Require(S().hats.Get(), "Hats"); }
+earshot::SceneSwitcher& App::SceneSwitcher() { return Require(S().sceneSwitcher, "SceneSwitcher"); }
+earshot::Audio& App::Audio() { return Require(S().audio, "Audio"); }
+earshot::Preferences& App::Preferences() { return Require(S().preferences.Get(), "Preferences"); }
+earshot::Unlocks& App::Unlocks() { return Require(S().unlocks.Get(), "Unlocks"); }
+
+bool App::HasLevels() { return S().levels.Get() != nullptr; }
+bool App::HasPreferences() { return S().preferences.Get() != nullptr; }
+
+void App::SetTouchInput(earshot::TouchInput* service) { S().touchInput = service; }
+void App::SetLevels(earshot::Levels* service) { S().levels = service; }
+void App::SetHats(earshot::Hats* service) { S().hats = service; }
+void App::SetSceneSwitcher(earshot::SceneSwitcher* service) { S().sceneSwitcher = service; }
+void App::SetAudio(earshot::Audio* service) { S().audio = service; }
+void App::SetPreferences(earshot::Preferences* service) { S().preferences = service; }
+void App::SetUnlocks(earshot::Unlocks* service) { S().unlocks = service; }
+
+const std::shared_ptr<const Level>& App::SelectedLevel() { return S().selectedLevel; }
+void App::SetSelectedLevel(std::shared_ptr<const Level> level) { S().selectedLevel = std::move(level); }
+const std::shared_ptr<const WizardingHat>& App::SelectedHat() { return S().selectedHat; }
+void App::SetSelectedHat(std::shared_ptr<const WizardingHat> hat) { S().selectedHat = std::move(hat); }
+
+void App::Clear() { S() = Slots{}; }
+
+} // namespace earshot

@@ -1,0 +1,58 @@
+#pragma once
+// The service registry: the long-lived services of the "_preload" object, published to every scene,
+// and the two pieces of play state that cross scenes (the selected level and hat).
+//
+// The services register themselves (or are registered by the start-up object); a slot whose
+// component was destroyed reads as empty. Asking for an empty service slot is a programmer's
+// mistake and asserts; tests register what they use with the setters and call Clear() after.
+#include <memory>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Weak.h"
+
+namespace earshot {
+
+class TouchInput;
+class Levels;
+class Hats;
+class SceneSwitcher;
+class Audio;
+class Preferences;
+class Unlocks;
+struct Level;
+struct WizardingHat;
+
+class App : public engine::ComponentOf<App> {
+public:
+    static earshot::TouchInput& TouchInput();
+    static earshot::Levels& Levels();
+    static earshot::Hats& Hats();
+    static earshot::SceneSwitcher& SceneSwitcher();
+    static earshot::Audio& Audio();
+    static earshot::Preferences& Preferences();
+    static earshot::Unlocks& Unlocks();
+
+    // Whether a service is registered (for code that may run without the start-up object).
+    static bool HasLevels();
+    static bool HasPreferences();
+
+    static void SetTouchInput(earshot::TouchInput* service);
+    static void SetLevels(earshot::Levels* service);
+    static void SetHats(earshot::Hats* service);
+    static void SetSceneSwitcher(earshot::SceneSwitcher* service);
+    static void SetAudio(earshot::Audio* service);
+    static void SetPreferences(earshot::Preferences* service);
+    static void SetUnlocks(earshot::Unlocks* service);
+
+    // The level to play: a catalogue record (shared, never changed) or a generated endless level.
+    static const std::shared_ptr<const Level>& SelectedLevel();
+    static void SetSelectedLevel(std::shared_ptr<const Level> level);
+    // The worn hat; the hat catalogue sets hat 0 when it loads. Null before that.
+    static const std::shared_ptr<const WizardingHat>& SelectedHat();
+    static void SetSelectedHat(std::shared_ptr<const WizardingHat> hat);
+
+    // Empties every slot (between tests).
+    static void Clear();
+};
+
+} // namespace earshot
