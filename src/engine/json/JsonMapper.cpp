@@ -37,6 +37,13 @@ nlohmann::json Parse(std::string_view text, std::string_view source) {
         throw MapError(std::string(source), "",
                        "not valid JSON at line " + std::to_string(line) + ", column " + std::to_string(column) +
                            " (" + detail + ")");
+    } catch (const nlohmann::json::exception& e) {
+        // A number too large for any number type ("1e999") is no syntax error and carries no
+        // position, but it is just as much a broken file.
+        std::string what = e.what();
+        auto bracket = what.find("] ");
+        throw MapError(std::string(source), "",
+                       "not valid JSON (" + (bracket == std::string::npos ? what : what.substr(bracket + 2)) + ")");
     }
 }
 

@@ -33,6 +33,8 @@ namespace engine::json {
 
 template <class Record, class Member>
 struct Field {
+    // A constructor rather than an aggregate, so that every compiler deduces the template arguments.
+    constexpr Field(const char* fieldName, Member Record::*fieldMember) : name(fieldName), member(fieldMember) {}
     const char* name;
     Member Record::*member;
 };

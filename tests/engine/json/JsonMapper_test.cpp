@@ -87,4 +87,7 @@ TEST(JsonMapper, InvalidJsonNamesTheLineAndColumn) {
     std::string e = ErrorOf("{\n  \"Count\": 3,\n  \"Title\": \"x\"\n  \"On\": true\n}");
     EXPECT_EQ(e.rfind("Levels/x.json: not valid JSON at line 4, column 6", 0), 0u) << e;
     EXPECT_EQ(ErrorOf("").rfind("Levels/x.json: not valid JSON at line 1", 0), 0u);
+    // Found by fuzzing: a number beyond any type is reported like any other broken file.
+    EXPECT_EQ(ErrorOf(R"({"Count": 88e8888})").rfind("Levels/x.json: not valid JSON (number overflow", 0), 0u)
+        << ErrorOf(R"({"Count": 88e8888})");
 }
