@@ -87,13 +87,14 @@ TEST(SettingsCrash, EveryReopenAfterAKillFindsThePreviousOrTheNewCompleteState) 
         engine::SettingsStore reopened(file);
         int step = crash_state::Step(reopened);
         ASSERT_NE(step, -2) << "kill " << i << ": a mixed or damaged state";
-        ASSERT_TRUE(step == r.confirmed || step == r.confirmed + 1)
+        const int next = r.confirmed < 1 ? 1 : r.confirmed + 1;   // the helper's steps start at 1
+        ASSERT_TRUE(step == r.confirmed || step == next)
             << "kill " << i << ": found step " << step << ", last confirmed " << r.confirmed;
         if (r.confirmed >= 1) {
             ASSERT_NE(step, -1) << "kill " << i << ": an empty store after a flush";
         }
         ASSERT_EQ(engine::Log::TakeCaptured(), "") << "kill " << i;
-        if (step == r.confirmed + 1) ++newerThanConfirmed;
+        if (step == next) ++newerThanConfirmed;
         if (step > r.start) ++progressed;
         // The backup is always a complete state too.
         if (std::filesystem::exists(dir.Path() / "player.json.bak")) {
