@@ -4,6 +4,7 @@
 // protocol; power loss, which the fsyncs are for, cannot be simulated here.)
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -27,7 +28,9 @@ struct RunResult {
     int confirmed = -3;  // the last step whose flush returned (or start)
 };
 
-RunResult RunAndKill(const std::string& dir, std::mt19937& rng) {
+// waitForSave: let at least one flush finish before the random wait, so that half the kills land
+// deep inside the saving loop however slow the machine is.
+RunResult RunAndKill(const std::string& dir, std::mt19937& rng, bool waitForSave) {
     int fds[2];
     EXPECT_EQ(::pipe(fds), 0);
     pid_t pid = ::fork();
@@ -43,7 +46,8 @@ RunResult RunAndKill(const std::string& dir, std::mt19937& rng) {
     // not at all) so that kills land at every point of a flush.
     std::string out;
     char buf[4096];
-    while (out.find('\n') == std::string::npos) {
+    const std::size_t linesWanted = waitForSave ? 2 : 1;
+    while (static_cast<std::size_t>(std::count(out.begin(), out.end(), '\n')) < linesWanted) {
         ssize_t n = ::read(fds[0], buf, sizeof buf);
         if (n <= 0) break;
         out.append(buf, static_cast<std::size_t>(n));
@@ -82,7 +86,7 @@ TEST(SettingsCrash, EveryReopenAfterAKillFindsThePreviousOrTheNewCompleteState) 
     int newerThanConfirmed = 0, progressed = 0;
     int lastSeen = -1;
     for (int i = 0; i < kills; ++i) {
-        RunResult r = RunAndKill(dir.Path().string(), rng);
+        RunResult r = RunAndKill(dir.Path().string(), rng, i % 2 == 1);
         ASSERT_EQ(r.start, lastSeen) << "kill " << i << ": the helper opened a different state than the test saw";
         engine::SettingsStore reopened(file);
         int step = crash_state::Step(reopened);
@@ -107,5 +111,5 @@ TEST(SettingsCrash, EveryReopenAfterAKillFindsThePreviousOrTheNewCompleteState) 
     engine::Log::SetQuiet(false);
     std::printf("%d kills; %d after progress; %d found a step saved but not yet reported; final step %d\n", kills,
                 progressed, newerThanConfirmed, lastSeen);
-    EXPECT_GT(progressed, kills / 2) << "most kills should land while the helper is saving";
+    EXPECT_GE(progressed, kills / 2) << "half the kills wait for a save first";
 }
