@@ -90,6 +90,12 @@ void MakeTruncatedLong(const std::filesystem::path& p) {
     WriteClip(p, AudioFileFormat::Wav16, Sine(440, 48000 * 12), 1, 48000);
     std::filesystem::resize_file(p, 44 + 48000 * 2);
 }
+void MakeTruncatedFlac(const std::filesystem::path& p) {
+    const auto flac = p.parent_path() / "whole.flac";
+    WriteClip(flac, AudioFileFormat::Flac, Sine(440, 48000 * 2), 1, 48000);
+    std::filesystem::copy_file(flac, p);
+    std::filesystem::resize_file(p, std::filesystem::file_size(flac) / 2);
+}
 void MakeNoFrames(const std::filesystem::path& p) { WriteClip(p, AudioFileFormat::Wav16, {}, 1, 48000); }
 
 class BadClips : public ::testing::TestWithParam<BadCase> {};
@@ -117,6 +123,7 @@ INSTANTIATE_TEST_SUITE_P(Files, BadClips,
                          ::testing::Values(BadCase{"Missing", MakeNothing}, BadCase{"Empty", MakeEmpty},
                                            BadCase{"NotAudio", MakeText}, BadCase{"Truncated", MakeTruncated},
                                            BadCase{"TruncatedLong", MakeTruncatedLong},
+                                           BadCase{"TruncatedFlac", MakeTruncatedFlac},
                                            BadCase{"NoFrames", MakeNoFrames}),
                          [](const auto& info) { return std::string(info.param.name); });
 

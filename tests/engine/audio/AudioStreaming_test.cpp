@@ -134,6 +134,44 @@ TEST(AudioDevice, VoicesEndOnTheAudioThreadAndTheRecordingHasThem) {
     EXPECT_EQ(sounding, 2400u);
 }
 
+TEST(AudioDevice, AStreamedTrackPlaysThroughTheDecoderThread) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    const auto dir = TempDir();
+    // A ramp makes every frame's place in the track readable from the recording.
+    const int frames = 48000;
+    std::vector<float> ramp(frames);
+    for (int i = 0; i < frames; ++i) ramp[i] = 0.9f * static_cast<float>(i + 1) / frames;
+    WriteClip(dir / "track.wav", AudioFileFormat::WavFloat, ramp, 1, 48000);
+    auto clip = AudioClip::Load(dir / "track.wav", {.streamAboveSeconds = 0.5});
+    ASSERT_TRUE(clip && clip->IsStreamed());
+    World world;
+    AudioSystem audio(world, {AudioOutput::Device, 256});
+    if (audio.Output() != AudioOutput::Device) GTEST_SKIP() << "no SDL audio driver here";
+    ASSERT_TRUE(audio.StartRecording(dir / "device.wav"));
+    auto& source = world.CreateObject("Music").AddComponent<AudioSource>();
+    source.SetClip(clip);
+    source.SetPan(-1);
+    source.Play();
+    const auto start = std::chrono::steady_clock::now();
+    while (source.IsPlaying() && std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        world.RunFrame(0.005);
+    }
+    EXPECT_FALSE(source.IsPlaying());
+    audio.StopRecording();
+    std::string error;
+    auto reader = AudioFileReader::Open(dir / "device.wav", error);
+    ASSERT_NE(reader, nullptr) << error;
+    std::vector<float> recorded(static_cast<size_t>(reader->Frames() * 2));
+    reader->Read(recorded.data(), reader->Frames());
+    // The track comes out whole and in order: after the silence before it starts, every frame.
+    size_t first = 0;
+    while (first < recorded.size() / 2 && recorded[2 * first] == 0.0f) ++first;
+    ASSERT_LE(first + frames, recorded.size() / 2);
+    for (int i = 0; i < frames; ++i) ASSERT_FLOAT_EQ(recorded[2 * (first + i)], ramp[i]) << "frame " << i;
+    EXPECT_EQ(recorded[2 * (first + frames)], 0.0f);
+}
+
 TEST(AudioDevice, WithoutADeviceTheGameRunsMutedAfterOneWarningAndClipsStillEnd) {
     const char* old = std::getenv("SDL_AUDIODRIVER");
     const std::string saved = old ? old : "";
