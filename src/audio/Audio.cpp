@@ -1,0 +1,142 @@
+#include "audio/Audio.h"
+
+#include <algorithm>
+
+#include "core/GameTrace.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/log/Log.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/World.h"
+
+namespace earshot {
+
+Audio::Audio(int ostTrackCount, std::vector<Clip> music, std::vector<Clip> ambience, Players players,
+             Snapshots snapshots, const engine::Resources* sfxFolder)
+    : ostTrackCount(ostTrackCount),
+      music(std::move(music)),
+      ambience(std::move(ambience)),
+      sfxAudioSource(players.sfx),
+      musicAudioSource(players.music),
+      ambienceAudioSource(players.ambience),
+      defaultSnapshot(snapshots.defaultSnapshot),
+      pauseSnapshot(snapshots.pauseSnapshot),
+      musicRoomSnapshot(snapshots.musicRoomSnapshot),
+      introOutroSnapshot(snapshots.introOutroSnapshot),
+      sfxFolder(sfxFolder) {
+    // Null entries (a configured track that failed to load, already logged) are left out.
+    std::erase(this->music, nullptr);
+    std::erase(this->ambience, nullptr);
+}
+
+void Audio::Awake() {
+    const engine::Resources& resources = sfxFolder ? *sfxFolder : engine::Resources::Global();
+    std::vector<Clip> sfx;
+    for (const auto& entry : resources.List("Sfx", engine::AssetKind::Audio)) {
+        if (auto clip = engine::AudioClip::Load(entry.path)) sfx.push_back(std::move(clip));
+    }
+    if (sfx.empty()) engine::Log::Once(engine::LogLevel::Warning, "No sound effects in the folder \"Sfx\" of " + resources.Root().string() + "; the game plays without them.");
+    AddClips(sfxClips, sfx, "sound effect");
+    AddClips(musicClips, music, "music");
+    AddClips(ambienceClips, ambience, "ambience");
+}
+
+void Audio::AddClips(Table& table, const std::vector<Clip>& clips, std::string_view what) {
+    for (const auto& clip : clips) {
+        if (!table.emplace(clip->Name(), clip).second) {
+            engine::Log::Error("Two " + std::string(what) + " clips are named '" + clip->Name() + "' (" +
+                               clip->Path().string() + "); the first one is kept.");
+        }
+    }
+}
+
+Audio::Clip Audio::Lookup(const Table& table, std::string_view name) {
+    auto it = table.find(name);
+    return it == table.end() ? nullptr : it->second;
+}
+
+void Audio::TransitionToMixerSnapshot(MixerSnapshot snapshot, float duration) {
+    engine::MixerSnapshotId id;
+    switch (snapshot) {
+    case MixerSnapshot::Default: id = defaultSnapshot; break;
+    case MixerSnapshot::Pause: id = pauseSnapshot; break;
+    case MixerSnapshot::MusicRoom: id = musicRoomSnapshot; break;
+    case MixerSnapshot::IntroOutro: id = introOutroSnapshot; break;
+    default: return;
+    }
+    GameTrace::Snapshot(snapshot, duration);
+    if (auto* system = engine::AudioSystem::Of(GetWorld())) system->TransitionToSnapshot(id, std::max(duration, 0.0f));
+}
+
+void Audio::SetMusicVolume(float value) {
+    if (auto* player = musicAudioSource.Get()) player->SetVolume(std::clamp(value * value, 0.0f, 1.0f));
+}
+
+void Audio::StartOn(engine::AudioSource& player, const Clip& clip) {
+    player.SetClip(clip);
+    player.Stop();
+    player.Play();
+}
+
+void Audio::PlayMusic(std::string_view name) {
+    auto* player = musicAudioSource.Get();
+    Clip clip = Lookup(musicClips, name);
+    if (!player || !clip) return;
+    StartOn(*player, clip);
+    GameTrace::Music("play", clip->Name(), player->Volume());
+}
+
+void Audio::PlayMusic(int index) {
+    if (index < 0 || index >= static_cast<int>(music.size())) return;
+    auto* player = musicAudioSource.Get();
+    if (!player) return;
+    const Clip& clip = music[static_cast<size_t>(index)];
+    StartOn(*player, clip);
+    GameTrace::Music("play", clip->Name(), player->Volume());
+}
+
+void Audio::PauseMusic(bool paused) {
+    auto* player = musicAudioSource.Get();
+    if (!player) return;
+    if (paused) player->Pause();
+    else player->UnPause();
+    const Clip& clip = player->Clip();
+    GameTrace::Music(paused ? "pause" : "resume", clip ? clip->Name() : "", player->Volume());
+}
+
+Audio::Clip Audio::GetCurrentMusicClip() const {
+    auto* player = musicAudioSource.Get();
+    return player ? player->Clip() : nullptr;
+}
+
+void Audio::PlayAmbience(std::string_view name) {
+    auto* player = ambienceAudioSource.Get();
+    Clip clip = Lookup(ambienceClips, name);
+    if (!player || !clip) return;
+    StartOn(*player, clip);
+    GameTrace::Ambience("play", clip->Name());
+}
+
+void Audio::StopAmbience() {
+    auto* player = ambienceAudioSource.Get();
+    if (!player) return;
+    player->Stop();
+    const Clip& clip = player->Clip();
+    GameTrace::Ambience("stop", clip ? clip->Name() : "");
+}
+
+float Audio::PlaySfx(const Clip& clip, float volumeScale) {
+    auto* player = sfxAudioSource.Get();
+    if (!player || !clip) return 0;
+    player->PlayOneShot(clip, volumeScale);
+    const auto length = static_cast<float>(clip->Length());
+    GameTrace::Sfx(clip->Name(), volumeScale, length);
+    return length;
+}
+
+float Audio::PlaySfx(std::string_view name, float volumeScale) {
+    if (name.empty()) return 0;
+    return PlaySfx(Lookup(sfxClips, name), volumeScale);
+}
+
+} // namespace earshot

@@ -1,0 +1,99 @@
+#pragma once
+// The game's non-positional sound service: one player for short sound effects, one for music and
+// one for ambience, and the four mixer snapshots. A long-lived service of the start-up object
+// (App::Audio), so music and ambience go on across scene changes.
+//
+// Sounds are asked for by name. The sound effects are every clip of the resource folder "Sfx";
+// music and ambience are the clips configured on the component. A name that its table does not
+// hold, an index out of range or a missing player makes a call do nothing (a sound effect then
+// has length 0, so callers that wait on it wait 0 seconds). Names are exact and case-sensitive.
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/MixerSnapshot.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/MixerState.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Weak.h"
+
+namespace engine {
+class AudioSource;
+class Resources;
+} // namespace engine
+
+namespace earshot {
+
+// The service's three players (on the start-up object's children).
+struct AudioPlayers {
+    engine::AudioSource* sfx = nullptr;
+    engine::AudioSource* music = nullptr;
+    engine::AudioSource* ambience = nullptr;
+};
+// The mixer snapshot that stands for each of the game's four.
+struct AudioSnapshots {
+    engine::MixerSnapshotId defaultSnapshot = engine::MixerSnapshotId::Default;
+    engine::MixerSnapshotId pauseSnapshot = engine::MixerSnapshotId::Pause;
+    engine::MixerSnapshotId musicRoomSnapshot = engine::MixerSnapshotId::MusicRoom;
+    engine::MixerSnapshotId introOutroSnapshot = engine::MixerSnapshotId::IntroOutro;
+};
+
+class Audio : public engine::ComponentOf<Audio> {
+public:
+    using Clip = std::shared_ptr<const engine::AudioClip>;
+
+    using Players = AudioPlayers;
+    using Snapshots = AudioSnapshots;
+
+    // ostTrackCount: how many of the first music clips make the soundtrack the music room lists.
+    // music: the full set, in the music room's order. The sound effects are loaded from the
+    // resource folder "Sfx" of `sfxFolder` when the component wakes (the global resources when null).
+    Audio(int ostTrackCount, std::vector<Clip> music, std::vector<Clip> ambience, Players players,
+          Snapshots snapshots = {}, const engine::Resources* sfxFolder = nullptr);
+
+    const std::vector<Clip>& MusicTracks() const { return music; }
+    int OstTrackCount() const { return ostTrackCount; }
+
+    void TransitionToMixerSnapshot(MixerSnapshot snapshot, float duration);
+    // The music player's volume becomes value squared, clamped to 0..1 (the slider's square law).
+    void SetMusicVolume(float value);
+    // Restarts from the beginning, even the clip already playing. Unknown names leave the music be.
+    void PlayMusic(std::string_view name);
+    void PlayMusic(int index);
+    void PauseMusic(bool paused);
+    Clip GetCurrentMusicClip() const;
+    void PlayAmbience(std::string_view name);
+    void StopAmbience();
+    // Plays once over whatever is sounding and returns the clip's length in seconds.
+    float PlaySfx(const Clip& clip, float volumeScale);
+    float PlaySfx(std::string_view name, float volumeScale);
+
+    // Look-ups for tests and tools.
+    bool HasSfx(std::string_view name) const { return sfxClips.find(name) != sfxClips.end(); }
+    size_t SfxCount() const { return sfxClips.size(); }
+    engine::AudioSource* MusicPlayer() const { return musicAudioSource.Get(); }
+    engine::AudioSource* AmbiencePlayer() const { return ambienceAudioSource.Get(); }
+    engine::AudioSource* SfxPlayer() const { return sfxAudioSource.Get(); }
+
+protected:
+    void Awake() override;
+
+private:
+    using Table = std::map<std::string, Clip, std::less<>>;
+    // Adds by name; a second clip of a name is a loading error (logged), and the first one stays.
+    static void AddClips(Table& table, const std::vector<Clip>& clips, std::string_view what);
+    static Clip Lookup(const Table& table, std::string_view name);
+    void StartOn(engine::AudioSource& player, const Clip& clip);
+
+    int ostTrackCount;
+    std::vector<Clip> music;
+    std::vector<Clip> ambience;
+    engine::Weak<engine::AudioSource> sfxAudioSource, musicAudioSource, ambienceAudioSource;
+    engine::MixerSnapshotId defaultSnapshot, pauseSnapshot, musicRoomSnapshot, introOutroSnapshot;
+    const engine::Resources* sfxFolder;
+    Table sfxClips, musicClips, ambienceClips;
+};
+
+} // namespace earshot

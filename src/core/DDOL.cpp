@@ -1,0 +1,9 @@
+#include "core/DDOL.h"
+
+#include "engine/scene/World.h"
+
+namespace earshot {
+
+void DDOL::Awake() { GetWorld().DontDestroyOnLoad(Object()); }
+
+} // namespace earshot
