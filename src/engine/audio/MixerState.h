@@ -31,7 +31,8 @@ public:
 
     MixerState();
 
-    // The values each snapshot starts with (see MixerState.cpp for what each is for).
+    // The values each snapshot starts with (see MixerState.cpp for what each is for). The game's
+    // tuned mix lives in a data file (assets/data/mixer-snapshots.json) read with LoadSnapshots.
     static SnapshotSettings DefaultValues(MixerSnapshotId id);
     void SetSnapshot(MixerSnapshotId id, const SnapshotSettings& values) { snapshots_[Index(id)] = values; }
     const SnapshotSettings& Snapshot(MixerSnapshotId id) const { return snapshots_[Index(id)]; }

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "engine/audio/AudioTestKit.h"
+#include "engine/audio/MixerCommand.h"
 #include "engine/log/Log.h"
 
 using namespace engine;
@@ -55,9 +56,15 @@ TEST(AudioMixerSnapshots, PauseMufflesTheWorld) {
     EXPECT_LT(high.LevelAfter(0.3), low.LevelAfter(0.3) - 20);
 }
 
-TEST(AudioMixerSnapshots, TheSnapshotsShapeTheMixAsTheGameNeeds) {
+// Both the built-in values and the shipped data file must give the game the mix it needs.
+class SnapshotValues : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(SnapshotValues, ShapeTheMixAsTheGameNeeds) {
     using G = MixerGroup;
-    const MixerState mix;
+    MixerState mix;
+    if (std::string(GetParam()) == "file") {
+        ASSERT_TRUE(mix.LoadSnapshots(std::filesystem::path(EARSHOT_SOURCE_DIR) / "assets/data/mixer-snapshots.json"));
+    }
     const auto& play = mix.Snapshot(MixerSnapshotId::Default);
     const auto& pause = mix.Snapshot(MixerSnapshotId::Pause);
     const auto& room = mix.Snapshot(MixerSnapshotId::MusicRoom);
@@ -65,6 +72,7 @@ TEST(AudioMixerSnapshots, TheSnapshotsShapeTheMixAsTheGameNeeds) {
     // Pause dims and muffles the world.
     EXPECT_LE(pause[G::World].volumeDb, play[G::World].volumeDb - 6);
     EXPECT_LE(pause[G::World].lowPassHz, 2000);
+    EXPECT_GE(play[G::World].lowPassHz, kOpenCutoffHz);
     // The music room brings the music forward, over everything else.
     EXPECT_GT(room[G::Music].volumeDb, play[G::Music].volumeDb);
     for (G g : {G::Ambience, G::Effects, G::Voice, G::World}) EXPECT_LT(room[g].volumeDb, room[G::Music].volumeDb);
@@ -72,6 +80,9 @@ TEST(AudioMixerSnapshots, TheSnapshotsShapeTheMixAsTheGameNeeds) {
     EXPECT_LE(story[G::World].volumeDb, story[G::Voice].volumeDb - 6);
     EXPECT_LE(story[G::Effects].volumeDb, story[G::Voice].volumeDb - 6);
 }
+
+INSTANTIATE_TEST_SUITE_P(Sources, SnapshotValues, ::testing::Values("builtin", "file"),
+                         [](const auto& info) { return std::string(info.param); });
 
 TEST(AudioMixerSnapshots, GroupsHaveTheirOwnVolumeAndFilter) {
     Rig rig;
