@@ -1,0 +1,332 @@
+#include "engine/accessibility/ScreenReader.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/accessibility/AccessibleElement.h"
+#include "engine/accessibility/ReadingOrder.h"
+#include "engine/log/Log.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/UiCanvas.h"
+#include "engine/ui/VerticalLayoutGroup.h"
+
+namespace engine {
+
+namespace {
+ScreenReader* g_current = nullptr;
+
+// The set of controls Tab jumps between (see FocusGroup in UiCanvas.h).
+const SceneObject* GroupOf(const AccessibleElement& e) {
+    const SceneObject* o = &e.Object();
+    const SceneObject* root = o;
+    for (const SceneObject* p = o->Parent(); p; p = p->Parent()) {
+        if (p->GetComponent<FocusGroup>() || p->GetComponent<VerticalLayoutGroup>() || p->GetComponent<ScrollView>()) {
+            return p;
+        }
+        root = p;
+    }
+    return root;
+}
+} // namespace
+
+ScreenReader::ScreenReader(std::unique_ptr<SpeechBackend> backend, bool enabled)
+    : backend_(std::move(backend)), queue_(*backend_), enabled_(enabled), previous_(g_current) {
+    assert(backend_ && "ScreenReader needs a speech backend (RecordingSpeechBackend in tests)");
+    g_current = this;
+    backend_->SetRate(rate_);
+}
+
+ScreenReader::~ScreenReader() {
+    if (g_current == this) g_current = previous_;
+}
+
+ScreenReader& ScreenReader::Get() {
+    assert(g_current && "no screen reader: create engine::Platform at start (tests may create an engine::ScreenReader)");
+    return *g_current;
+}
+ScreenReader* ScreenReader::Current() { return g_current; }
+
+// ---------------------------------------------------------------- mode
+
+void ScreenReader::SetEnabled(bool enabled) {
+    if (enabled == enabled_) return;
+    enabled_ = enabled;
+    if (!enabled) {
+        readAll_ = false;
+        queue_.Stop();
+    }
+    OnAccessibilityModeChanged.Invoke(enabled);
+}
+
+void ScreenReader::ToggleEnabled() {
+    bool on = !enabled_;
+    SetEnabled(on);
+    // Said even when switching off, so the player knows the key worked.
+    queue_.Say({on ? "Screen reader on" : "Screen reader off", UtteranceKind::System, {}});
+}
+
+// ---------------------------------------------------------------- speech
+
+void ScreenReader::Speak(std::string_view text, SpeakOptions options) {
+    if (!enabled_ || text.empty()) return;
+    if (options.interruptsElements) readAll_ = false;
+    queue_.Say({std::string(text), UtteranceKind::Announcement, options});
+}
+
+void ScreenReader::StopSpeaking() {
+    readAll_ = false;
+    queue_.Stop();
+}
+
+void ScreenReader::SetSpeechRate(int rate) {
+    rate_ = std::clamp(rate, kMinRate, kMaxRate);
+    backend_->SetRate(rate_);
+}
+
+void ScreenReader::SetSpeechLanguage(std::string language) {
+    language_ = std::move(language);
+    backend_->SetLanguage(language_);
+}
+
+// ---------------------------------------------------------------- reading
+
+void ScreenReader::PauseReading() {
+    paused_ = true;
+    readAll_ = false;
+}
+
+void ScreenReader::ResumeReading() { paused_ = false; }
+
+void ScreenReader::ReadFromTop() {
+    if (!enabled_) return;
+    RecomputeReadingOrder();
+    if (order_.empty()) return;
+    readAll_ = true;
+    MoveFocus(order_.front(), true, UtteranceKind::ReadAll);
+}
+
+void ScreenReader::Input(World&) {
+    queue_.Pump();
+    if (!readAll_ || queue_.Busy()) return;
+    if (paused_ || !enabled_) {
+        readAll_ = false;
+        return;
+    }
+    const auto& order = ElementsInOrder();
+    auto it = std::find(order.begin(), order.end(), focus_.Get());
+    if (it == order.end() || it + 1 == order.end()) {
+        readAll_ = false;
+        return;
+    }
+    MoveFocus(*(it + 1), true, UtteranceKind::ReadAll);
+}
+
+// ---------------------------------------------------------------- focus
+
+void ScreenReader::Register(AccessibleElement& element) {
+    elements_.emplace_back(&element);
+    orderDirty_ = true;
+}
+
+void ScreenReader::Unregister(AccessibleElement& element) {
+    std::erase_if(elements_, [&](const Weak<AccessibleElement>& w) { return !w || w.Get() == &element; });
+    orderDirty_ = true;
+}
+
+void ScreenReader::RecomputeReadingOrder() {
+    std::vector<AccessibleElement*> live;
+    std::erase_if(elements_, [](const Weak<AccessibleElement>& w) { return !w; });
+    for (auto& w : elements_) live.push_back(w.Get());
+    order_ = ReadingOrder::Compute(std::move(live));
+    orderDirty_ = false;
+}
+
+const std::vector<AccessibleElement*>& ScreenReader::ElementsInOrder() {
+    // Elements register and leave as they are enabled and disabled; a freed one leaves its Weak
+    // empty, so the cached order is rebuilt whenever one of them has gone.
+    bool stale = orderDirty_ || std::any_of(elements_.begin(), elements_.end(), [](auto& w) { return !w; });
+    if (stale) RecomputeReadingOrder();
+    return order_;
+}
+
+std::string ScreenReader::Describe(const AccessibleElement& e) const {
+    std::string out = e.SpokenLabel();
+    auto add = [&](std::string_view part) {
+        if (part.empty()) return;
+        if (!out.empty()) out += ", ";
+        out += part;
+    };
+    AccessibleRole role = e.Role();
+    add(RoleWord(role));
+    add(e.StateText());
+    if (e.Control() && !e.IsInteractable()) add("dimmed");
+    return out;
+}
+
+void ScreenReader::Announce(const AccessibleElement& e, UtteranceKind kind) {
+    if (!enabled_ || paused_) return;
+    std::string text = Describe(e);
+    if (text.empty()) return;
+    queue_.Say({std::move(text), kind, {}});
+}
+
+bool ScreenReader::MoveFocus(AccessibleElement* e, bool speak, UtteranceKind kind) {
+    focus_ = e;
+    if (e && speak) Announce(*e, kind);
+    OnFocusChanged.Invoke(e);
+    return e != nullptr;
+}
+
+void ScreenReader::SelectElement(SceneObject& object, bool forceRepeat) {
+    auto* e = object.GetComponentInChildren<AccessibleElement>();
+    if (!e) {
+        Log::Once(LogLevel::Warning, "The screen reader cannot focus '" + object.Name() +
+                                         "': neither it nor its children carry an AccessibleElement.");
+        return;
+    }
+    SelectElement(*e, forceRepeat);
+}
+
+void ScreenReader::SelectElement(AccessibleElement& element, bool forceRepeat) {
+    if (focus_.Get() == &element && !forceRepeat) return;
+    readAll_ = false;
+    MoveFocus(&element, true);
+}
+
+void ScreenReader::ClearFocus() { MoveFocus(nullptr, false); }
+
+// ---------------------------------------------------------------- navigation
+
+bool ScreenReader::Navigable(const AccessibleElement& e) const {
+    if (enabled_) return true;
+    // Without speech a label is nothing to land on: keyboard focus visits usable controls only.
+    return e.Control() && e.IsInteractable();
+}
+
+std::vector<AccessibleElement*> ScreenReader::NavigableInOrder() {
+    std::vector<AccessibleElement*> out;
+    for (auto* e : ElementsInOrder()) {
+        if (Navigable(*e)) out.push_back(e);
+    }
+    return out;
+}
+
+bool ScreenReader::Step(int direction) {
+    if (paused_) return false;
+    readAll_ = false;
+    auto list = NavigableInOrder();
+    if (list.empty()) return false;
+    auto it = std::find(list.begin(), list.end(), focus_.Get());
+    size_t n = list.size();
+    size_t next;
+    if (it == list.end()) next = direction > 0 ? 0 : n - 1;
+    else next = (static_cast<size_t>(it - list.begin()) + n + (direction > 0 ? 1 : n - 1)) % n;  // wraps at both ends
+    return MoveFocus(list[next], true);
+}
+
+bool ScreenReader::FocusNext() { return Step(+1); }
+bool ScreenReader::FocusPrevious() { return Step(-1); }
+
+bool ScreenReader::FocusFirst() {
+    if (paused_) return false;
+    readAll_ = false;
+    auto list = NavigableInOrder();
+    return !list.empty() && MoveFocus(list.front(), true);
+}
+
+bool ScreenReader::FocusLast() {
+    if (paused_) return false;
+    readAll_ = false;
+    auto list = NavigableInOrder();
+    return !list.empty() && MoveFocus(list.back(), true);
+}
+
+bool ScreenReader::FocusNextGroup() {
+    if (paused_) return false;
+    readAll_ = false;
+    auto list = NavigableInOrder();
+    if (list.empty()) return false;
+    auto it = std::find(list.begin(), list.end(), focus_.Get());
+    if (it == list.end()) return MoveFocus(list.front(), true);
+    const SceneObject* group = GroupOf(**it);
+    size_t n = list.size(), start = static_cast<size_t>(it - list.begin());
+    for (size_t k = 1; k < n; ++k) {
+        auto* e = list[(start + k) % n];
+        if (GroupOf(*e) != group) return MoveFocus(e, true);
+    }
+    return false;  // one group only
+}
+
+bool ScreenReader::FocusPreviousGroup() {
+    if (paused_) return false;
+    readAll_ = false;
+    auto list = NavigableInOrder();
+    if (list.empty()) return false;
+    auto it = std::find(list.begin(), list.end(), focus_.Get());
+    if (it == list.end()) return MoveFocus(list.back(), true);
+    const SceneObject* group = GroupOf(**it);
+    size_t n = list.size(), start = static_cast<size_t>(it - list.begin());
+    // Walk back to the nearest element of another group, then to the first element of that group.
+    for (size_t k = 1; k < n; ++k) {
+        size_t i = (start + n - k) % n;
+        const SceneObject* g = GroupOf(*list[i]);
+        if (g == group) continue;
+        while (GroupOf(*list[(i + n - 1) % n]) == g && (i + n - 1) % n != start) i = (i + n - 1) % n;
+        return MoveFocus(list[i], true);
+    }
+    return false;
+}
+
+bool ScreenReader::ActivateFocused() {
+    if (paused_) return false;
+    auto* e = focus_.Get();
+    if (!e || !e->IsActiveAndEnabled()) return false;
+    auto* control = e->Control();
+    if (!control) return false;
+    if (!control->IsInteractable()) {
+        Announce(*e, UtteranceKind::Element);  // "..., dimmed": the player learns why nothing happened
+        return false;
+    }
+    bool done = control->Activate();
+    // The element may be gone (a button that closes its page); read the new state if it is not.
+    if (done && focus_.Get() == e && e->IsActiveAndEnabled() && !e->StateText().empty()) Announce(*e, UtteranceKind::Element);
+    return done;
+}
+
+bool ScreenReader::AdjustFocused(int direction) {
+    if (paused_) return false;
+    auto* e = focus_.Get();
+    if (!e || !e->IsActiveAndEnabled() || !e->Control()) return false;
+    if (!e->Control()->Adjust(direction)) {
+        if (!e->IsInteractable()) Announce(*e, UtteranceKind::Element);
+        return false;
+    }
+    if (focus_.Get() == e && e->IsActiveAndEnabled() && enabled_ && !paused_) {
+        queue_.Say({e->StateText(), UtteranceKind::Element, {}});
+    }
+    return true;
+}
+
+bool ScreenReader::FocusAt(Vec2 p) {
+    if (paused_) return false;
+    // The smallest element under the point: a button inside a panel wins over the panel.
+    AccessibleElement* best = nullptr;
+    float bestArea = 0;
+    for (auto* e : ElementsInOrder()) {
+        Rect r = e->ScreenRect();
+        if (!r.Contains(p)) continue;
+        float area = r.w * r.h;
+        if (!best || area < bestArea) {
+            best = e;
+            bestArea = area;
+        }
+    }
+    if (!best) return false;
+    if (best != focus_.Get()) {
+        readAll_ = false;
+        MoveFocus(best, true);
+    }
+    return true;
+}
+
+} // namespace engine

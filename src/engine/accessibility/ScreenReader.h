@@ -1,0 +1,138 @@
+#pragma once
+// The screen reader: the game is made to be played without sight, so it is on by default.
+//
+// Reach it with ScreenReader::Get() (the one made by engine::Platform at start; tests may make their
+// own with a RecordingSpeechBackend, and the newest live one is current).
+//
+// While enabled, the focused UI element is spoken (label, role, state: "Music, toggle, on"), and
+// the keys (Up, Down, Home, End, Tab, Enter, Space, Left, Right) or one-finger swipes and a double
+// tap move the focus and use the focused control. While reading is paused (during play) the
+// navigation keys and gestures go to the game instead, and nothing is read on its own; Speak still
+// works. While disabled, Speak says nothing and keyboard focus visits only usable controls, silently.
+//
+// The focus is kept as a weak reference to the element, so a destroyed element simply leaves no
+// focus. The reading order (ReadingOrder.h) is recomputed when elements come and go, and on request
+// when they move.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/accessibility/NumberFormatter.h"
+#include "engine/accessibility/Speech.h"
+#include "engine/accessibility/SpeechQueue.h"
+#include "engine/events/Event.h"
+#include "engine/math/Vec2.h"
+#include "engine/scene/System.h"
+#include "engine/scene/Weak.h"
+
+namespace engine {
+
+class AccessibleElement;
+class SceneObject;
+
+class ScreenReader : public System {
+public:
+    static constexpr int kMinRate = 1, kMaxRate = 100, kDefaultRate = 50;
+
+    explicit ScreenReader(std::unique_ptr<SpeechBackend> backend, bool enabled = true);
+    ~ScreenReader() override;
+    ScreenReader(const ScreenReader&) = delete;
+    ScreenReader& operator=(const ScreenReader&) = delete;
+
+    static ScreenReader& Get();
+    static ScreenReader* Current();
+
+    // ---- on or off (F2, --screen-reader on|off)
+    bool IsEnabled() const { return enabled_; }
+    // Raises OnAccessibilityModeChanged when the mode changes.
+    void SetEnabled(bool enabled);
+    // F2: switches and says so ("Screen reader on" / "Screen reader off").
+    void ToggleEnabled();
+    Event<bool> OnAccessibilityModeChanged;
+
+    // ---- speech
+    void Speak(std::string_view text, SpeakOptions options = {});
+    void StopSpeaking();
+    bool IsSpeaking() const { return queue_.Busy(); }
+    int SpeechRate() const { return rate_; }
+    // Clamped to 1..100.
+    void SetSpeechRate(int rate);
+    const std::string& SpeechLanguage() const { return language_; }
+    void SetSpeechLanguage(std::string language);
+    // An integer as the user's locale writes it, for numbers that are spoken.
+    std::string FormatInteger(long long value) const { return numbers_.Format(value); }
+    void SetNumberFormatter(NumberFormatter formatter) { numbers_ = std::move(formatter); }
+
+    // ---- reading
+    void PauseReading();
+    void ResumeReading();
+    bool IsReadingPaused() const { return paused_; }
+    // Reads every element from the top, one after another, moving the focus along. Does nothing
+    // while disabled. Navigation, Stop and pausing end it.
+    void ReadFromTop();
+    bool IsReadingAll() const { return readAll_; }
+
+    // ---- focus
+    // Moves the focus to the element on the object (or the first one beneath it) and reads it;
+    // an element that already has the focus is read again only with forceRepeat.
+    void SelectElement(SceneObject& object, bool forceRepeat = false);
+    void SelectElement(AccessibleElement& element, bool forceRepeat = false);
+    AccessibleElement* FocusedElement() const { return focus_.Get(); }
+    void ClearFocus();
+    void RecomputeReadingOrder();
+    // The live elements in reading order.
+    const std::vector<AccessibleElement*>& ElementsInOrder();
+    // What is said for an element: "Play, button", "Start, button, dimmed", "Volume, slider, 40 percent".
+    std::string Describe(const AccessibleElement& element) const;
+    // Raised after every focus change, with the new element (nullptr when cleared).
+    Event<AccessibleElement*> OnFocusChanged;
+
+    // ---- navigation (keys and gestures; nothing happens while reading is paused)
+    bool FocusNext();
+    bool FocusPrevious();
+    bool FocusFirst();
+    bool FocusLast();
+    bool FocusNextGroup();
+    bool FocusPreviousGroup();
+    // Uses the focused control; a dimmed one is announced again and not used.
+    bool ActivateFocused();
+    bool AdjustFocused(int direction);
+    // Explore by touch: focuses the element under the point (screen pixels, y down).
+    bool FocusAt(Vec2 screenPoint);
+
+    // ---- the pause gesture (Escape or P; a two-finger double tap)
+    Event<> OnPauseGesture;
+    void RaisePauseGesture() { OnPauseGesture.Invoke(); }
+
+    // ---- elements register themselves while live
+    void Register(AccessibleElement& element);
+    void Unregister(AccessibleElement& element);
+
+    // Frame step 3: the next waiting utterance, the next element of a read-all.
+    void Input(World& world) override;
+    SpeechBackend& Backend() { return *backend_; }
+
+private:
+    bool Navigable(const AccessibleElement& e) const;
+    bool MoveFocus(AccessibleElement* e, bool speak, UtteranceKind kind = UtteranceKind::Element);
+    bool Step(int direction);
+    void Announce(const AccessibleElement& e, UtteranceKind kind);
+    std::vector<AccessibleElement*> NavigableInOrder();
+
+    std::unique_ptr<SpeechBackend> backend_;
+    SpeechQueue queue_;
+    bool enabled_;
+    bool paused_ = false;
+    bool readAll_ = false;
+    int rate_ = kDefaultRate;
+    std::string language_;
+    NumberFormatter numbers_;
+    std::vector<Weak<AccessibleElement>> elements_;
+    std::vector<AccessibleElement*> order_;
+    bool orderDirty_ = true;
+    Weak<AccessibleElement> focus_;
+    ScreenReader* previous_ = nullptr;
+};
+
+} // namespace engine

@@ -1,0 +1,51 @@
+#pragma once
+// What is said and how: the vocabulary shared by the screen reader and its speech backends.
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// Why a text is spoken; decides what may cut it off.
+enum class UtteranceKind {
+    Announcement,  // the game asked (ScreenReader::Speak)
+    Element,       // the focused element is read (label, role, state)
+    ReadAll,       // one element of a read-from-the-top pass
+    System,        // the screen reader's own word (switched on or off)
+};
+
+struct SpeakOptions {
+    // A later announcement or element reading may cut this text off.
+    bool interruptible = true;
+    // The platform's own voice (speech-dispatcher) may speak it; otherwise our own synthesizer does.
+    bool allowVoiceOver = true;
+    // Cuts off whatever element reading is going on, instead of waiting behind it.
+    bool interruptsElements = true;
+};
+
+struct Utterance {
+    std::string text;
+    UtteranceKind kind = UtteranceKind::Announcement;
+    SpeakOptions options;
+};
+
+const char* ToString(UtteranceKind kind);
+
+// A voice. Backends are driven from the main thread only; they may speak on their own threads.
+class SpeechBackend {
+public:
+    virtual ~SpeechBackend() = default;
+    // Names the backend in the log ("speech-dispatcher", "espeak-ng", "recording", "silent").
+    virtual std::string_view Name() const = 0;
+    // Starts speaking at once, cutting off whatever this backend was saying.
+    virtual void Speak(const Utterance& utterance) = 0;
+    virtual void Stop() = 0;
+    virtual bool IsSpeaking() const = 0;
+    // 1 (slowest) to 100 (fastest), 50 is a normal pace.
+    virtual void SetRate(int rate) = 0;
+    // A language name ("English") or code ("en", "en-gb").
+    virtual void SetLanguage(std::string_view language) = 0;
+    // Called once per frame on the main thread.
+    virtual void Pump() {}
+};
+
+} // namespace engine

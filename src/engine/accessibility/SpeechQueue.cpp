@@ -1,0 +1,63 @@
+#include "engine/accessibility/SpeechQueue.h"
+
+#include "engine/app/Trace.h"
+
+namespace engine {
+
+namespace {
+bool IsElementKind(UtteranceKind k) { return k == UtteranceKind::Element || k == UtteranceKind::ReadAll; }
+} // namespace
+
+bool SpeechQueue::MayCut(const Utterance& incoming) const {
+    if (!current_ || !backend_.IsSpeaking()) return true;
+    const Utterance& now = *current_;
+    if (incoming.kind == UtteranceKind::System) return true;
+    if (IsElementKind(now.kind)) {
+        // Element readings give way to other readings and to announcements that say so.
+        return IsElementKind(incoming.kind) || incoming.options.interruptsElements;
+    }
+    // The game's or the reader's own text is speaking: only an interruptible one may be cut.
+    return now.options.interruptible;
+}
+
+void SpeechQueue::Start(Utterance u) {
+    if (Trace::Enabled()) {
+        Trace::Event("speech").Str("text", u.text).Str("kind", ToString(u.kind))
+            .Bool("interruptible", u.options.interruptible).Write();
+    }
+    backend_.Speak(u);
+    current_ = std::move(u);
+}
+
+void SpeechQueue::Say(Utterance u) {
+    if (IsElementKind(u.kind)) {
+        std::erase_if(waiting_, [](const Utterance& w) { return IsElementKind(w.kind); });
+    }
+    if (MayCut(u)) {
+        // An announcement that cuts in makes waiting element readings stale; waiting announcements
+        // stay, so a focus move never swallows what the game said.
+        if (u.kind == UtteranceKind::Announcement) {
+            std::erase_if(waiting_, [](const Utterance& w) { return IsElementKind(w.kind); });
+        }
+        if (backend_.IsSpeaking()) backend_.Stop();
+        Start(std::move(u));
+    } else {
+        waiting_.push_back(std::move(u));
+    }
+}
+
+void SpeechQueue::Stop() {
+    waiting_.clear();
+    current_.reset();
+    backend_.Stop();
+}
+
+void SpeechQueue::Pump() {
+    backend_.Pump();
+    if (backend_.IsSpeaking() || waiting_.empty()) return;
+    Utterance next = std::move(waiting_.front());
+    waiting_.pop_front();
+    Start(std::move(next));
+}
+
+} // namespace engine

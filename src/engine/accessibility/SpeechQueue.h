@@ -1,0 +1,37 @@
+#pragma once
+// Decides what is said now and what waits, over one speech backend.
+//  - An element reading (focus moved) cuts off another element reading at once; it waits behind a
+//    game announcement that was marked not interruptible.
+//  - A game announcement cuts off element readings when it says so (interruptsElements), and cuts
+//    off an earlier announcement only when that one is interruptible; otherwise it waits its turn.
+//  - The screen reader's own words (switched on, switched off) cut off everything.
+// Waiting element readings are replaced by newer ones: only the latest focus is worth reading.
+#include <deque>
+#include <optional>
+
+#include "engine/accessibility/Speech.h"
+
+namespace engine {
+
+class SpeechQueue {
+public:
+    explicit SpeechQueue(SpeechBackend& backend) : backend_(backend) {}
+
+    void Say(Utterance utterance);
+    // Silences the voice and forgets everything waiting.
+    void Stop();
+    // Speaking now or something waiting.
+    bool Busy() const { return backend_.IsSpeaking() || !waiting_.empty(); }
+    // Starts the next waiting utterance once the voice is free. Once per frame.
+    void Pump();
+
+private:
+    bool MayCut(const Utterance& incoming) const;
+    void Start(Utterance u);
+
+    SpeechBackend& backend_;
+    std::optional<Utterance> current_;
+    std::deque<Utterance> waiting_;
+};
+
+} // namespace engine

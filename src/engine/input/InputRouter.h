@@ -1,0 +1,73 @@
+#pragma once
+// Sends what the player does to whoever should hear it.
+//
+// Keys
+//   F2 switches the screen reader on or off; F11 asks for full screen; Control silences speech.
+//   P raises the pause gesture. Escape raises the pause gesture when the game listens for it
+//   (during a run) and otherwise goes back (UiEventSystem::OnBack).
+//   Navigation keys work the UI while reading is not paused and the screen has something to
+//   focus: Up and Down move the focus (wrapping), Home and End jump to the ends, Tab and Shift+Tab
+//   move between groups, Enter and Space use the focused control, Left and Right change sliders and
+//   toggles. Otherwise (during play, when reading is paused, or on a screen with nothing to focus)
+//   the arrow keys and W A S D play synthetic swipes and a held Space a still touch, through the
+//   touch list (KeyTouchSynth.h).
+// Mouse: the left button is one touch (press, drag, release) on the touch list and a pointer on the
+//   UI, always; sighted players click controls whatever the reader's mode.
+// Fingers: while the reader is on and reading is not paused, the reader's gestures take them
+//   (ReaderGestures.h) and the game sees no touch; otherwise they go to the touch list and the first
+//   finger to the UI. The two-finger double tap is watched whenever the reader is on.
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "engine/accessibility/ReaderGestures.h"
+#include "engine/events/Event.h"
+#include "engine/input/KeyTouchSynth.h"
+#include "engine/platform/PlatformEvent.h"
+#include "engine/scene/System.h"
+
+namespace engine {
+
+class ScreenReader;
+class TouchScreen;
+class UiEventSystem;
+
+class InputRouter : public System {
+public:
+    // All three must outlive the router. source may be null (headless, tests).
+    InputRouter(TouchScreen& touches, ScreenReader& reader, UiEventSystem& ui, EventSource* source = nullptr);
+
+    void SetSource(EventSource* source) { source_ = source; }
+    // Routes one event. now: real seconds (for the reader's gestures).
+    void Handle(const PlatformEvent& event, double now);
+
+    // F11.
+    Event<> OnToggleFullscreen;
+    // The window's close button.
+    Event<> OnCloseRequested;
+
+    // Frame step 3: polls the source, routes, plays synthetic touches and builds the touch list.
+    void Input(World& world) override;
+
+    KeyTouchSynth& Synth() { return synth_; }
+
+private:
+    void OnKey(const KeyEvent& e);
+    void OnFinger(const FingerEvent& e, double now);
+    bool UiTakesKeys();
+    bool ReaderTakesFingers() const;
+    Vec2 ToTouch(Vec2 window) const;
+
+    TouchScreen& touches_;
+    ScreenReader& reader_;
+    UiEventSystem& ui_;
+    EventSource* source_;
+    KeyTouchSynth synth_;
+    ReaderGestures gestures_;
+    std::vector<PlatformEvent> pending_;
+    bool mouseDown_ = false;
+    std::optional<std::int64_t> uiFinger_;   // the finger that drives the UI pointer
+    std::vector<std::int64_t> gameFingers_;  // fingers that went down while the game had them
+};
+
+} // namespace engine

@@ -1,0 +1,34 @@
+#pragma once
+// The root of a UI tree drawn over the world, in screen pixels. Canvases are drawn in ascending
+// SortOrder (a fader above everything gets a high one); within a canvas, parents before children and
+// children in order, so later siblings are on top.
+#include <vector>
+
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+class UiCanvas : public ComponentOf<UiCanvas> {
+public:
+    UiCanvas() = default;
+    explicit UiCanvas(int sortOrder) : sortOrder_(sortOrder) {}
+
+    int SortOrder() const { return sortOrder_; }
+    void SetSortOrder(int order) { sortOrder_ = order; }
+
+    // The live canvases, in drawing order (ascending sort order, then creation order).
+    static std::vector<UiCanvas*> Live();
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    int sortOrder_ = 0;
+};
+
+// Marks a set of controls that Tab and Shift+Tab jump between (a page's list, its bottom bar).
+// Without one, the nearest vertical layout group or scroll view above a control makes its group.
+class FocusGroup : public ComponentOf<FocusGroup> {};
+
+} // namespace engine

@@ -1,0 +1,321 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/accessibility/AccessibleElement.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UiCanvas.h"
+#include "engine/ui/UiFactory.h"
+#include "support/PlatformFixture.h"
+
+using engine::AccessibleElement;
+using engine::Key;
+using engine::UiFactory;
+using engine::UtteranceKind;
+using Texts = std::vector<std::string>;
+
+namespace {
+
+// A small page, created in a jumbled order so that only geometry can give the reading order:
+//   Title
+//   [Play] [Endless]      (one row; Endless is a little taller)
+//   [x] Music
+//   Volume slider
+struct SmallPage : testing_support::PlatformFixture {
+    engine::SceneObject& canvas = UiFactory::MakeCanvas(world, "Canvas");
+    engine::Slider& volume = UiFactory::MakeSlider(world, canvas, "Volume", {20, 400, 500, 60}, "Volume", 0, 1, 0.4f);
+    engine::Toggle& music = UiFactory::MakeToggle(world, canvas, "Music", {20, 300, 500, 70}, "Music", true);
+    engine::Button& endless = UiFactory::MakeButton(world, canvas, "Endless", {280, 195, 240, 90}, "Endless");
+    engine::Button& play = UiFactory::MakeButton(world, canvas, "Play", {20, 200, 240, 80}, "Play");
+    engine::Label& title = UiFactory::MakeLabel(world, canvas, "Title", {20, 40, 500, 80}, "Earshot");
+
+    Texts OrderNames() {
+        Texts out;
+        for (auto* e : reader.ElementsInOrder()) out.push_back(e->Object().Name());
+        return out;
+    }
+    std::string Focused() {
+        auto* e = reader.FocusedElement();
+        return e ? e->Object().Name() : "";
+    }
+};
+
+} // namespace
+
+TEST(ScreenReader, ReadingOrderIsTopToBottomThenLeftToRightAndKeysWalkItWrapping) {
+    SmallPage page;
+    EXPECT_EQ(page.OrderNames(), (Texts{"Title", "Play", "Endless", "Music", "Volume"}));
+
+    Texts visited;
+    for (int i = 0; i < 6; ++i) {
+        page.Key(Key::Down);
+        visited.push_back(page.Focused());
+    }
+    EXPECT_EQ(visited, (Texts{"Title", "Play", "Endless", "Music", "Volume", "Title"})) << "Down wraps to the top";
+    page.Key(Key::Up);
+    EXPECT_EQ(page.Focused(), "Volume") << "Up wraps to the bottom";
+    page.Key(Key::Home);
+    EXPECT_EQ(page.Focused(), "Title");
+    page.Key(Key::End);
+    EXPECT_EQ(page.Focused(), "Volume");
+
+    // Hiding an element takes it out of the order at once.
+    page.endless.Object().SetActive(false);
+    EXPECT_EQ(page.OrderNames(), (Texts{"Title", "Play", "Music", "Volume"}));
+}
+
+TEST(ScreenReader, TheFocusedElementIsSpokenWithItsRoleAndState) {
+    SmallPage page;
+    page.Key(Key::Down);
+    page.Key(Key::Down);
+    page.Key(Key::End);
+    page.Key(Key::Up);
+    EXPECT_EQ(page.voice->Texts(), (Texts{"Earshot", "Play, button", "Volume, slider, 40 percent", "Music, toggle, on"}));
+
+    page.Key(Key::Enter);
+    EXPECT_FALSE(page.music.IsOn());
+    EXPECT_EQ(page.voice->LastText(), "Music, toggle, off");
+    page.Key(Key::Down);
+    page.Key(Key::Right);
+    EXPECT_FLOAT_EQ(page.volume.NormalizedValue(), 0.45f);
+    EXPECT_EQ(page.voice->LastText(), "45 percent");
+}
+
+TEST(ScreenReader, ADimmedButtonIsAnnouncedAsDimmedAndCannotBeActivated) {
+    SmallPage page;
+    int clicks = 0;
+    page.play.OnClick.Add([&] { ++clicks; });
+    page.play.SetInteractable(false);
+    page.reader.SelectElement(page.play.Object());
+    EXPECT_EQ(page.voice->LastText(), "Play, button, dimmed");
+
+    page.voice->Clear();
+    page.Key(Key::Enter);
+    page.Key(Key::Space);
+    EXPECT_FALSE(page.reader.ActivateFocused());
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(page.voice->LastText(), "Play, button, dimmed") << "a refused press says why";
+
+    page.play.SetInteractable(true);
+    EXPECT_TRUE(page.reader.ActivateFocused());
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST(ScreenReader, WhileReadingIsPausedKeysGoToTheGameNotTheFocus) {
+    SmallPage page;
+    page.reader.SelectElement(page.play.Object());
+    page.reader.PauseReading();
+    page.voice->Clear();
+
+    page.Key(Key::Down);
+    page.Key(Key::Enter);
+    EXPECT_EQ(page.Focused(), "Play");
+    EXPECT_TRUE(page.voice->Utterances().empty());
+
+    // The arrow became a synthetic swipe on the touch list instead.
+    page.Frame();
+    ASSERT_EQ(page.touches.TouchCount(), 1);
+    EXPECT_EQ(page.touches.GetTouch(0).phase, engine::TouchPhase::Began);
+    EXPECT_EQ(page.touches.GetTouch(0).id.source, engine::TouchSource::Keyboard);
+
+    page.reader.ResumeReading();
+    page.Key(Key::Down);
+    EXPECT_EQ(page.Focused(), "Endless");
+}
+
+TEST(ScreenReader, WithTheReaderOffKeysVisitOnlyUsableControlsSilently) {
+    SmallPage page;
+    page.reader.SetEnabled(false);
+    page.endless.SetInteractable(false);
+    page.voice->Clear();
+    Texts visited;
+    for (int i = 0; i < 4; ++i) {
+        page.Key(Key::Down);
+        visited.push_back(page.Focused());
+    }
+    EXPECT_EQ(visited, (Texts{"Play", "Music", "Volume", "Play"}));
+    EXPECT_TRUE(page.voice->Utterances().empty());
+    page.reader.Speak("Hello");
+    EXPECT_TRUE(page.voice->Utterances().empty()) << "a switched-off reader says nothing";
+}
+
+TEST(ScreenReader, F2SwitchesTheModeRaisesTheCallbackAndSaysSo) {
+    SmallPage page;
+    std::vector<bool> changes;
+    page.reader.OnAccessibilityModeChanged.Add([&](bool on) { changes.push_back(on); });
+    page.Key(Key::F2);
+    page.Key(Key::F2);
+    EXPECT_EQ(changes, (std::vector<bool>{false, true}));
+    EXPECT_EQ(page.voice->Texts(), (Texts{"Screen reader off", "Screen reader on"}));
+    page.reader.SetEnabled(true);
+    EXPECT_EQ(changes.size(), 2u) << "no change, no callback";
+}
+
+TEST(ScreenReader, ReadFromTopReadsEveryElementInOrderOnePerUtterance) {
+    SmallPage page;
+    page.voice->HoldUtterances(true);
+    page.reader.ReadFromTop();
+    page.Frame(3);
+    EXPECT_EQ(page.voice->Texts(), (Texts{"Earshot"})) << "the next element waits until this one is spoken";
+    for (int i = 0; i < 6; ++i) {
+        page.voice->FinishSpeaking();
+        page.Frame();
+    }
+    EXPECT_EQ(page.voice->Texts(),
+              (Texts{"Earshot", "Play, button", "Endless, button", "Music, toggle, on", "Volume, slider, 40 percent"}));
+    for (auto& u : page.voice->Utterances()) EXPECT_EQ(u.kind, UtteranceKind::ReadAll);
+    EXPECT_FALSE(page.reader.IsReadingAll());
+    EXPECT_EQ(page.Focused(), "Volume");
+}
+
+TEST(ScreenReader, ControlSilencesSpeechAndEndsReadingAll) {
+    SmallPage page;
+    page.voice->HoldUtterances(true);
+    page.reader.ReadFromTop();
+    page.Key(Key::Control);
+    EXPECT_FALSE(page.voice->IsSpeaking());
+    EXPECT_FALSE(page.reader.IsReadingAll());
+    page.voice->FinishSpeaking();
+    page.Frame(3);
+    EXPECT_EQ(page.voice->Texts().size(), 1u);
+}
+
+TEST(ScreenReader, AnnouncementsAndElementReadingsCutEachOtherOnlyAsAllowed) {
+    SmallPage page;
+    page.voice->HoldUtterances(true);
+
+    // A text the game marked as not interruptible: focus moves wait behind it, the latest one only.
+    page.reader.Speak("Level one", {.interruptible = false});
+    page.Key(Key::Down);
+    page.Key(Key::Down);
+    EXPECT_EQ(page.voice->Texts(), (Texts{"Level one"}));
+    page.voice->FinishSpeaking();
+    page.Frame();
+    EXPECT_EQ(page.voice->Texts(), (Texts{"Level one", "Play, button"}));
+
+    // An announcement cuts an element reading off when it says so...
+    page.reader.Speak("Score: 10");
+    EXPECT_EQ(page.voice->LastText(), "Score: 10");
+    EXPECT_EQ(page.voice->Utterances().back().options.interruptible, true);
+    // ...and otherwise waits for it.
+    page.voice->FinishSpeaking();
+    page.Key(Key::Down);
+    page.reader.Speak("Later", {.interruptsElements = false});
+    EXPECT_EQ(page.voice->LastText(), "Endless, button");
+    page.voice->FinishSpeaking();
+    page.Frame();
+    EXPECT_EQ(page.voice->LastText(), "Later");
+}
+
+TEST(ScreenReader, SelectElementRepeatsOnlyWhenForced) {
+    SmallPage page;
+    page.reader.SelectElement(page.play.Object());
+    page.reader.SelectElement(page.play.Object());
+    EXPECT_EQ(page.voice->Texts().size(), 1u);
+    page.reader.SelectElement(page.play.Object(), true);
+    EXPECT_EQ(page.voice->Texts().size(), 2u);
+    EXPECT_EQ(page.ui.SelectedObject(), &page.play.Object()) << "the UI's selection follows the focus";
+}
+
+TEST(ScreenReader, TabMovesBetweenGroupsAndShiftTabBack) {
+    testing_support::PlatformFixture f;
+    auto& canvas = UiFactory::MakeCanvas(f.world, "Canvas");
+    auto& list = UiFactory::MakePanel(f.world, canvas, "List", {0, 0, 540, 600});
+    list.AddComponent<engine::FocusGroup>();
+    UiFactory::MakeButton(f.world, list, "A", {0, 0, 540, 80}, "A");
+    UiFactory::MakeButton(f.world, list, "B", {0, 100, 540, 80}, "B");
+    auto& bar = UiFactory::MakePanel(f.world, canvas, "Bar", {0, 800, 540, 100});
+    bar.AddComponent<engine::FocusGroup>();
+    UiFactory::MakeButton(f.world, bar, "Back", {0, 0, 200, 80}, "Back");
+    UiFactory::MakeButton(f.world, bar, "Next", {300, 0, 200, 80}, "Next");
+
+    auto focused = [&] { return f.reader.FocusedElement()->Object().Name(); };
+    f.Key(Key::Down);
+    f.Key(Key::Down);
+    EXPECT_EQ(focused(), "B");
+    f.Key(Key::Tab);
+    EXPECT_EQ(focused(), "Back");
+    f.Key(Key::Tab);
+    EXPECT_EQ(focused(), "A") << "Tab wraps to the first group";
+    f.Key(Key::Tab, true);
+    EXPECT_EQ(focused(), "Back") << "Shift+Tab lands on the first element of the previous group";
+}
+
+TEST(ScreenReader, EscapeIsThePauseGestureDuringARunAndBackOtherwise) {
+    SmallPage page;
+    int backs = 0, pauses = 0;
+    page.ui.OnBack.Add([&] { ++backs; });
+    page.Key(Key::Escape);
+    EXPECT_EQ(backs, 1);
+    auto handle = page.reader.OnPauseGesture.Add([&] { ++pauses; });
+    page.Key(Key::Escape);
+    page.Key(Key::P);
+    EXPECT_EQ(pauses, 2);
+    EXPECT_EQ(backs, 1);
+    page.reader.OnPauseGesture.Remove(handle);
+}
+
+TEST(ScreenReader, FingerGesturesNavigateAndATwoFingerDoubleTapIsThePauseGesture) {
+    SmallPage page;
+    int pauses = 0, clicks = 0;
+    page.reader.OnPauseGesture.Add([&] { ++pauses; });
+    page.play.OnClick.Add([&] { ++clicks; });
+    double t = 0;
+    auto finger = [&](std::int64_t id, engine::FingerAction a, engine::Vec2 p) {
+        page.input.Handle(engine::FingerEvent{id, a, p}, t);
+    };
+    using engine::FingerAction;
+    // A tap on Play focuses it; a double tap then presses it.
+    finger(1, FingerAction::Down, {100, 240});
+    t += 0.1;
+    finger(1, FingerAction::Up, {100, 240});
+    EXPECT_EQ(page.Focused(), "Play");
+    EXPECT_EQ(clicks, 0);
+    t += 1;
+    for (int i = 0; i < 2; ++i) {
+        finger(1, FingerAction::Down, {300, 700});
+        t += 0.05;
+        finger(1, FingerAction::Up, {300, 700});
+        t += 0.1;
+    }
+    EXPECT_EQ(clicks, 1);
+    // A swipe right moves to the next element.
+    t += 1;
+    finger(1, FingerAction::Down, {100, 700});
+    finger(1, FingerAction::Move, {200, 700});
+    t += 0.2;
+    finger(1, FingerAction::Up, {300, 700});
+    EXPECT_EQ(page.Focused(), "Endless");
+    // None of that reached the game's touch list.
+    page.Frame();
+    EXPECT_EQ(page.touches.TouchCount(), 0);
+
+    // The pause gesture, also while reading is paused (the fingers then belong to the game).
+    page.reader.PauseReading();
+    t += 1;
+    for (int i = 0; i < 2; ++i) {
+        finger(1, FingerAction::Down, {100, 500});
+        finger(2, FingerAction::Down, {300, 500});
+        t += 0.05;
+        finger(1, FingerAction::Up, {100, 500});
+        finger(2, FingerAction::Up, {300, 500});
+        t += 0.1;
+    }
+    EXPECT_EQ(pauses, 1);
+    EXPECT_EQ(page.Focused(), "Endless");
+}
+
+TEST(ScreenReader, SpeechRateIsClampedAndReachesTheVoice) {
+    SmallPage page;
+    page.reader.SetSpeechRate(0);
+    EXPECT_EQ(page.reader.SpeechRate(), 1);
+    page.reader.SetSpeechRate(250);
+    EXPECT_EQ(page.reader.SpeechRate(), 100);
+    EXPECT_EQ(page.voice->Rate(), 100);
+    page.reader.SetSpeechLanguage("English");
+    EXPECT_EQ(page.voice->Language(), "English");
+}
