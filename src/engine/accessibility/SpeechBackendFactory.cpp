@@ -1,0 +1,49 @@
+#include "engine/accessibility/SpeechBackendFactory.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/accessibility/EspeakBackend.h"
+#include "engine/accessibility/RecordingSpeechBackend.h"
+#include "engine/accessibility/SilentSpeechBackend.h"
+#include "engine/accessibility/SpeechDispatcherBackend.h"
+#include "engine/log/Log.h"
+
+namespace engine {
+
+std::optional<SpeechChoice> SpeechBackendFactory::Parse(std::string_view name) {
+    if (name == "auto") return SpeechChoice::Auto;
+    if (name == "speechd" || name == "speech-dispatcher") return SpeechChoice::SpeechDispatcher;
+    if (name == "espeak" || name == "espeak-ng") return SpeechChoice::Espeak;
+    if (name == "recording") return SpeechChoice::Recording;
+    if (name == "silent") return SpeechChoice::Silent;
+    return std::nullopt;
+}
+
+std::unique_ptr<SpeechBackend> SpeechBackendFactory::Create(SpeechChoice choice, SpeechAudioSink* sink) {
+    if (choice == SpeechChoice::Auto) {
+        if (const char* env = std::getenv("EARSHOT_SPEECH"); env && *env) {
+            if (auto parsed = Parse(env)) choice = *parsed;
+            else Log::Warning(std::string("EARSHOT_SPEECH='") + env + "' names no voice (speechd, espeak, recording, silent); choosing one.");
+        }
+    }
+    std::unique_ptr<SpeechBackend> backend;
+    switch (choice) {
+    case SpeechChoice::Auto:
+        backend = SpeechDispatcherBackend::Open();
+        if (!backend) backend = EspeakBackend::Open(sink);
+        break;
+    case SpeechChoice::SpeechDispatcher: backend = SpeechDispatcherBackend::Open(); break;
+    case SpeechChoice::Espeak: backend = EspeakBackend::Open(sink); break;
+    case SpeechChoice::Recording: backend = std::make_unique<RecordingSpeechBackend>(); break;
+    case SpeechChoice::Silent: backend = std::make_unique<SilentSpeechBackend>(); break;
+    }
+    if (!backend) {
+        Log::Warning("No voice could be started (no speech-dispatcher service, no espeak-ng); the screen reader is silent.");
+        backend = std::make_unique<SilentSpeechBackend>();
+    }
+    Log::Info("Screen reader voice: " + std::string(backend->Name()) + ".");
+    return backend;
+}
+
+} // namespace engine

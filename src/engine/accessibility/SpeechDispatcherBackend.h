@@ -1,0 +1,29 @@
+#pragma once
+// Speaks through the user's own speech service (speech-dispatcher, libspeechd): the voice, language
+// and rate the player chose for the whole desktop stay as they are, as a phone's own screen reader
+// would keep them. The game's rate and language settings only apply to our own synthesizer.
+#include <memory>
+
+#include "engine/accessibility/Speech.h"
+
+namespace engine {
+
+class SpeechDispatcherBackend : public SpeechBackend {
+public:
+    // nullptr when the service does not answer (cheap: a few milliseconds).
+    static std::unique_ptr<SpeechDispatcherBackend> Open();
+    ~SpeechDispatcherBackend() override;
+
+    std::string_view Name() const override { return "speech-dispatcher"; }
+    void Speak(const Utterance& utterance) override;
+    void Stop() override;
+    bool IsSpeaking() const override;
+    void SetRate(int) override {}
+    void SetLanguage(std::string_view) override {}
+
+private:
+    SpeechDispatcherBackend() = default;
+    void* connection_ = nullptr;  // SPDConnection* (an unnamed struct in libspeechd)
+};
+
+} // namespace engine

@@ -1,0 +1,78 @@
+#include "engine/platform/Platform.h"
+
+#include <cassert>
+
+#include "engine/accessibility/ScreenReader.h"
+#include "engine/input/InputRouter.h"
+#include "engine/input/TouchScreen.h"
+#include "engine/log/Log.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SdlFonts.h"
+#include "engine/scene/World.h"
+#include "engine/ui/UiEventSystem.h"
+
+namespace engine {
+
+namespace {
+Platform* g_current = nullptr;
+} // namespace
+
+Platform::Platform(World& world, PlatformOptions options) : world_(world), previous_(g_current) {
+    g_current = this;
+    world.App().SetHeadless(options.headless);
+    if (!options.headless) {
+        window_ = SdlWindow::Open(options.window);
+        if (!window_) Log::Warning("The game runs without a window.");
+    }
+    reader_ = std::make_unique<ScreenReader>(SpeechBackendFactory::Create(options.speech, options.speechSink),
+                                             options.screenReaderOn);
+    touches_ = std::make_unique<TouchScreen>();
+    ui_ = std::make_unique<UiEventSystem>(reader_.get());
+    input_ = std::make_unique<InputRouter>(*touches_, *reader_, *ui_, window_.get());
+    render_ = std::make_unique<RenderSystem>(window_.get());
+
+    input_->OnToggleFullscreen.Add([this] { ToggleFullscreen(); });
+    input_->OnCloseRequested.Add([this] { closeRequested_ = true; });
+    if (window_) {
+        textMetrics_ = SdlFonts::InstallAsTextMetrics(window_->Fonts());
+        SdlWindow* w = window_.get();
+        world.App().onScreenSleepChanged = [w](ScreenSleep mode) { w->KeepAwake(mode == ScreenSleep::NeverSleep); };
+        w->KeepAwake(world.App().GetScreenSleep() == ScreenSleep::NeverSleep);
+    }
+
+    // Input first: the touch list and the UI see this frame's events before the reader speaks.
+    world.AddSystem(*input_);
+    world.AddSystem(*reader_);
+    world.AddSystem(*ui_);
+    world.AddSystem(*render_);
+}
+
+Platform::~Platform() {
+    world_.RemoveSystem(*render_);
+    world_.RemoveSystem(*ui_);
+    world_.RemoveSystem(*reader_);
+    world_.RemoveSystem(*input_);
+    if (window_) world_.App().onScreenSleepChanged = nullptr;
+    textMetrics_.reset();
+    render_.reset();
+    input_.reset();
+    ui_.reset();
+    touches_.reset();
+    reader_.reset();
+    window_.reset();
+    if (g_current == this) g_current = previous_;
+}
+
+Platform& Platform::Get() {
+    assert(g_current && "no platform: create engine::Platform after the World at start");
+    return *g_current;
+}
+Platform* Platform::Current() { return g_current; }
+
+void Platform::RequestScreenshot(std::string path, double atSeconds) { render_->RequestScreenshot(std::move(path), atSeconds); }
+
+void Platform::ToggleFullscreen() {
+    if (window_) window_->ToggleFullscreen();
+}
+
+} // namespace engine

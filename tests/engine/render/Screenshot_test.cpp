@@ -1,0 +1,181 @@
+// Draws the demo page for real (SDL renderer, SDL_ttf text) and checks that each control's area
+// shows it: headless through the off-screen target, and in a window under Xvfb.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include "engine/platform/Platform.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Picture.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UiDemoPage.h"
+#include "engine/ui/UiRenderer.h"
+
+using engine::Color;
+using engine::Picture;
+using engine::UiDemoPage;
+
+namespace {
+
+float Distance(Color a, Color b) {
+    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
+
+void ExpectColorAt(const Picture& p, float x, float y, Color want, const char* what) {
+    Color got = p.At(static_cast<int>(x), static_cast<int>(y));
+    EXPECT_LT(Distance(got, want), 0.06f) << what << " at (" << x << ", " << y << "): got " << got.r * 255 << ","
+                                          << got.g * 255 << "," << got.b * 255;
+}
+
+// The pixels of the rectangle brighter than a threshold: text drawn in white leaves many.
+int BrightPixels(const Picture& p, engine::Rect r) {
+    int n = 0;
+    for (int y = int(r.y); y < int(r.Bottom()); ++y) {
+        for (int x = int(r.x); x < int(r.Right()); ++x) {
+            Color c = p.At(x, y);
+            if (c.r > 0.8f && c.g > 0.8f && c.b > 0.8f) ++n;
+        }
+    }
+    return n;
+}
+
+void CheckDemoPage(const Picture& shot) {
+    ASSERT_EQ(shot.Width(), 540);
+    ASSERT_EQ(shot.Height(), 960);
+    const engine::SelectableColors controls;
+    const Color black{0, 0, 0, 1};
+    auto b = UiDemoPage::kButton;
+    ExpectColorAt(shot, b.x + 12, b.y + 12, controls.normal, "button background");
+    EXPECT_GT(BrightPixels(shot, b), 100) << "the button's text";
+    EXPECT_GT(BrightPixels(shot, UiDemoPage::kTitle), 200) << "the title label's text";
+
+    // The focus ring sits just outside the focused button.
+    float gap = engine::UiRenderer::kFocusRingGap + engine::UiRenderer::kFocusRingThickness / 2;
+    ExpectColorAt(shot, b.x - gap - 1, b.Center().y, engine::UiRenderer::kFocusRingColor, "focus ring, left edge");
+    ExpectColorAt(shot, b.Center().x, b.Bottom() + gap + 1, engine::UiRenderer::kFocusRingColor, "focus ring, bottom edge");
+
+    auto t = UiDemoPage::kToggle;
+    ExpectColorAt(shot, t.x + t.h / 2, t.y + t.h / 2, Color::Rgb(80, 200, 120), "toggle's check mark (on)");
+    EXPECT_GT(BrightPixels(shot, {t.x + t.h, t.y, t.w - t.h, t.h}), 50) << "the toggle's text";
+
+    auto s = UiDemoPage::kSlider;
+    float trackLeft = s.x + s.h / 2, trackWidth = s.w - s.h;
+    float cy = s.Center().y;
+    ExpectColorAt(shot, trackLeft + trackWidth * 0.2f, cy, controls.normal, "slider fill below the value");
+    ExpectColorAt(shot, trackLeft + trackWidth * 0.9f, cy, Color::Rgb(60, 64, 72), "slider track above the value");
+    ExpectColorAt(shot, trackLeft + trackWidth * UiDemoPage::kSliderValue, cy, Color{1, 1, 1, 1}, "slider knob");
+
+    ExpectColorAt(shot, 10, 900, black, "background");
+    ExpectColorAt(shot, 270, 200, black, "between title and button");
+}
+
+} // namespace
+
+TEST(Screenshot, HeadlessDrawsTheDemoPageIntoAnOffscreenTargetAndSavesIt) {
+    engine::World world;
+    engine::Platform platform(world, engine::PlatformOptions::ForTests());
+    UiDemoPage::Build(world);
+    auto path = std::filesystem::temp_directory_path() / ("earshot-shot-" + std::to_string(getpid()) + ".png");
+    bool written = false;
+    platform.Render().OnScreenshot.Add([&](const std::string&, bool ok) { written = ok; });
+    platform.RequestScreenshot(path.string(), 0.05);
+    for (int i = 0; i < 2; ++i) world.RunFrame(1.0 / 60);
+    EXPECT_FALSE(written) << "not before its time";
+    for (int i = 0; i < 3; ++i) world.RunFrame(1.0 / 60);
+    ASSERT_TRUE(written);
+    EXPECT_FALSE(platform.Render().ScreenshotPending());
+    Picture shot = Picture::LoadPng(path.string());
+    std::filesystem::remove(path);
+    CheckDemoPage(shot);
+}
+
+namespace {
+
+// An X server of our own for one test, on the first free display number.
+class XvfbServer {
+public:
+    bool Start(std::string& why) {
+        const char* xvfb = "/usr/bin/Xvfb";
+        if (access(xvfb, X_OK) != 0) {
+            why = "Xvfb is not installed (Debian's xvfb package; scripts/setup installs it)";
+            return false;
+        }
+        for (int n = 90; n < 140; ++n) {
+            std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
+            if (std::filesystem::exists(lock)) continue;
+            pid_t pid = fork();
+            if (pid == 0) {
+                std::string disp = ":" + std::to_string(n);
+                freopen("/dev/null", "w", stderr);
+                freopen("/dev/null", "w", stdout);
+                execl(xvfb, "Xvfb", disp.c_str(), "-screen", "0", "1024x1024x24", "-nolisten", "tcp", nullptr);
+                _exit(127);
+            }
+            if (pid < 0) break;
+            // Xvfb is ready when its socket appears; give it a few seconds.
+            std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+            for (int i = 0; i < 100; ++i) {
+                int status = 0;
+                if (waitpid(pid, &status, WNOHANG) == pid) {
+                    pid = -1;
+                    break;
+                }
+                if (std::filesystem::exists(socket)) {
+                    pid_ = pid;
+                    display_ = ":" + std::to_string(n);
+                    return true;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+            if (pid > 0) {
+                kill(pid, SIGTERM);
+                waitpid(pid, nullptr, 0);
+            }
+        }
+        why = "no X server could be started with Xvfb";
+        return false;
+    }
+    ~XvfbServer() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    const std::string& Display() const { return display_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+} // namespace
+
+TEST(Screenshot, UnderXvfbTheWindowShowsTheDemoPageControls) {
+    XvfbServer x;
+    std::string why;
+    if (!x.Start(why)) GTEST_SKIP() << "Skipped: " << why << ".";
+    setenv("DISPLAY", x.Display().c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+
+    engine::World world;
+    engine::PlatformOptions options;
+    options.speech = engine::SpeechChoice::Recording;
+    options.window.vsync = false;
+    engine::Platform platform(world, options);
+    ASSERT_NE(platform.Window(), nullptr) << "a window on " << x.Display();
+    EXPECT_STREQ(platform.Window()->DriverName(), "x11");
+    UiDemoPage::Build(world);
+    for (int i = 0; i < 3; ++i) world.RunFrame(1.0 / 60);
+
+    Picture shot;
+    ASSERT_TRUE(platform.Render().CaptureFrame(world, shot));
+    CheckDemoPage(shot);
+}
