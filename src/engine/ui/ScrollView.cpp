@@ -21,7 +21,9 @@ float ScrollView::ScrollRange() const {
     auto* content = Content();
     auto* own = GetComponent<RectTransform>();
     if (!content || !own) return 0;
-    return std::max(0.0f, content->Height() - own->Height());
+    // The content's own height, not its screen rectangle: that one depends on this offset.
+    if (content->StretchesY()) return 0;
+    return std::max(0.0f, content->LocalRect().h - own->Height());
 }
 
 float ScrollView::ContentOffset() const { return -(1 - position_) * ScrollRange(); }
