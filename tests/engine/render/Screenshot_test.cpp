@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
+#include <vector>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -25,14 +27,18 @@ using engine::UiDemoPage;
 
 namespace {
 
-float Distance(Color a, Color b) {
-    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
-}
+float Distance(Color a, Color b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
 
-void ExpectColorAt(const Picture& p, float x, float y, Color want, const char* what) {
+// Checks collect their findings as text, so that a check run in a child process can report them.
+using Problems = std::vector<std::string>;
+
+void ExpectColorAt(Problems& out, const Picture& p, float x, float y, Color want, const char* what) {
     Color got = p.At(static_cast<int>(x), static_cast<int>(y));
-    EXPECT_LT(Distance(got, want), 0.06f) << what << " at (" << x << ", " << y << "): got " << got.r * 255 << ","
-                                          << got.g * 255 << "," << got.b * 255;
+    if (Distance(got, want) < 0.06f) return;
+    char buf[200];
+    std::snprintf(buf, sizeof buf, "%s at (%.0f, %.0f): got %.0f,%.0f,%.0f, wanted %.0f,%.0f,%.0f", what, x, y, got.r * 255,
+                  got.g * 255, got.b * 255, want.r * 255, want.g * 255, want.b * 255);
+    out.push_back(buf);
 }
 
 // The pixels of the rectangle brighter than a threshold: text drawn in white leaves many.
@@ -47,34 +53,43 @@ int BrightPixels(const Picture& p, engine::Rect r) {
     return n;
 }
 
-void CheckDemoPage(const Picture& shot) {
-    ASSERT_EQ(shot.Width(), 540);
-    ASSERT_EQ(shot.Height(), 960);
+void ExpectText(Problems& out, const Picture& p, engine::Rect r, int atLeast, const char* what) {
+    int n = BrightPixels(p, r);
+    if (n < atLeast) out.push_back(std::string(what) + ": only " + std::to_string(n) + " bright pixels");
+}
+
+Problems CheckDemoPage(const Picture& shot) {
+    Problems out;
+    if (shot.Width() != 540 || shot.Height() != 960) {
+        out.push_back("the picture is " + std::to_string(shot.Width()) + " x " + std::to_string(shot.Height()));
+        return out;
+    }
     const engine::SelectableColors controls;
     const Color black{0, 0, 0, 1};
     auto b = UiDemoPage::kButton;
-    ExpectColorAt(shot, b.x + 12, b.y + 12, controls.normal, "button background");
-    EXPECT_GT(BrightPixels(shot, b), 100) << "the button's text";
-    EXPECT_GT(BrightPixels(shot, UiDemoPage::kTitle), 200) << "the title label's text";
+    ExpectColorAt(out, shot, b.x + 12, b.y + 12, controls.normal, "button background");
+    ExpectText(out, shot, b, 100, "the button's text");
+    ExpectText(out, shot, UiDemoPage::kTitle, 200, "the title label's text");
 
     // The focus ring sits just outside the focused button.
     float gap = engine::UiRenderer::kFocusRingGap + engine::UiRenderer::kFocusRingThickness / 2;
-    ExpectColorAt(shot, b.x - gap - 1, b.Center().y, engine::UiRenderer::kFocusRingColor, "focus ring, left edge");
-    ExpectColorAt(shot, b.Center().x, b.Bottom() + gap + 1, engine::UiRenderer::kFocusRingColor, "focus ring, bottom edge");
+    ExpectColorAt(out, shot, b.x - gap - 1, b.Center().y, engine::UiRenderer::kFocusRingColor, "focus ring, left edge");
+    ExpectColorAt(out, shot, b.Center().x, b.Bottom() + gap + 1, engine::UiRenderer::kFocusRingColor, "focus ring, bottom edge");
 
     auto t = UiDemoPage::kToggle;
-    ExpectColorAt(shot, t.x + t.h / 2, t.y + t.h / 2, Color::Rgb(80, 200, 120), "toggle's check mark (on)");
-    EXPECT_GT(BrightPixels(shot, {t.x + t.h, t.y, t.w - t.h, t.h}), 50) << "the toggle's text";
+    ExpectColorAt(out, shot, t.x + t.h / 2, t.y + t.h / 2, Color::Rgb(80, 200, 120), "toggle's check mark (on)");
+    ExpectText(out, shot, {t.x + t.h, t.y, t.w - t.h, t.h}, 50, "the toggle's text");
 
     auto s = UiDemoPage::kSlider;
     float trackLeft = s.x + s.h / 2, trackWidth = s.w - s.h;
     float cy = s.Center().y;
-    ExpectColorAt(shot, trackLeft + trackWidth * 0.2f, cy, controls.normal, "slider fill below the value");
-    ExpectColorAt(shot, trackLeft + trackWidth * 0.9f, cy, Color::Rgb(60, 64, 72), "slider track above the value");
-    ExpectColorAt(shot, trackLeft + trackWidth * UiDemoPage::kSliderValue, cy, Color{1, 1, 1, 1}, "slider knob");
+    ExpectColorAt(out, shot, trackLeft + trackWidth * 0.2f, cy, controls.normal, "slider fill below the value");
+    ExpectColorAt(out, shot, trackLeft + trackWidth * 0.9f, cy, Color::Rgb(60, 64, 72), "slider track above the value");
+    ExpectColorAt(out, shot, trackLeft + trackWidth * UiDemoPage::kSliderValue, cy, Color{1, 1, 1, 1}, "slider knob");
 
-    ExpectColorAt(shot, 10, 900, black, "background");
-    ExpectColorAt(shot, 270, 200, black, "between title and button");
+    ExpectColorAt(out, shot, 10, 900, black, "background");
+    ExpectColorAt(out, shot, 270, 200, black, "between title and button");
+    return out;
 }
 
 } // namespace
@@ -94,7 +109,7 @@ TEST(Screenshot, HeadlessDrawsTheDemoPageIntoAnOffscreenTargetAndSavesIt) {
     EXPECT_FALSE(platform.Render().ScreenshotPending());
     Picture shot = Picture::LoadPng(path.string());
     std::filesystem::remove(path);
-    CheckDemoPage(shot);
+    EXPECT_EQ(CheckDemoPage(shot), Problems{});
 }
 
 namespace {
@@ -158,24 +173,40 @@ private:
 
 } // namespace
 
+// Runs in a child process (a death-test fork): the display server's client libraries keep
+// allocations until the process ends, which the leak checker would blame on this test, so the child
+// leaves with _exit and reports through its exit code and stderr.
+[[noreturn]] void WindowCheck(const std::string& display) {
+    setenv("DISPLAY", display.c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    Problems problems;
+    {
+        engine::World world;
+        engine::PlatformOptions options;
+        options.speech = engine::SpeechChoice::Recording;
+        options.window.vsync = false;
+        engine::Platform platform(world, options);
+        if (!platform.Window()) {
+            problems.push_back("no window could be opened on " + display);
+        } else {
+            if (std::string(platform.Window()->DriverName()) != "x11") problems.push_back("not the x11 video driver");
+            UiDemoPage::Build(world);
+            for (int i = 0; i < 3; ++i) world.RunFrame(1.0 / 60);
+            Picture shot;
+            if (!platform.Render().CaptureFrame(world, shot)) problems.push_back("the window's pixels could not be read");
+            else problems = CheckDemoPage(shot);
+        }
+    }
+    for (auto& p : problems) std::fprintf(stderr, "window check: %s\n", p.c_str());
+    if (problems.empty()) std::fprintf(stderr, "window check passed\n");
+    std::fflush(stderr);
+    _exit(problems.empty() ? 0 : 1);
+}
+
 TEST(Screenshot, UnderXvfbTheWindowShowsTheDemoPageControls) {
     XvfbServer x;
     std::string why;
     if (!x.Start(why)) GTEST_SKIP() << "Skipped: " << why << ".";
-    setenv("DISPLAY", x.Display().c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-
-    engine::World world;
-    engine::PlatformOptions options;
-    options.speech = engine::SpeechChoice::Recording;
-    options.window.vsync = false;
-    engine::Platform platform(world, options);
-    ASSERT_NE(platform.Window(), nullptr) << "a window on " << x.Display();
-    EXPECT_STREQ(platform.Window()->DriverName(), "x11");
-    UiDemoPage::Build(world);
-    for (int i = 0; i < 3; ++i) world.RunFrame(1.0 / 60);
-
-    Picture shot;
-    ASSERT_TRUE(platform.Render().CaptureFrame(world, shot));
-    CheckDemoPage(shot);
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(WindowCheck(x.Display()), testing::ExitedWithCode(0), "window check passed");
 }
