@@ -2,6 +2,7 @@
 
 #include <cassert>
 
+#include "engine/accessibility/AudioSourceSpeechSink.h"
 #include "engine/accessibility/ScreenReader.h"
 #include "engine/input/InputRouter.h"
 #include "engine/input/TouchScreen.h"
@@ -24,7 +25,12 @@ Platform::Platform(World& world, PlatformOptions options) : world_(world), previ
         window_ = SdlWindow::Open(options.window);
         if (!window_) Log::Warning("The game runs without a window.");
     }
-    reader_ = std::make_unique<ScreenReader>(SpeechBackendFactory::Create(options.speech, options.speechSink),
+    SpeechAudioSink* sink = options.speechSink;
+    if (!sink) {
+        ownSink_ = std::make_unique<AudioSourceSpeechSink>(world);
+        sink = ownSink_.get();
+    }
+    reader_ = std::make_unique<ScreenReader>(SpeechBackendFactory::Create(options.speech, sink),
                                              options.screenReaderOn);
     touches_ = std::make_unique<TouchScreen>();
     ui_ = std::make_unique<UiEventSystem>(reader_.get());
@@ -59,6 +65,7 @@ Platform::~Platform() {
     ui_.reset();
     touches_.reset();
     reader_.reset();
+    ownSink_.reset();
     window_.reset();
     if (g_current == this) g_current = previous_;
 }

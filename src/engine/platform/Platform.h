@@ -29,7 +29,7 @@ struct PlatformOptions {
     bool headless = false;
     bool screenReaderOn = true;
     SpeechChoice speech = SpeechChoice::Auto;
-    // Where espeak-ng speaks (the audio engine's voice group); may be null.
+    // Where espeak-ng speaks; by default an AudioSource in the audio engine's Voice group.
     SpeechAudioSink* speechSink = nullptr;
     WindowOptions window;
 
@@ -69,6 +69,7 @@ public:
 private:
     World& world_;
     std::unique_ptr<SdlWindow> window_;
+    std::unique_ptr<SpeechAudioSink> ownSink_;
     std::unique_ptr<ScreenReader> reader_;
     std::unique_ptr<TouchScreen> touches_;
     std::unique_ptr<UiEventSystem> ui_;
