@@ -56,6 +56,11 @@ void InputRouter::OnKey(const KeyEvent& e) {
     case Key::P:
         if (!e.repeat) reader_.RaisePauseGesture();
         return;
+    case Key::Digit1:
+    case Key::Digit2:
+    case Key::Digit3:
+        if (!e.repeat) OnGameKey.Invoke(e.key);
+        return;
     case Key::Escape:
         if (e.repeat) return;
         if (reader_.OnPauseGesture.ListenerCount() > 0) reader_.RaisePauseGesture();

@@ -4,7 +4,8 @@
 // Keys
 //   F2 switches the screen reader on or off; F11 asks for full screen; Control silences speech.
 //   P raises the pause gesture. Escape raises the pause gesture when the game listens for it
-//   (during a run) and otherwise goes back (UiEventSystem::OnBack).
+//   (during a run) and otherwise goes back (UiEventSystem::OnBack). 1, 2 and 3 go to the game
+//   (OnGameKey) whatever has the focus.
 //   Navigation keys work the UI while reading is not paused and the screen has something to
 //   focus: Up and Down move the focus (wrapping), Home and End jump to the ends, Tab and Shift+Tab
 //   move between groups, Enter and Space use the focused control, Left and Right change sliders and
@@ -43,6 +44,9 @@ public:
 
     // F11.
     Event<> OnToggleFullscreen;
+    // Keys the game itself reads, whoever has the focus (the HUD's read-outs: 1, 2 and 3). Raised
+    // once per press, not for the system's auto-repeat.
+    Event<Key> OnGameKey;
     // The window's close button.
     Event<> OnCloseRequested;
 

@@ -10,7 +10,9 @@
 
 namespace engine {
 
-enum class Key { Unknown, Up, Down, Left, Right, W, A, S, D, P, Space, Enter, Tab, Home, End, Escape, F2, F11, Control };
+// Digit1 to Digit3 (the number row or the keypad) are the game's read-out keys (InputRouter::OnGameKey).
+enum class Key { Unknown, Up, Down, Left, Right, W, A, S, D, P, Space, Enter, Tab, Home, End, Escape, F2, F11, Control,
+                 Digit1, Digit2, Digit3 };
 
 struct KeyEvent {
     Key key = Key::Unknown;

@@ -31,6 +31,12 @@ Key ToKey(SDL_Keycode k) {
     case SDLK_ESCAPE: return Key::Escape;
     case SDLK_F2: return Key::F2;
     case SDLK_F11: return Key::F11;
+    case SDLK_1:
+    case SDLK_KP_1: return Key::Digit1;
+    case SDLK_2:
+    case SDLK_KP_2: return Key::Digit2;
+    case SDLK_3:
+    case SDLK_KP_3: return Key::Digit3;
     case SDLK_LCTRL:
     case SDLK_RCTRL: return Key::Control;
     default: return Key::Unknown;
