@@ -14,12 +14,36 @@
 namespace earshot {
 namespace {
 
+using NameSet = std::set<std::string, std::less<>>;
+
 struct Catalogues {
-    std::set<std::string, std::less<>> unlocks;
+    NameSet unlocks;
     std::set<int> hats;
     bool haveUnlocks = false;   // without the folders, names cannot be checked (and are not)
     bool haveHats = false;
+    // Names the waves and the talk use: enemy templates (the "templates/enemies" data asset), and
+    // the baked clips of "Voice Lines", "Music" and "Ambience". Empty sets are not checked.
+    NameSet enemies, voiceLines, music, ambience;
 };
+
+NameSet AudioNames(const engine::Resources& content, std::string_view folder) {
+    NameSet names;
+    for (const auto& entry : content.List(folder, engine::AssetKind::Audio)) names.insert(entry.name);
+    return names;
+}
+
+NameSet EnemyNames(const engine::Resources& content) {
+    NameSet names;
+    auto entry = content.Find("templates", "enemies", engine::AssetKind::Data);
+    if (!entry) return names;
+    try {
+        auto doc = engine::json::Parse(content.ReadText(*entry), entry->Label());
+        for (const auto& e : doc.at("enemies")) names.insert(e.at("name").get<std::string>());
+    } catch (const std::exception&) {
+        // A broken templates file is the game scene's business; its names simply are not known here.
+    }
+    return names;
+}
 
 Catalogues ReadCatalogues(const engine::Resources& content) {
     Catalogues c;
@@ -40,6 +64,10 @@ Catalogues ReadCatalogues(const engine::Resources& content) {
         } catch (const std::exception&) {
         }
     }
+    c.enemies = EnemyNames(content);
+    c.voiceLines = AudioNames(content, "Voice Lines");
+    c.music = AudioNames(content, "Music");
+    c.ambience = AudioNames(content, "Ambience");
     return c;
 }
 
@@ -63,9 +91,27 @@ std::vector<std::string> CheckRecord(const nlohmann::json& doc, const Level& lev
             problems.push_back("key \"HatUnlocks[" + std::to_string(i) + "]\": no hat has the Id " +
                                std::to_string(level.HatUnlocks[i]));
     }
+    auto needName = [&problems](const NameSet& known, const std::string& key, const std::string& name,
+                                const char* what) {
+        if (!known.empty() && !name.empty() && !known.count(name))
+            problems.push_back("key \"" + key + "\": no " + what + " is named \"" + name + "\"");
+    };
+    needName(cat.music, "Music", level.Music, "music track");
+    if (level.Ambience.empty()) needName(cat.ambience, "Environment", level.Environment, "ambience");
+    else needName(cat.ambience, "Ambience", level.Ambience, "ambience");
+    for (std::size_t i = 0; i < level.IntroVoiceLines.size(); ++i)
+        needName(cat.voiceLines, "IntroVoiceLines[" + std::to_string(i) + "]", level.IntroVoiceLines[i], "voice line");
+    for (std::size_t i = 0; i < level.OutroVoiceLines.size(); ++i)
+        needName(cat.voiceLines, "OutroVoiceLines[" + std::to_string(i) + "]", level.OutroVoiceLines[i], "voice line");
     if (waves != doc.end() && waves->is_array()) {
         for (std::size_t w = 0; w < level.EnemySpawnData.size(); ++w) {
-            const auto& lanes = level.EnemySpawnData[w].Lanes;
+            const auto& wave = level.EnemySpawnData[w];
+            const std::string at = "EnemySpawnData[" + std::to_string(w) + "].";
+            for (std::size_t e = 0; e < wave.EnemiesToSpawn.size(); ++e)
+                needName(cat.enemies, at + "EnemiesToSpawn[" + std::to_string(e) + "]", wave.EnemiesToSpawn[e], "enemy");
+            needName(cat.voiceLines, at + "StartVoiceLine", wave.StartVoiceLine, "voice line");
+            needName(cat.voiceLines, at + "EndVoiceLine", wave.EndVoiceLine, "voice line");
+            const auto& lanes = wave.Lanes;
             for (std::size_t l = 0; l < lanes.size(); ++l) {
                 if (!LaneFromName(lanes[l]))
                     problems.push_back("key \"EnemySpawnData[" + std::to_string(w) + "].Lanes[" + std::to_string(l) +
@@ -85,6 +131,13 @@ LevelCheckReport CheckLevels(const engine::Resources& levels, std::string_view f
     if (!cat.haveUnlocks || !cat.haveHats)
         report.text += "note: " + content.Root().string() +
                        " has no unlocks or hats, so unlock names and hat Ids are not checked\n";
+    std::string unchecked;
+    for (auto [set, what] : {std::pair{&cat.enemies, "enemy"}, {&cat.voiceLines, "voice-line"}, {&cat.music, "music"},
+                             {&cat.ambience, "ambience"}}) {
+        if (set->empty()) unchecked += std::string(unchecked.empty() ? "" : ", ") + what;
+    }
+    if (!unchecked.empty())
+        report.text += "note: " + content.Root().string() + " has no " + unchecked + " names, so those are not checked\n";
     for (const auto& entry : levels.List(folder, engine::AssetKind::Text)) {
         ++report.files;
         std::vector<std::string> problems;

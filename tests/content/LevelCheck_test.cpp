@@ -63,3 +63,37 @@ TEST_F(LevelCheckTest, AnEmptyFolderIsAProblem) {
     EXPECT_FALSE(report.Ok());
     EXPECT_NE(report.text.find("no level files found"), std::string::npos);
 }
+
+TEST_F(LevelCheckTest, NamesOfEnemiesVoiceLinesMusicAndAmbienceMustExist) {
+    dir.Write("templates/enemies.json", R"({"enemies": [{"name": "Fire Elemental"}, {"name": "Water Tank"}]})");
+    for (const char* clip : {"Voice Lines/Hello.wav", "Music/Level 1.ogg", "Ambience/Caves.ogg", "Ambience/Wind.ogg"})
+        dir.Write(clip, "not decoded: the check only reads names");
+    dir.Write("Levels/a good.json", R"({"Index": 4, "Music": "Level 1", "IntroVoiceLines": ["Hello"],
+        "OutroVoiceLines": [""], "EnemySpawnData": [{"EnemiesToSpawn": ["Fire Elemental", "Water Tank"],
+        "StartVoiceLine": "Hello"}, {"EnemiesToSpawn": []}]})");
+    dir.Write("Levels/b bad.json", R"({"Index": 5, "Music": "Levle 1", "Environment": "Forest",
+        "IntroVoiceLines": ["Helo"], "OutroVoiceLines": ["Bye"],
+        "EnemySpawnData": [{"EnemiesToSpawn": ["Fire Elemental", "Fire Trickster"], "EndVoiceLine": "Later"}]})");
+    dir.Write("Levels/c ambience.json", R"({"Index": 6, "Ambience": "Rain", "EnemySpawnData": [{"EnemiesToSpawn": ["Water Tank"]}]})");
+    auto report = CheckLevels(res, "Levels", res);
+    EXPECT_EQ(report.filesWithProblems, 2) << report.text;
+    for (const char* expected : {
+             "a good.json: ok",
+             "b bad.json: key \"Music\": no music track is named \"Levle 1\"",
+             "b bad.json: key \"Environment\": no ambience is named \"Forest\"",
+             "b bad.json: key \"IntroVoiceLines[0]\": no voice line is named \"Helo\"",
+             "b bad.json: key \"OutroVoiceLines[0]\": no voice line is named \"Bye\"",
+             "b bad.json: key \"EnemySpawnData[0].EnemiesToSpawn[1]\": no enemy is named \"Fire Trickster\"",
+             "b bad.json: key \"EnemySpawnData[0].EndVoiceLine\": no voice line is named \"Later\"",
+             "c ambience.json: key \"Ambience\": no ambience is named \"Rain\"",
+         })
+        EXPECT_NE(report.text.find(expected), std::string::npos) << expected << "\n" << report.text;
+    EXPECT_EQ(report.text.find("a good.json: key"), std::string::npos) << report.text;
+}
+
+TEST_F(LevelCheckTest, WithoutTheBakedFoldersNamesAreNotCheckedAndTheReportSaysSo) {
+    dir.Write("Levels/a.json", R"({"Index": 4, "Music": "Anything", "EnemySpawnData": [{"EnemiesToSpawn": ["Anyone"]}]})");
+    auto report = CheckLevels(res, "Levels", res);
+    EXPECT_TRUE(report.Ok()) << report.text;
+    EXPECT_NE(report.text.find("has no enemy, voice-line, music, ambience names"), std::string::npos) << report.text;
+}
