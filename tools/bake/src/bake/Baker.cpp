@@ -1,0 +1,231 @@
+#include "bake/Baker.h"
+
+#include <chrono>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "audio/Loudness.h"
+#include "bake/CategoryTable.h"
+#include "bake/DataCopier.h"
+#include "bake/JobRunner.h"
+#include "bake/RecipeBook.h"
+#include "bake/Stamp.h"
+#include "io/AudioFile.h"
+#include "music/MusicRenderer.h"
+#include "music/SongRecipe.h"
+#include "pictures/PictureRecipe.h"
+#include "pictures/PictureRenderer.h"
+#include "io/PngFile.h"
+#include "synth/SoundRecipe.h"
+#include "synth/SoundRenderer.h"
+#include "voice/SpeakerBook.h"
+#include "voice/SpeechRenderer.h"
+
+namespace bake {
+
+namespace {
+
+std::filesystem::path recipesDir(const BakeOptions& o) { return o.assets / "recipes"; }
+
+// Speakers named by speech layers, so that a changed voice re-bakes the sounds using it.
+void collectSpeakers(const nlohmann::json& j, std::set<std::string>& out) {
+    if (j.is_object()) {
+        if (j.contains("speaker") && j.at("speaker").is_string()) out.insert(j.at("speaker").get<std::string>());
+        for (const auto& v : j) collectSpeakers(v, out);
+    } else if (j.is_array()) {
+        for (const auto& v : j) collectSpeakers(v, out);
+    }
+}
+
+struct Shared {
+    SpeakerBook speakers;
+    CategoryTable categories;
+};
+
+}  // namespace
+
+const std::vector<std::string>& Baker::bakedFolders() {
+    static const std::vector<std::string> folders = {"Sfx", "Voice Lines", "Music", "Ambience", "Pictures"};
+    return folders;
+}
+
+Baker::Baker(BakeOptions options) : options_(std::move(options)) {
+    if (options_.threads <= 0) options_.threads = int(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+BakeJob Baker::makeJob(const std::string& folder, const std::string& name, const std::string& extension,
+                       const std::filesystem::path& source, const std::string& recipeText) {
+    if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos)
+        throw std::runtime_error(source.string() + ": asset name '" + name + "' may not contain a slash");
+    BakeJob job;
+    job.folder = folder;
+    job.name = name;
+    job.source = source;
+    job.output = options_.out / folder / (name + extension);
+    job.stampFile = options_.stamps / folder / (name + ".stamp");
+    job.stamp = Stamp::of(folder, recipeText);
+    return job;
+}
+
+void Baker::planSounds(const std::string& recipeFolder, const std::string& folder, const std::string& extension,
+                       std::vector<BakeJob>& jobs) {
+    const RecipeBook book = RecipeBook::load(recipesDir(options_) / recipeFolder);
+    auto shared = std::make_shared<Shared>(Shared{SpeakerBook::load(recipesDir(options_) / "voices.json"),
+                                                  CategoryTable::load(recipesDir(options_) / "categories.json")});
+    for (const auto& entry : book.entries()) {
+        std::set<std::string> used;
+        collectSpeakers(entry.resolved, used);
+        std::string text = entry.resolved.dump();
+        const std::string category = entry.resolved.value("category", std::string());
+        text += "\ncategory " + category + " " + std::to_string(shared->categories.all().count(category)
+                                                                    ? shared->categories.targetLufs(category) : 0.0);
+        for (const auto& s : used) text += "\nspeaker " + s + " " + shared->speakers.fingerprint(s);
+        BakeJob job = makeJob(folder, entry.name, extension, entry.file, text);
+        const bool ogg = extension == ".ogg";
+        job.cost = entry.resolved.value("duration", 1.0) * (ogg ? 3.0 : 1.0);
+        job.bake = [shared, name = entry.name, recipe = entry.resolved, ogg](const std::filesystem::path& out) {
+            const SoundRecipe r = SoundRecipe::fromJson(name, recipe);
+            AudioBuffer clip = SoundRenderer::render(r, shared->speakers);
+            Loudness::normalise(clip, shared->categories.targetLufs(r.category));
+            AudioFile::write(clip, out, ogg ? AudioFormat::OggVorbis : AudioFormat::Wav16);
+        };
+        jobs.push_back(std::move(job));
+    }
+}
+
+void Baker::planVoiceLines(std::vector<BakeJob>& jobs) {
+    const auto manifest = options_.assets / "voice-lines.json";
+    if (!std::filesystem::exists(manifest)) return;
+    std::ifstream in(manifest);
+    nlohmann::json doc;
+    try {
+        doc = nlohmann::json::parse(in);
+    } catch (const nlohmann::json::exception& e) {
+        throw std::runtime_error(manifest.string() + ": " + e.what());
+    }
+    auto shared = std::make_shared<Shared>(Shared{SpeakerBook::load(recipesDir(options_) / "voices.json"),
+                                                  CategoryTable::load(recipesDir(options_) / "categories.json")});
+    const double target = shared->categories.targetLufs("voice");
+    for (auto it = doc.at("lines").begin(); it != doc.at("lines").end(); ++it) {
+        const std::string name = it.key();
+        if (!it.value().contains("speaker") || !it.value().contains("text"))
+            throw std::runtime_error(manifest.string() + ": voice line '" + name + "' needs a speaker and a text");
+        const std::string speaker = it.value().at("speaker").get<std::string>();
+        const std::string text = it.value().at("text").get<std::string>();
+        shared->speakers.get(speaker);  // an unknown speaker fails the plan with a clear message
+        BakeJob job = makeJob("Voice Lines", name, ".wav", manifest,
+                              speaker + "\n" + text + "\n" + shared->speakers.fingerprint(speaker) + "\n" +
+                                  std::to_string(target));
+        job.cost = 0.2;
+        job.bake = [shared, speaker, text, target](const std::filesystem::path& out) {
+            AudioBuffer voice = SpeechRenderer::speak(text, shared->speakers.get(speaker));
+            Loudness::normalise(voice, target);
+            AudioFile::write(voice, out, AudioFormat::Wav16);
+        };
+        jobs.push_back(std::move(job));
+    }
+}
+
+void Baker::planMusic(std::vector<BakeJob>& jobs) {
+    const RecipeBook book = RecipeBook::load(recipesDir(options_) / "music");
+    auto categories = std::make_shared<CategoryTable>(CategoryTable::load(recipesDir(options_) / "categories.json"));
+    for (const auto& entry : book.entries()) {
+        const std::string category = entry.resolved.value("category", std::string("music"));
+        BakeJob job = makeJob("Music", entry.name, ".ogg", entry.file,
+                              entry.resolved.dump() + "\n" + std::to_string(categories->targetLufs(category)));
+        job.cost = 200.0;
+        job.bake = [categories, name = entry.name, recipe = entry.resolved,
+                    category](const std::filesystem::path& out) {
+            const SongRecipe song = SongRecipe::fromJson(name, recipe);
+            AudioBuffer track = MusicRenderer::render(song);
+            Loudness::normalise(track, categories->targetLufs(category));
+            AudioFile::write(track, out, AudioFormat::OggVorbis);
+        };
+        jobs.push_back(std::move(job));
+    }
+}
+
+void Baker::planPictures(std::vector<BakeJob>& jobs) {
+    const RecipeBook book = RecipeBook::load(recipesDir(options_) / "pictures");
+    for (const auto& entry : book.entries()) {
+        BakeJob job = makeJob("Pictures", entry.name, ".png", entry.file, entry.resolved.dump());
+        job.cost = 0.5;
+        job.bake = [name = entry.name, recipe = entry.resolved](const std::filesystem::path& out) {
+            const PictureRecipe picture = PictureRecipe::fromJson(name, recipe);
+            int width = 0, height = 0;
+            const auto rgba = PictureRenderer::render(picture, width, height);
+            PngFile::write(out, width, height, rgba);
+        };
+        jobs.push_back(std::move(job));
+    }
+}
+
+std::vector<BakeJob> Baker::plan() {
+    for (const auto& folder : bakedFolders())
+        if (std::filesystem::exists(options_.assets / folder))
+            throw std::runtime_error((options_.assets / folder).string() +
+                                     ": this folder is made by the baker; put recipes under assets/recipes instead");
+    std::vector<BakeJob> jobs;
+    planSounds("sfx", "Sfx", ".wav", jobs);
+    planSounds("ambience", "Ambience", ".ogg", jobs);
+    planVoiceLines(jobs);
+    planMusic(jobs);
+    planPictures(jobs);
+    return jobs;
+}
+
+int Baker::removeStale(const std::vector<BakeJob>& all) {
+    std::set<std::filesystem::path> wanted;
+    for (const auto& job : all) wanted.insert(job.output);
+    int removed = 0;
+    for (const auto& folder : bakedFolders()) {
+        const auto dir = options_.out / folder;
+        if (!std::filesystem::is_directory(dir)) continue;
+        std::vector<std::filesystem::path> doomed;
+        for (const auto& e : std::filesystem::directory_iterator(dir))
+            if (e.is_regular_file() && !wanted.count(e.path())) doomed.push_back(e.path());
+        for (const auto& p : doomed) {
+            std::filesystem::remove(p);
+            std::filesystem::remove(options_.stamps / folder / (p.stem().string() + ".stamp"));
+            ++removed;
+        }
+    }
+    return removed;
+}
+
+BakeReport Baker::run() {
+    const auto started = std::chrono::steady_clock::now();
+    BakeReport report;
+    std::set<std::string> skip = {"recipes"};
+    const auto copied = DataCopier::mirror(options_.assets, options_.out, options_.stamps / "copied-data.list", skip);
+    report.copied = copied.copied;
+    report.removed = copied.removed;
+
+    std::vector<BakeJob> all;
+    try {
+        all = plan();
+    } catch (const std::exception& e) {
+        report.errors.push_back(e.what());
+        return report;
+    }
+    report.planned = int(all.size());
+    std::vector<BakeJob> todo;
+    for (auto& job : all) {
+        if (!options_.force && std::filesystem::exists(job.output) && Stamp::read(job.stampFile) == job.stamp) {
+            ++report.upToDate;
+            continue;
+        }
+        todo.push_back(job);
+    }
+    report.errors = JobRunner::run(todo, options_.threads, options_.verbose);
+    report.baked = int(todo.size() - report.errors.size());
+    report.removed += removeStale(all);
+    report.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    return report;
+}
+
+}  // namespace bake
