@@ -28,6 +28,9 @@ private:
     double t_ = 0.0;
     double releaseFrom_ = -1.0;
     double level_ = 0.0;
+    double floor_ = 0.0;
+    double decayStep_ = 1.0, releaseStep_ = 1.0;
+    double expDecay_ = 1.0, expRelease_ = 1.0;
 };
 
 }  // namespace bake

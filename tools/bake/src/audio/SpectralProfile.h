@@ -11,9 +11,11 @@ namespace bake {
 class SpectralProfile {
 public:
     static constexpr int kBands = 10;
-    static constexpr double kFloorDb = -60.0;
+    static constexpr double kFloorDb = -30.0;
 
-    std::array<double, kBands> bandDb{};  // energy share per band in dB, floored at kFloorDb
+    // Energy share per band in dB. Bands below kFloorDb (a thousandth of the energy) count as
+    // silent: whether a band holds -45 or -60 dB makes no difference a listener could use.
+    std::array<double, kBands> bandDb{};
     double centroidHz = 0.0;
 
     static double bandCentre(int band);

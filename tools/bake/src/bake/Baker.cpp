@@ -1,6 +1,7 @@
 #include "bake/Baker.h"
 
 #include <chrono>
+#include <cmath>
 #include <fstream>
 #include <memory>
 #include <stdexcept>
@@ -46,6 +47,19 @@ struct Shared {
     CategoryTable categories;
 };
 
+// Normalises and writes a clip. Vorbis shifts the loudness a little (it drops the highest
+// frequencies), so an encoded clip is read back and, if it missed its target by more than a
+// fifth of a decibel, encoded once more with the difference corrected.
+void writeNormalised(AudioBuffer clip, double targetLufs, const std::filesystem::path& out, AudioFormat format) {
+    Loudness::normalise(clip, targetLufs);
+    AudioFile::write(clip, out, format);
+    if (format != AudioFormat::OggVorbis) return;
+    const double error = targetLufs - Loudness::integrated(AudioFile::read(out));
+    if (std::fabs(error) <= 0.2) return;
+    clip.scale(float(std::pow(10.0, error / 20.0)));
+    AudioFile::write(clip, out, format);
+}
+
 }  // namespace
 
 const std::vector<std::string>& Baker::bakedFolders() {
@@ -89,9 +103,8 @@ void Baker::planSounds(const std::string& recipeFolder, const std::string& folde
         job.cost = entry.resolved.value("duration", 1.0) * (ogg ? 3.0 : 1.0);
         job.bake = [shared, name = entry.name, recipe = entry.resolved, ogg](const std::filesystem::path& out) {
             const SoundRecipe r = SoundRecipe::fromJson(name, recipe);
-            AudioBuffer clip = SoundRenderer::render(r, shared->speakers);
-            Loudness::normalise(clip, shared->categories.targetLufs(r.category));
-            AudioFile::write(clip, out, ogg ? AudioFormat::OggVorbis : AudioFormat::Wav16);
+            writeNormalised(SoundRenderer::render(r, shared->speakers), shared->categories.targetLufs(r.category), out,
+                            ogg ? AudioFormat::OggVorbis : AudioFormat::Wav16);
         };
         jobs.push_back(std::move(job));
     }
@@ -122,9 +135,7 @@ void Baker::planVoiceLines(std::vector<BakeJob>& jobs) {
                                   std::to_string(target));
         job.cost = 0.2;
         job.bake = [shared, speaker, text, target](const std::filesystem::path& out) {
-            AudioBuffer voice = SpeechRenderer::speak(text, shared->speakers.get(speaker));
-            Loudness::normalise(voice, target);
-            AudioFile::write(voice, out, AudioFormat::Wav16);
+            writeNormalised(SpeechRenderer::speak(text, shared->speakers.get(speaker)), target, out, AudioFormat::Wav16);
         };
         jobs.push_back(std::move(job));
     }
@@ -141,9 +152,7 @@ void Baker::planMusic(std::vector<BakeJob>& jobs) {
         job.bake = [categories, name = entry.name, recipe = entry.resolved,
                     category](const std::filesystem::path& out) {
             const SongRecipe song = SongRecipe::fromJson(name, recipe);
-            AudioBuffer track = MusicRenderer::render(song);
-            Loudness::normalise(track, categories->targetLufs(category));
-            AudioFile::write(track, out, AudioFormat::OggVorbis);
+            writeNormalised(MusicRenderer::render(song), categories->targetLufs(category), out, AudioFormat::OggVorbis);
         };
         jobs.push_back(std::move(job));
     }

@@ -66,15 +66,32 @@ nlohmann::json RecipeBook::resolve(const std::string& name, std::vector<std::str
     nlohmann::json own = raw->second.second;
     nlohmann::json result;
     if (own.contains("extends")) {
-        result = resolve(own.at("extends").get<std::string>(), chain);
+        // The first base gives everything; further bases are mixins whose layers and shapes are
+        // added and whose other fields replace what came before.
+        std::vector<std::string> bases;
+        if (own.at("extends").is_array()) bases = own.at("extends").get<std::vector<std::string>>();
+        else bases.push_back(own.at("extends").get<std::string>());
+        if (bases.empty()) throw std::runtime_error(raw->second.first.string() + ": recipe '" + name + "' extends nothing");
         own.erase("extends");
-        nlohmann::json extraLayers = own.contains("addLayers") ? own.at("addLayers") : nlohmann::json::array();
-        nlohmann::json extraShapes = own.contains("addShapes") ? own.at("addShapes") : nlohmann::json::array();
+        result = resolve(bases[0], chain);
+        auto addFrom = [&result](const nlohmann::json& from, const char* key, const char* into) {
+            if (!from.contains(key)) return;
+            for (const auto& item : from.at(key)) result[into].push_back(item);
+        };
+        for (std::size_t b = 1; b < bases.size(); ++b) {
+            nlohmann::json mixin = resolve(bases[b], chain);
+            addFrom(mixin, "layers", "layers");
+            addFrom(mixin, "shapes", "shapes");
+            mixin.erase("layers");
+            mixin.erase("shapes");
+            result.merge_patch(mixin);
+        }
+        nlohmann::json extra = own;
         own.erase("addLayers");
         own.erase("addShapes");
         result.merge_patch(own);
-        for (const auto& l : extraLayers) result["layers"].push_back(l);
-        for (const auto& s : extraShapes) result["shapes"].push_back(s);
+        addFrom(extra, "addLayers", "layers");
+        addFrom(extra, "addShapes", "shapes");
     } else {
         result = own;
     }

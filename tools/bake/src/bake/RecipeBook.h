@@ -13,8 +13,9 @@ namespace bake {
 // A file holds either one recipe (named by its "name" field or, failing that, its file name) or
 // many under a collection key ("sounds", "pictures" or "tracks"). A recipe may start from another
 // with "extends": "Other Name" (fields given here replace the other's, objects merge) and add
-// layers or shapes with "addLayers" / "addShapes". Names beginning with "_" are bases only and
-// are never baked.
+// layers or shapes with "addLayers" / "addShapes". "extends" may also list several names: the
+// first is the base, the others are mixins whose layers and shapes are added. Names beginning
+// with "_" are bases only and are never baked.
 class RecipeBook {
 public:
     struct Entry {

@@ -3,6 +3,7 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -30,8 +31,22 @@ void AudioFile::write(const AudioBuffer& buffer, const std::filesystem::path& pa
     // Integer formats must not wrap round on a stray over-full sample.
     int clip = SF_TRUE;
     sf_command(file, SFC_SET_CLIPPING, &clip, sizeof(clip));
+    for (float s : buffer.samples())
+        if (!std::isfinite(s)) {
+            sf_close(file);
+            std::filesystem::remove(temp);
+            throw std::runtime_error("the render of " + path.string() + " holds samples that are not numbers");
+        }
+    // Small blocks: the Vorbis encoder behind libsndfile is not happy with one huge write.
     const sf_count_t frames = static_cast<sf_count_t>(buffer.frames());
-    const sf_count_t written = sf_writef_float(file, buffer.samples().data(), frames);
+    constexpr sf_count_t kBlock = 4096;
+    sf_count_t written = 0;
+    while (written < frames) {
+        const sf_count_t n = std::min(kBlock, frames - written);
+        const sf_count_t done = sf_writef_float(file, buffer.samples().data() + written * buffer.channels(), n);
+        if (done != n) break;
+        written += n;
+    }
     const int closed = sf_close(file);
     if (written != frames || closed != 0) {
         std::filesystem::remove(temp);

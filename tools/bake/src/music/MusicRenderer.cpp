@@ -30,8 +30,7 @@ std::vector<float> renderNote(const Instrument& inst, int midi, double gate, dou
     const double velocityDb = 20.0 * std::log10(std::max(velocity, 0.01));
     std::uint64_t layerIndex = 0;
     for (const InstrumentLayer& layer : inst.layers) {
-        LayerSpec s = layer.spec;
-        s.start = 0.0;
+        LayerSpec s = layer.settings;
         // A drum rings for its own length; a pitched layer follows the held note.
         if (!layer.fixedPitch) s.length = gate;
         if (!layer.fixedPitch) {
@@ -41,8 +40,10 @@ std::vector<float> renderNote(const Instrument& inst, int midi, double gate, dou
         s.gainDb += velocityDb + inst.gainDb;
         const std::uint64_t seed = Rng::hashName(inst.name) + 131 * std::uint64_t(variant) + 17 * ++layerIndex;
         const auto samples = LayerRenderer::render(s, seed, noSpeakers, kSampleRate);
-        if (samples.size() > mix.size()) mix.resize(samples.size(), 0.0f);
-        for (std::size_t i = 0; i < samples.size(); ++i) mix[i] += samples[i];
+        // A layer may start a little after the note (the later slaps of a clap).
+        const std::size_t offset = std::size_t(std::max(0.0, s.start) * kSampleRate);
+        if (offset + samples.size() > mix.size()) mix.resize(offset + samples.size(), 0.0f);
+        for (std::size_t i = 0; i < samples.size(); ++i) mix[offset + i] += samples[i];
     }
     return mix;
 }

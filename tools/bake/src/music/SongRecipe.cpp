@@ -25,11 +25,14 @@ Instrument readInstrument(const std::string& name, const nlohmann::json& j) {
         layer.erase("ratio");
         layer.erase("ratioEnd");
         try {
-            il.spec = LayerSpec::fromJson(layer);
+            il.settings = LayerSpec::fromJson(layer);
         } catch (const std::exception& e) {
             throw std::runtime_error("instrument '" + name + "' layer " + std::to_string(index) + ": " + e.what());
         }
-        if (il.spec.source == "noise" || il.spec.source == "pink" || il.spec.source == "brown") inst.noisy = true;
+        if (il.settings.repeat.active())
+            throw std::runtime_error("instrument '" + name + "' layer " + std::to_string(index) +
+                                     ": instrument layers do not repeat; give the copies their own start");
+        if (il.settings.source == "noise" || il.settings.source == "pink" || il.settings.source == "brown") inst.noisy = true;
         inst.layers.push_back(il);
         ++index;
     }

@@ -15,7 +15,7 @@ namespace bake {
 // One layer of an instrument. Pitched layers follow the played note times `ratio`; a layer
 // with its own "freq" (a drum) keeps that pitch whatever the note.
 struct InstrumentLayer {
-    LayerSpec spec;
+    LayerSpec settings;
     double ratio = 1.0;
     double ratioEnd = -1.0;  // below 0: no sweep; otherwise the pitch slides to note * ratioEnd
     bool fixedPitch = false;

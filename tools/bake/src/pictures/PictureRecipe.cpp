@@ -76,6 +76,7 @@ Shape readShape(const nlohmann::json& j) {
             s.points.push_back({s.centre[0] + r * std::sin(a), s.centre[1] - r * std::cos(a)});
         }
     }
+    s.overlay = j.value("overlay", false);
     if (!s.filled && !s.stroked) throw std::runtime_error("a " + type + " needs a fill or a stroke");
     return s;
 }

@@ -29,6 +29,7 @@ struct Shape {
     bool stroked = false;
     Colour stroke{0, 0, 0, 1};
     double strokeWidth = 0;
+    bool overlay = false;  // painted after the picture is washed out, so it keeps its colour
 };
 
 // A picture drawn by code: shapes painted in order over a background.

@@ -115,7 +115,7 @@ std::vector<std::uint8_t> PictureRenderer::render(const PictureRecipe& recipe, i
         for (int c = 0; c < 3; ++c) canvas[px + c] = colour[c] * a + canvas[px + c] * (1.0f - a);
         canvas[px + 3] = a + canvas[px + 3] * (1.0f - a);
     };
-    for (const Shape& shape : recipe.shapes) {
+    auto paintShape = [&](const Shape& shape) {
         const auto box = bounds(shape);
         const int x0 = std::max(0, int(box[0] / unit)), y0 = std::max(0, int(box[1] / unit));
         const int x1 = std::min(width - 1, int(box[2] / unit) + 1), y1 = std::min(height - 1, int(box[3] / unit) + 1);
@@ -132,16 +132,25 @@ std::vector<std::uint8_t> PictureRenderer::render(const PictureRecipe& recipe, i
                     if (cover > 0.0) paint(at, shape.stroke, cover);
                 }
             }
+    };
+    for (const Shape& shape : recipe.shapes)
+        if (!shape.overlay) paintShape(shape);
+    if (recipe.greyscale) {
+        for (std::size_t i = 0; i < canvas.size(); i += 4) {
+            const float a = canvas[i + 3];
+            if (a <= 0.0f) continue;
+            const float luma = (0.2126f * canvas[i] + 0.7152f * canvas[i + 1] + 0.0722f * canvas[i + 2]) / a;
+            const float grey = 0.35f + 0.4f * luma;  // washed out, so it reads as unavailable
+            for (int c = 0; c < 3; ++c) canvas[i + c] = grey * a;
+        }
     }
+    for (const Shape& shape : recipe.shapes)
+        if (shape.overlay) paintShape(shape);
     std::vector<std::uint8_t> out(canvas.size());
     for (std::size_t i = 0; i < canvas.size(); i += 4) {
         const float a = canvas[i + 3] * float(recipe.opacity);
         float rgb[3];
         for (int c = 0; c < 3; ++c) rgb[c] = canvas[i + 3] > 0.0f ? canvas[i + c] / canvas[i + 3] : 0.0f;
-        if (recipe.greyscale) {
-            const float luma = 0.2126f * rgb[0] + 0.7152f * rgb[1] + 0.0722f * rgb[2];
-            for (float& c : rgb) c = 0.35f + 0.4f * luma;  // washed out, so it reads as unavailable
-        }
         for (int c = 0; c < 3; ++c) out[i + c] = std::uint8_t(std::lround(std::clamp(rgb[c], 0.0f, 1.0f) * 255.0f));
         out[i + 3] = std::uint8_t(std::lround(std::clamp(a, 0.0f, 1.0f) * 255.0f));
     }

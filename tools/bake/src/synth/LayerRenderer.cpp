@@ -34,12 +34,20 @@ std::vector<float> LayerRenderer::oscillators(const LayerSpec& layer, std::uint6
         Oscillator modulator(Waveform::Sine, seed, fs);
         osc.setPhase(layer.unison == 1 ? 0.0 : double(v) * 0.618);
         double f = layer.frequency * detuneRatio;
+        // The vibrato's sine is a rotating phasor (two multiplications a sample instead of a
+        // sine and a power); the depth is small, so 2^y is taken from its series.
+        const double w = 2.0 * std::numbers::pi * layer.vibratoRate / fs;
+        const double cw = std::cos(w), sw = std::sin(w);
+        double vs = 0.0, vc = 1.0;
+        const double depth = layer.vibratoDepth / 12.0 * std::numbers::ln2;
         for (std::size_t i = 0; i < frames; ++i) {
             double freq = f;
             if (layer.vibratoDepth > 0.0) {
-                const double t = double(i) / fs;
-                freq *= std::pow(2.0, layer.vibratoDepth / 12.0 *
-                                          std::sin(2.0 * std::numbers::pi * layer.vibratoRate * t));
+                const double y = depth * vs;
+                freq *= 1.0 + y * (1.0 + y * (0.5 + y / 6.0));
+                const double ns = vs * cw + vc * sw;
+                vc = vc * cw - vs * sw;
+                vs = ns;
             }
             double pm = 0.0;
             if (layer.fmIndex > 0.0 || fmIndexEnd > 0.0) {
@@ -59,12 +67,16 @@ void LayerRenderer::shape(std::vector<float>& s, const LayerSpec& layer, double 
     const float gain = float(std::pow(10.0, layer.gainDb / 20.0));
     const float driveNorm = layer.drive > 0.0 ? float(1.0 / std::tanh(1.0 + layer.drive)) : 1.0f;
     float held = 0.0f;
+    const double w = 2.0 * std::numbers::pi * layer.tremoloRate / fs;
+    const double cw = std::cos(w), sw = std::sin(w);
+    double ts = 0.0, tc = 1.0;  // the tremolo's phasor, starting at full level
     for (std::size_t i = 0; i < s.size(); ++i) {
         float x = s[i] * env.next();
         if (layer.tremoloDepth > 0.0) {
-            const double t = double(i) / fs;
-            x *= float(1.0 - layer.tremoloDepth * 0.5 *
-                                 (1.0 - std::cos(2.0 * std::numbers::pi * layer.tremoloRate * t)));
+            x *= float(1.0 - layer.tremoloDepth * 0.5 * (1.0 - tc));
+            const double ns = ts * cw + tc * sw;
+            tc = tc * cw - ts * sw;
+            ts = ns;
         }
         if (layer.drive > 0.0) x = float(std::tanh(x * (1.0 + layer.drive))) * driveNorm;
         if (layer.crush > 1) {
@@ -76,18 +88,18 @@ void LayerRenderer::shape(std::vector<float>& s, const LayerSpec& layer, double 
 }
 
 void LayerRenderer::filter(std::vector<float>& s, const LayerSpec& layer, double fs) {
-    for (const FilterSpec& spec : layer.filters) {
-        Filter f(spec.type, fs);
-        const double sweepSeconds = spec.sweepTime > 0.0 ? spec.sweepTime : std::max(layer.length, 1e-3);
-        const bool sweeping = spec.cutoffEnd > 0.0;
+    for (const FilterSpec& setting : layer.filters) {
+        Filter f(setting.type, fs);
+        const double sweepSeconds = setting.sweepTime > 0.0 ? setting.sweepTime : std::max(layer.length, 1e-3);
+        const bool sweeping = setting.cutoffEnd > 0.0;
         for (std::size_t i = 0; i < s.size(); ++i) {
             if (i % kControlBlock == 0) {
-                double cutoff = spec.cutoff;
+                double cutoff = setting.cutoff;
                 if (sweeping) {
                     const double x = std::min(1.0, double(i) / fs / sweepSeconds);
-                    cutoff = spec.cutoff * std::pow(spec.cutoffEnd / spec.cutoff, x);
+                    cutoff = setting.cutoff * std::pow(setting.cutoffEnd / setting.cutoff, x);
                 }
-                f.set(cutoff, spec.q);
+                f.set(cutoff, setting.q);
             }
             s[i] = f.process(s[i]);
         }
