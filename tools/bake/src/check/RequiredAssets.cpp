@@ -38,15 +38,22 @@ void addNames(const nlohmann::json& v, const std::string& folder, const std::str
     }
 }
 
-void findSfxKeys(const nlohmann::json& j, const std::string& from, std::vector<RequiredName>& out) {
+// Keys of data files whose text value names an asset, and the folder it lives in.
+const char* folderForKey(const std::string& key) {
+    if (key == "spawnSfx" || key == "deathSfx") return "Sfx";
+    if (key == "Sprite") return "Pictures";
+    return nullptr;
+}
+
+void findNamedKeys(const nlohmann::json& j, const std::string& from, std::vector<RequiredName>& out) {
     if (j.is_object()) {
         for (auto it = j.begin(); it != j.end(); ++it) {
-            if ((it.key() == "spawnSfx" || it.key() == "deathSfx") && it.value().is_string())
-                addNames(it.value(), "Sfx", from, out);
-            findSfxKeys(it.value(), from, out);
+            if (const char* folder = folderForKey(it.key()); folder && it.value().is_string())
+                addNames(it.value(), folder, from, out);
+            findNamedKeys(it.value(), from, out);
         }
     } else if (j.is_array()) {
-        for (const auto& v : j) findSfxKeys(v, from, out);
+        for (const auto& v : j) findNamedKeys(v, from, out);
     }
 }
 
@@ -82,16 +89,6 @@ void RequiredAssets::fromLevels(const std::filesystem::path& folder, std::vector
 }
 
 void RequiredAssets::fromDataFiles(const std::filesystem::path& assets, std::vector<RequiredName>& out) {
-    for (const char* folder : {"Wizarding Hats", "Unlocks"}) {
-        const auto dir = assets / folder;
-        if (!std::filesystem::is_directory(dir)) continue;
-        for (const auto& e : std::filesystem::recursive_directory_iterator(dir)) {
-            if (!e.is_regular_file() || e.path().extension() != ".json") continue;
-            const auto doc = parseFile(e.path());
-            if (doc.is_object() && doc.contains("Sprite"))
-                addNames(doc.at("Sprite"), "Pictures", std::string(folder) + "/" + e.path().filename().string(), out);
-        }
-    }
     for (auto it = std::filesystem::recursive_directory_iterator(assets);
          it != std::filesystem::recursive_directory_iterator(); ++it) {
         if (it.depth() == 0 && it->is_directory() && it->path().filename() == "recipes") {
@@ -100,8 +97,10 @@ void RequiredAssets::fromDataFiles(const std::filesystem::path& assets, std::vec
         }
         if (!it->is_regular_file() || it->path().extension() != ".json") continue;
         const std::string text = readText(it->path());
-        if (text.find("spawnSfx") == std::string::npos && text.find("deathSfx") == std::string::npos) continue;
-        findSfxKeys(parseFile(it->path()), std::filesystem::relative(it->path(), assets).string(), out);
+        if (text.find("spawnSfx") == std::string::npos && text.find("deathSfx") == std::string::npos &&
+            text.find("\"Sprite\"") == std::string::npos)
+            continue;
+        findNamedKeys(parseFile(it->path()), std::filesystem::relative(it->path(), assets).generic_string(), out);
     }
 }
 

@@ -17,8 +17,8 @@ struct RequiredName {
 //  - assets/required-assets.json: {"Sfx": [...] or {"group": [...]}, "Music": [...], ...};
 //  - every level file in assets/Levels (not those starting with "_"): Music, Ambience (or
 //    Environment), IntroFace, IntroVoiceLines, OutroVoiceLines, Start/EndVoiceLine of each wave;
-//  - hat and unlock files ("Wizarding Hats", "Unlocks"): their Sprite;
-//  - any data file under assets/ naming a "spawnSfx" or "deathSfx";
+//  - any data file under assets/ (hats, unlocks, templates...) naming a "Sprite", a "spawnSfx"
+//    or a "deathSfx";
 //  - the game's sources: literal names passed to PlaySfx, PlayMusic, PlayAmbience and
 //    SayVoiceLine, literal "Folder/Name" paths, and spawnSfx/deathSfx assignments.
 class RequiredAssets {
