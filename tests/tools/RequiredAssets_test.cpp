@@ -1,6 +1,6 @@
 // The list of required assets follows the content: the list file, every level file (but not
-// the drafts starting with "_"), hat and unlock pictures, template sound names and the names
-// the code passes to the audio service and the commentator.
+// the drafts starting with "_"), hat and unlock pictures, the clips templates name and the
+// names the code passes to the audio service and the commentator.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -32,6 +32,8 @@ TEST(RequiredAssets, CollectsFromTheListLevelsDataFilesAndCode) {
         {"Voice Lines", "Intro A"},  {"Voice Lines", "Outro A"},    {"Voice Lines", "Wave Start"},
         {"Voice Lines", "Wave End"}, {"Ambience", "Boss Hall"},     {"Pictures", "Boss Face"},
         {"Pictures", "Hat Picture"}, {"Sfx", "Template Spawn"},     {"Sfx", "Code Sound"},
+        {"Sfx", "Template Loop"},    {"Sfx", "Template Death 1"},   {"Sfx", "Template Death 2"},
+        {"Sfx", "Template Cast"},    {"Sfx", "Template Bind"},      {"Voice Lines", "Template Comment"},
         {"Voice Lines", "Code Line"}, {"Music", "Code Tune"},       {"Sfx", "Code Death"}};
     EXPECT_EQ(found, expected);
 }

@@ -1,5 +1,6 @@
 #include "check/RequiredAssets.h"
 
+#include <cctype>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -38,18 +39,40 @@ void addNames(const nlohmann::json& v, const std::string& folder, const std::str
     }
 }
 
-// Keys of data files whose text value names an asset, and the folder it lives in.
+bool endsWith(const std::string& key, const std::string& tail) {
+    if (key.size() < tail.size()) return false;
+    for (std::size_t i = 0; i < tail.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(key[key.size() - tail.size() + i])) != tail[i]) return false;
+    return true;
+}
+
+// Keys of data files (templates, hats, unlocks) whose text values name assets, and the folder
+// they live in: "Sprite" a picture; "...Commentator" and "...Performance" voice lines;
+// "...Sfx", "...Sound(s)", "...Clip(s)", "...Loop", "...Noises", "...Cast", "...Ticks",
+// "footsteps" and the clip fields of the game's components sound effects.
 const char* folderForKey(const std::string& key) {
-    if (key == "spawnSfx" || key == "deathSfx") return "Sfx";
     if (key == "Sprite") return "Pictures";
+    if (endsWith(key, "commentator") || endsWith(key, "performance")) return "Voice Lines";
+    static const char* const sfxTails[] = {"sfx", "sound", "sounds", "clip", "clips", "loop", "noises", "cast", "ticks",
+                                           "footsteps"};
+    for (const char* tail : sfxTails)
+        if (endsWith(key, tail)) return "Sfx";
+    static const char* const sfxKeys[] = {"spellReady", "growl", "attack", "binded", "vulnerable", "damageTaken",
+                                          "livesGained", "death", "laneSwitchLeft", "laneSwitchMiddle",
+                                          "laneSwitchRight", "openSfx", "closeSfx"};
+    for (const char* k : sfxKeys)
+        if (key == k) return "Sfx";
     return nullptr;
 }
 
 void findNamedKeys(const nlohmann::json& j, const std::string& from, std::vector<RequiredName>& out) {
     if (j.is_object()) {
         for (auto it = j.begin(); it != j.end(); ++it) {
-            if (const char* folder = folderForKey(it.key()); folder && it.value().is_string())
-                addNames(it.value(), folder, from, out);
+            const char* folder = folderForKey(it.key());
+            if (folder && it.value().is_string()) addNames(it.value(), folder, from, out);
+            if (folder && it.value().is_array())
+                for (const auto& item : it.value())
+                    if (item.is_string()) addNames(item, folder, from, out);
             findNamedKeys(it.value(), from, out);
         }
     } else if (j.is_array()) {
@@ -89,6 +112,7 @@ void RequiredAssets::fromLevels(const std::filesystem::path& folder, std::vector
 }
 
 void RequiredAssets::fromDataFiles(const std::filesystem::path& assets, std::vector<RequiredName>& out) {
+    if (!std::filesystem::is_directory(assets)) return;
     for (auto it = std::filesystem::recursive_directory_iterator(assets);
          it != std::filesystem::recursive_directory_iterator(); ++it) {
         if (it.depth() == 0 && it->is_directory() && it->path().filename() == "recipes") {
@@ -96,10 +120,8 @@ void RequiredAssets::fromDataFiles(const std::filesystem::path& assets, std::vec
             continue;
         }
         if (!it->is_regular_file() || it->path().extension() != ".json") continue;
-        const std::string text = readText(it->path());
-        if (text.find("spawnSfx") == std::string::npos && text.find("deathSfx") == std::string::npos &&
-            text.find("\"Sprite\"") == std::string::npos)
-            continue;
+        // Level files have their own fields, read above.
+        if (std::filesystem::relative(it->path(), assets).begin()->string() == "Levels") continue;
         findNamedKeys(parseFile(it->path()), std::filesystem::relative(it->path(), assets).generic_string(), out);
     }
 }

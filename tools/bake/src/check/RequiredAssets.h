@@ -17,8 +17,9 @@ struct RequiredName {
 //  - assets/required-assets.json: {"Sfx": [...] or {"group": [...]}, "Music": [...], ...};
 //  - every level file in assets/Levels (not those starting with "_"): Music, Ambience (or
 //    Environment), IntroFace, IntroVoiceLines, OutroVoiceLines, Start/EndVoiceLine of each wave;
-//  - any data file under assets/ (hats, unlocks, templates...) naming a "Sprite", a "spawnSfx"
-//    or a "deathSfx";
+//  - every other data file under assets/ (hats, unlocks, templates...): the values of keys that
+//    name assets ("Sprite"; "loop", "spawnSfx", "goodHitSound", "castClip", "fireCast"... ; the
+//    commentator's "goodPerformance" and "vulnerableCommentator" lists);
 //  - the game's sources: literal names passed to PlaySfx, PlayMusic, PlayAmbience and
 //    SayVoiceLine, literal "Folder/Name" paths, and spawnSfx/deathSfx assignments.
 class RequiredAssets {
