@@ -14,6 +14,7 @@
 
 #include "engine/platform/Platform.h"
 #include "engine/platform/Screen.h"
+#include "engine/platform/WindowedDriver.h"
 #include "engine/render/Picture.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/World.h"
@@ -176,9 +177,9 @@ private:
 // Runs in a child process (a death-test fork): the display server's client libraries keep
 // allocations until the process ends, which the leak checker would blame on this test, so the child
 // leaves with _exit and reports through its exit code and stderr.
-[[noreturn]] void WindowCheck(const std::string& display) {
-    setenv("DISPLAY", display.c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "x11", 1);
+[[noreturn]] void WindowCheck(const std::string& driver, const std::string& display) {
+    if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
+    setenv("SDL_VIDEODRIVER", driver.c_str(), 1);
     Problems problems;
     {
         engine::World world;
@@ -187,9 +188,9 @@ private:
         options.window.vsync = false;
         engine::Platform platform(world, options);
         if (!platform.Window()) {
-            problems.push_back("no window could be opened on " + display);
+            problems.push_back("no window could be opened with the " + driver + " driver");
         } else {
-            if (std::string(platform.Window()->DriverName()) != "x11") problems.push_back("not the x11 video driver");
+            if (platform.Window()->DriverName() != driver) problems.push_back("not the " + driver + " video driver");
             UiDemoPage::Build(world);
             for (int i = 0; i < 3; ++i) world.RunFrame(1.0 / 60);
             Picture shot;
@@ -208,5 +209,49 @@ TEST(Screenshot, UnderXvfbTheWindowShowsTheDemoPageControls) {
     std::string why;
     if (!x.Start(why)) GTEST_SKIP() << "Skipped: " << why << ".";
     GTEST_FLAG_SET(death_test_style, "fast");
-    EXPECT_EXIT(WindowCheck(x.Display()), testing::ExitedWithCode(0), "window check passed");
+    EXPECT_EXIT(WindowCheck("x11", x.Display()), testing::ExitedWithCode(0), "window check passed");
+}
+
+// Quits from game code after a number of frames.
+class QuitAfter : public engine::ComponentOf<QuitAfter> {
+public:
+    explicit QuitAfter(int frames) : left_(frames) { ReceiveUpdates(true); }
+
+protected:
+    void Update() override {
+        if (--left_ == 0) GetWorld().App().Quit();
+    }
+
+private:
+    int left_;
+};
+
+[[noreturn]] void DriverCheck() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    Problems problems;
+    {
+        engine::World world;
+        engine::PlatformOptions options;
+        options.speech = engine::SpeechChoice::Recording;
+        engine::Platform platform(world, options);
+        world.CreateObject("Quitter").AddComponent<QuitAfter>(5);
+        long long frames = engine::WindowedDriver(world, platform).Run();
+        if (frames != 5) problems.push_back("ran " + std::to_string(frames) + " frames, not 5");
+        // At most 120 frames a second without vertical sync: five frames take at least 4/120 s.
+        if (world.Time().RealTime() < 4.0 / 120) problems.push_back("the frames took no wall time");
+    }
+    for (auto& p : problems) std::fprintf(stderr, "driver check: %s\n", p.c_str());
+    if (problems.empty()) std::fprintf(stderr, "driver check passed\n");
+    std::fflush(stderr);
+    _exit(problems.empty() ? 0 : 1);
+}
+
+TEST(WindowedDriver, RunsFramesWithMeasuredTimeUntilTheGameQuits) {
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(DriverCheck(), testing::ExitedWithCode(0), "driver check passed");
+}
+
+TEST(Screenshot, WithTheOffscreenVideoDriverAWindowNeedsNoDisplay) {
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(WindowCheck("offscreen", ""), testing::ExitedWithCode(0), "window check passed");
 }
