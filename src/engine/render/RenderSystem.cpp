@@ -28,7 +28,7 @@ void RenderSystem::DrawFrame(World& world, Canvas& canvas) {
             if (camera->SeesLayer(r->Layer())) r->Draw(canvas);
         }
     }
-    UiRenderer::Draw(canvas, UiCanvas::Live());
+    UiRenderer::Draw(canvas, UiCanvas::Live(&world));
     UiRenderer::DrawFocusRing(canvas);
 }
 

@@ -11,8 +11,9 @@ std::vector<UiCanvas*>& Registry() {
 }
 } // namespace
 
-std::vector<UiCanvas*> UiCanvas::Live() {
+std::vector<UiCanvas*> UiCanvas::Live(const World* world) {
     std::vector<UiCanvas*> out = Registry();
+    if (world) std::erase_if(out, [world](UiCanvas* c) { return &c->GetWorld() != world; });
     std::stable_sort(out.begin(), out.end(), [](UiCanvas* a, UiCanvas* b) { return a->sortOrder_ < b->sortOrder_; });
     return out;
 }

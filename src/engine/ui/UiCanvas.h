@@ -8,6 +8,8 @@
 
 namespace engine {
 
+class World;
+
 class UiCanvas : public ComponentOf<UiCanvas> {
 public:
     UiCanvas() = default;
@@ -16,8 +18,9 @@ public:
     int SortOrder() const { return sortOrder_; }
     void SetSortOrder(int order) { sortOrder_ = order; }
 
-    // The live canvases, in drawing order (ascending sort order, then creation order).
-    static std::vector<UiCanvas*> Live();
+    // The live canvases, in drawing order (ascending sort order, then creation order); only those of
+    // one world when it is given.
+    static std::vector<UiCanvas*> Live(const World* world = nullptr);
 
 protected:
     void OnEnable() override;

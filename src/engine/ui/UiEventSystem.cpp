@@ -140,6 +140,6 @@ void UiEventSystem::Wheel(Vec2 p, float steps) {
     if (auto* view = g ? g->Object().GetComponentInParent<ScrollView>() : nullptr) view->ScrollBy(-steps * kWheelStep);
 }
 
-void UiEventSystem::AfterUpdate(World&) { UiLayout::Refresh(UiCanvas::Live()); }
+void UiEventSystem::AfterUpdate(World& world) { UiLayout::Refresh(UiCanvas::Live(&world)); }
 
 } // namespace engine
