@@ -5,7 +5,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/resources/Picture.h"
+#include "engine/render/Picture.h"
+#include "engine/resources/PngDecoder.h"
 
 namespace engine {
 namespace {
@@ -29,11 +30,8 @@ Picture DecodePng(std::string_view bytes) {
                                  " pixels; at most 8192 x 8192 is accepted");
     }
     image.format = PNG_FORMAT_RGBA;
-    Picture out;
-    out.width = static_cast<int>(image.width);
-    out.height = static_cast<int>(image.height);
-    out.rgba.resize(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, out.rgba.data(), 0, nullptr)) {
+    Picture out(static_cast<int>(image.width), static_cast<int>(image.height));
+    if (!png_image_finish_read(&image, nullptr, out.MutablePixels().data(), 0, nullptr)) {
         std::string why = image.message;
         png_image_free(&image);
         throw std::runtime_error("the PNG data is damaged (" + why + ")");

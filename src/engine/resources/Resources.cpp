@@ -1,5 +1,7 @@
 #include "engine/resources/Resources.h"
 
+#include "engine/resources/PngDecoder.h"
+
 #include <algorithm>
 #include <array>
 #include <fstream>

@@ -18,7 +18,7 @@
 
 #include "engine/json/JsonMapper.h"
 #include "engine/log/Log.h"
-#include "engine/resources/Picture.h"
+#include "engine/render/Picture.h"
 
 namespace engine {
 

@@ -107,9 +107,9 @@ TEST_F(ResourcesTest, PicturesDecodeToRgba) {
     dir.Write("assets/Pictures/Broken.png", "not a png");
     auto pic = res.LoadPicture("Pictures", "Hat 0");
     ASSERT_TRUE(pic);
-    EXPECT_EQ(pic->width, 2);
-    EXPECT_EQ(pic->height, 1);
-    EXPECT_EQ(pic->rgba, (std::vector<std::uint8_t>{255, 0, 0, 255, 0, 0, 255, 128}));
+    EXPECT_EQ(pic->Width(), 2);
+    EXPECT_EQ(pic->Height(), 1);
+    EXPECT_EQ(pic->Pixels(), (std::vector<std::uint8_t>{255, 0, 0, 255, 0, 0, 255, 128}));
     EXPECT_FALSE(res.LoadPicture("Pictures", "Broken"));
     EXPECT_NE(engine::Log::TakeCaptured().find("Broken.png: not a readable PNG"), std::string::npos);
 }
