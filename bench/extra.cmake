@@ -3,3 +3,8 @@ pkg_check_modules(SDL2MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
 if(TARGET audio_mixer_bench)
   target_link_libraries(audio_mixer_bench PRIVATE PkgConfig::SDL2MIXER PkgConfig::SDL2)
 endif()
+
+# The baker's benchmark measures the baker's own library.
+if(TARGET bake_bench)
+  target_link_libraries(bake_bench PRIVATE earshot_bake_core)
+endif()

@@ -47,17 +47,23 @@ AudioBuffer Echo::wet(const AudioBuffer& input, std::size_t extraFrames) const {
 }
 
 AudioBuffer Echo::wetCyclic(const AudioBuffer& loop) const {
-    // Feed the loop repeatedly until the repeats of earlier passes have died away.
-    const std::size_t n = std::max<std::size_t>(1, loop.frames());
-    const int warm = int(std::ceil(tailSeconds() * sampleRate_ / double(n)));
-    AudioBuffer chain(loop.channels(), 0, loop.sampleRate());
-    for (int p = 0; p <= warm; ++p) chain.mix(loop, chain.frames());
+    // Lead in with the loop's last stretch (as long as the repeats last) so that the repeats of
+    // the end are already sounding when the loop starts again.
+    const std::size_t n = loop.frames();
+    if (n == 0) return AudioBuffer(2, 0, loop.sampleRate());
+    const std::size_t tail = std::size_t(std::ceil(tailSeconds() * sampleRate_));
+    AudioBuffer chain(loop.channels(), tail + n, loop.sampleRate());
+    for (std::size_t i = 0; i < tail; ++i) {
+        const std::size_t from = (n - (tail - i) % n) % n;
+        for (int c = 0; c < loop.channels(); ++c) chain.at(i, c) = loop.at(from, c);
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        for (int c = 0; c < loop.channels(); ++c) chain.at(tail + i, c) = loop.at(i, c);
     AudioBuffer all = wet(chain, 0);
-    AudioBuffer result(2, loop.frames(), loop.sampleRate());
-    const std::size_t start = all.frames() - loop.frames();
-    for (std::size_t i = 0; i < loop.frames(); ++i) {
-        result.at(i, 0) = all.at(start + i, 0);
-        result.at(i, 1) = all.at(start + i, 1);
+    AudioBuffer result(2, n, loop.sampleRate());
+    for (std::size_t i = 0; i < n; ++i) {
+        result.at(i, 0) = all.at(tail + i, 0);
+        result.at(i, 1) = all.at(tail + i, 1);
     }
     return result;
 }

@@ -95,13 +95,17 @@ void Loudness::softClip(AudioBuffer& buffer, float ceiling) {
 }
 
 void Loudness::normalise(AudioBuffer& buffer, double targetLufs, float ceiling) {
+    double level = integrated(buffer);
     for (int pass = 0; pass < 8; ++pass) {
-        const double level = integrated(buffer);
         if (level <= -119.0) return;  // silence stays silence
         const double gainDb = targetLufs - level;
         if (std::fabs(gainDb) < 0.05) return;
         buffer.scale(static_cast<float>(std::pow(10.0, gainDb / 20.0)));
-        if (buffer.peak() > ceiling * 0.7f) softClip(buffer, ceiling);
+        // A plain gain moves the loudness by exactly that gain; only rounding off the peaks
+        // needs a new measurement.
+        if (buffer.peak() <= ceiling * 0.7f) return;
+        softClip(buffer, ceiling);
+        level = integrated(buffer);
     }
 }
 

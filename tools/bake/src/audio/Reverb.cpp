@@ -79,14 +79,19 @@ AudioBuffer Reverb::wet(const AudioBuffer& input, std::size_t extraFrames) {
 }
 
 AudioBuffer Reverb::wetCyclic(const AudioBuffer& loop) {
-    // Run the loop through once to fill the room, then keep the second pass: what a listener
+    // Fill the room with the loop's last stretch first (as long as the tail, or the whole loop
+    // repeated when it is shorter), then keep the pass over the loop itself: what a listener
     // hears once the loop has been playing for a while.
     const std::size_t n = loop.frames();
-    const double tail = tailSeconds() * sampleRate_;
-    const int passes = 1 + int(std::ceil(tail / double(std::max<std::size_t>(n, 1))));
-    AudioBuffer result;
-    for (int p = 0; p < passes; ++p) result = wet(loop, 0);
-    return result;
+    if (n == 0) return AudioBuffer(2, 0, loop.sampleRate());
+    const std::size_t tail = std::size_t(std::ceil(tailSeconds() * sampleRate_));
+    AudioBuffer warm(loop.channels(), tail, loop.sampleRate());
+    for (std::size_t i = 0; i < tail; ++i) {
+        const std::size_t from = (n - (tail - i) % n) % n;
+        for (int c = 0; c < loop.channels(); ++c) warm.at(i, c) = loop.at(from, c);
+    }
+    wet(warm, 0);
+    return wet(loop, 0);
 }
 
 }  // namespace bake

@@ -21,7 +21,8 @@ public:
 
     // Returns only the wet signal (stereo) for the input; the caller mixes it in.
     AudioBuffer wet(const AudioBuffer& input, std::size_t extraFrames);
-    // Wet signal of a loop in its steady state: the tail of the end runs into the start.
+    // Wet signal of a loop in its steady state: the tail of the end runs into the start. Uses
+    // the room's state, so call it on a fresh Reverb.
     AudioBuffer wetCyclic(const AudioBuffer& loop);
     // Seconds the tail needs to fall by about 60 dB.
     double tailSeconds() const;
