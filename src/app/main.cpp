@@ -1,11 +1,12 @@
-// The earshot executable. Start-up and options come with the services; for now it only proves the
-// engine links, and runs the content tools.
+// The earshot executable: `earshot [options]` plays the game; `earshot levels check [DIR]` checks
+// level files. `earshot --help` lists the options.
 #include <iostream>
 #include <string>
 #include <string_view>
 
+#include "app/Launcher.h"
+#include "app/Options.h"
 #include "content/LevelCheck.h"
-#include "engine/scene/World.h"
 
 int main(int argc, char** argv) {
     // earshot levels check [DIR]
@@ -15,7 +16,7 @@ int main(int argc, char** argv) {
         std::cout << report;
         return status;
     }
-    engine::World world;
-    world.RunFrame(1.0 / 60);
-    return 0;
+    auto parsed = earshot::app::ParseOptions(argc, argv);
+    if (parsed.exitCode) return *parsed.exitCode;
+    return earshot::app::RunGame(parsed.options);
 }

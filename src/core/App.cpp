@@ -3,20 +3,24 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "audio/Audio.h"
 #include "content/Hats.h"
 #include "content/Level.h"
 #include "content/Levels.h"
 #include "content/Preferences.h"
 #include "content/Unlocks.h"
 #include "core/WizardingHat.h"
+#include "engine/accessibility/ScreenReader.h"
+#include "engine/scene/World.h"
+#include "player/TouchInput.h"
+#include "ui/menus/SceneSwitcher.h"
 
 namespace earshot {
 namespace {
 struct Slots {
-    // Not yet components of this tree; kept as plain pointers until their classes exist.
-    earshot::TouchInput* touchInput = nullptr;
-    earshot::SceneSwitcher* sceneSwitcher = nullptr;
-    earshot::Audio* audio = nullptr;
+    engine::Weak<earshot::TouchInput> touchInput;
+    engine::Weak<earshot::SceneSwitcher> sceneSwitcher;
+    engine::Weak<earshot::Audio> audio;
     engine::Weak<earshot::Levels> levels;
     engine::Weak<earshot::Hats> hats;
     engine::Weak<earshot::Preferences> preferences;
@@ -40,15 +44,18 @@ template <class T> T& Require(T* service, const char* what) {
 }
 } // namespace
 
-earshot::TouchInput& App::TouchInput() { return Require(S().touchInput, "TouchInput"); }
+earshot::TouchInput& App::TouchInput() { return Require(S().touchInput.Get(), "TouchInput"); }
 earshot::Levels& App::Levels() { return Require(S().levels.Get(), "Levels"); }
 earshot::Hats& App::Hats() { return Require(S().hats.Get(), "Hats"); }
-earshot::SceneSwitcher& App::SceneSwitcher() { return Require(S().sceneSwitcher, "SceneSwitcher"); }
-earshot::Audio& App::Audio() { return Require(S().audio, "Audio"); }
+earshot::SceneSwitcher& App::SceneSwitcher() { return Require(S().sceneSwitcher.Get(), "SceneSwitcher"); }
+earshot::Audio& App::Audio() { return Require(S().audio.Get(), "Audio"); }
 earshot::Preferences& App::Preferences() { return Require(S().preferences.Get(), "Preferences"); }
 earshot::Unlocks& App::Unlocks() { return Require(S().unlocks.Get(), "Unlocks"); }
 
+bool App::HasTouchInput() { return S().touchInput.Get() != nullptr; }
 bool App::HasLevels() { return S().levels.Get() != nullptr; }
+bool App::HasSceneSwitcher() { return S().sceneSwitcher.Get() != nullptr; }
+bool App::HasAudio() { return S().audio.Get() != nullptr; }
 bool App::HasPreferences() { return S().preferences.Get() != nullptr; }
 
 void App::SetTouchInput(earshot::TouchInput* service) { S().touchInput = service; }
@@ -65,5 +72,31 @@ const std::shared_ptr<const WizardingHat>& App::SelectedHat() { return S().selec
 void App::SetSelectedHat(std::shared_ptr<const WizardingHat> hat) { S().selectedHat = std::move(hat); }
 
 void App::Clear() { S() = Slots{}; }
+
+void App::Awake() {
+    // Only the look-up: each service runs its own creation steps, whatever this order.
+    auto& slots = S();
+    slots.touchInput = GetComponent<earshot::TouchInput>();
+    slots.levels = GetComponent<earshot::Levels>();
+    slots.hats = GetComponent<earshot::Hats>();
+    slots.sceneSwitcher = GetComponent<earshot::SceneSwitcher>();
+    slots.audio = GetComponent<earshot::Audio>();
+    slots.preferences = GetComponent<earshot::Preferences>();
+    slots.unlocks = GetComponent<earshot::Unlocks>();
+}
+
+void App::Start() {
+    auto& world = GetWorld();
+    auto& preferences = Preferences();
+    const std::string& version = world.App().Version();
+    if (preferences.BuildVersion() != version) {
+        preferences.SetBuildVersion(version);
+        preferences.SaveChanges();
+    }
+    engine::ScreenReader::Get().SetSpeechLanguage(SPEECH_LANGUAGE);
+    Audio().SetMusicVolume(preferences.MusicVolume());
+    world.LoadScene(FIRST_SCENE, engine::LoadMode::Single);
+    world.App().SetScreenSleep(engine::ScreenSleep::NeverSleep);
+}
 
 } // namespace earshot

@@ -2,9 +2,14 @@
 // The service registry: the long-lived services of the "_preload" object, published to every scene,
 // and the two pieces of play state that cross scenes (the selected level and hat).
 //
-// The services register themselves (or are registered by the start-up object); a slot whose
-// component was destroyed reads as empty. Asking for an empty service slot is a programmer's
-// mistake and asserts; tests register what they use with the setters and call Clear() after.
+// When the component wakes it looks up the seven services on its own object and publishes them (a
+// service missing there leaves its slot empty). A slot whose component was destroyed reads as
+// empty. Asking for an empty service slot is a programmer's mistake and stops with a message;
+// tests register what they use with the setters and call Clear() after.
+//
+// Before its first frame it runs the app's start-up: the build version is stored (and the
+// settings saved) when it differs from the stored one, the screen reader speaks English, the stored
+// music volume is applied, "Splash" is loaded as the only scene, and the screen is kept awake.
 #include <memory>
 
 #include "engine/scene/Component.h"
@@ -33,7 +38,10 @@ public:
     static earshot::Unlocks& Unlocks();
 
     // Whether a service is registered (for code that may run without the start-up object).
+    static bool HasTouchInput();
     static bool HasLevels();
+    static bool HasSceneSwitcher();
+    static bool HasAudio();
     static bool HasPreferences();
 
     static void SetTouchInput(earshot::TouchInput* service);
@@ -53,6 +61,15 @@ public:
 
     // Empties every slot (between tests).
     static void Clear();
+
+    // The scene the start-up loads.
+    static constexpr const char* FIRST_SCENE = "Splash";
+    // The language the screen reader is asked to speak.
+    static constexpr const char* SPEECH_LANGUAGE = "English";
+
+protected:
+    void Awake() override;
+    void Start() override;
 };
 
 } // namespace earshot

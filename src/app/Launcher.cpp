@@ -1,0 +1,105 @@
+#include "app/Launcher.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "app/DirectStart.h"
+#include "app/EngineTrace.h"
+#include "app/RunLimit.h"
+#include "content/Level.h"
+#include "content/Levels.h"
+#include "core/App.h"
+#include "core/KeyNotFoundError.h"
+#include "engine/app/HeadlessDriver.h"
+#include "engine/app/Trace.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/log/Log.h"
+#include "engine/math/Random.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/WindowedDriver.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/World.h"
+#include "engine/storage/SettingsStore.h"
+#include "scenes/Scenes.h"
+#include "ui/menus/SceneSwitcher.h"
+
+namespace earshot::app {
+namespace {
+
+// A headless run with no limit given stops after this many simulated seconds.
+constexpr double kDefaultHeadlessSeconds = 10.0;
+
+engine::PlatformOptions PlatformFor(const Options& o) {
+    engine::PlatformOptions p;
+    p.headless = o.headless;
+    p.screenReaderOn = o.screenReader != ScreenReaderMode::Off;
+    // Headless: nothing is said aloud, but every utterance is kept (and traced).
+    p.speech = o.headless ? engine::SpeechChoice::Recording : engine::SpeechChoice::Auto;
+    return p;
+}
+
+} // namespace
+
+int RunGame(const Options& o) {
+    if (o.log) engine::Log::SetFile(*o.log);
+    if (o.dev) engine::Log::SetLevel(engine::LogLevel::Debug);
+    if (o.seed) engine::Random::Seed(*o.seed);
+    const auto assets = engine::Resources::ResolveRoot(o.assets ? std::optional<std::filesystem::path>(*o.assets) : std::nullopt);
+    engine::Resources::SetGlobalRoot(assets);
+    engine::SettingsStore::Configure(
+        engine::SettingsStore::ResolveDataDir(o.dataDir ? std::optional<std::filesystem::path>(*o.dataDir) : std::nullopt));
+
+    engine::World world;
+    world.App().SetDevMode(o.dev);
+    world.App().SetHeadless(o.headless);
+    if (o.trace) engine::Trace::Open(*o.trace);
+    engine::Trace::SetClock(&world.Time());
+
+    engine::AudioSystem audio(world, engine::AudioOptions{o.headless ? engine::AudioOutput::Offline : engine::AudioOutput::Device});
+    if (o.recordAudio) audio.StartRecording(*o.recordAudio);
+
+    engine::Platform platform(world, PlatformFor(o));
+    for (const auto& shot : o.screenshots) platform.RequestScreenshot(shot.file, shot.atSeconds);
+    EngineTrace engineTrace(world, platform);
+
+    RegisterScenes(world);
+    world.LoadSceneNow(SceneSwitcher::PRELOAD_SCENE);
+
+    std::unique_ptr<DirectStart> direct;
+    if (o.GoesStraightToGame()) {
+        std::shared_ptr<const Level> level;
+        if (o.level) {
+            try {
+                level = App::Levels().GetLevel(*o.level);
+            } catch (const KeyNotFoundError& e) {
+                std::fprintf(stderr, "earshot: --level %d: %s\n", *o.level, e.what());
+                engine::Trace::Close();
+                return 2;
+            }
+        }
+        direct = std::make_unique<DirectStart>(world, level);
+    }
+
+    if (o.headless) {
+        engine::HeadlessLimits limits;
+        if (o.frames) limits.maxFrames = *o.frames;
+        if (o.seconds) limits.maxSeconds = *o.seconds;
+        if (!o.frames && !o.seconds) {
+            engine::Log::Info("Headless run without --seconds or --frames: stopping after 10 simulated seconds.");
+            limits.maxSeconds = kDefaultHeadlessSeconds;
+        }
+        engine::HeadlessDriver(world).Run(limits);
+    } else {
+        RunLimit limit(o.frames, o.seconds);
+        world.AddSystem(limit);
+        engine::WindowedDriver(world, platform).Run();
+        world.RemoveSystem(limit);
+    }
+
+    audio.StopRecording();
+    engine::Trace::Close();
+    engine::Trace::SetClock(nullptr);
+    return 0;
+}
+
+} // namespace earshot::app

@@ -1,0 +1,108 @@
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "audio/Audio.h"
+#include "content/Hats.h"
+#include "content/Levels.h"
+#include "content/Preferences.h"
+#include "content/Unlocks.h"
+#include "core/App.h"
+#include "core/DDOL.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/log/Log.h"
+#include "engine/render/Color.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/OverlayGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiCanvas.h"
+#include "player/TouchInput.h"
+#include "scenes/AudioSettings.h"
+#include "scenes/FaderSettings.h"
+#include "scenes/Scenes.h"
+#include "scenes/TouchInputSettings.h"
+#include "ui/menus/Fader.h"
+#include "ui/menus/SceneSwitcher.h"
+
+namespace earshot {
+namespace {
+
+template <class T> T Settings(const engine::Resources& resources, std::string_view name) {
+    return resources.LoadData<T>("data", name).value_or(T{});
+}
+
+// A full-screen panel over every other canvas; the switcher clones it into each scene.
+engine::SceneObject& BuildFaderTemplate(engine::World& world, const FaderSettings& settings) {
+    auto color = engine::ParseHtmlColor(settings.color);
+    if (!color) engine::Log::Once(engine::LogLevel::Warning, "data/scene-switching: color '" + settings.color + "' is not an HTML colour; using black.");
+    auto& templ = world.CreateTemplate("Fader");
+    templ.AddComponent<engine::UiCanvas>(settings.sortOrder);
+    templ.AddComponent<engine::RectTransform>().StretchToParent();
+    templ.AddComponent<engine::Image>(color.value_or(engine::Color{0, 0, 0, 1}));
+    templ.AddComponent<engine::OverlayGroup>(settings.initialAlpha);
+    templ.AddComponent<Fader>(settings.fadeDuration);
+    // The start-up scene goes at the first scene load; the template must stay for every later one.
+    world.DontDestroyOnLoad(templ);
+    return templ;
+}
+
+std::vector<Audio::Clip> LoadClips(const engine::Resources& resources, std::string_view folder,
+                                   const std::vector<std::string>& names) {
+    std::vector<Audio::Clip> clips;
+    for (const auto& name : names) {
+        // A missing or broken clip is logged by the loader and left out of the service's list.
+        if (auto clip = resources.LoadAudioClip(folder, name)) clips.push_back(std::move(clip));
+    }
+    return clips;
+}
+
+engine::AudioSource& AddPlayer(engine::World& world, engine::SceneObject& parent, const char* name,
+                               engine::MixerGroup group, bool loop, float volume) {
+    auto& object = world.CreateObject(name, &parent);
+    auto& player = object.AddComponent<engine::AudioSource>();
+    player.SetGroup(group);
+    player.SetLoop(loop);
+    player.SetVolume(volume);
+    return player;
+}
+
+} // namespace
+
+// The start-up object: every long-lived service on one object that survives scene loads, with the
+// registry App publishing them. Their configuration comes from the data assets under "data".
+void BuildPreloadScene(engine::World& world, engine::Scene&) {
+    const auto& resources = engine::Resources::Global();
+    const auto touch = Settings<TouchInputSettings>(resources, "touch-input");
+    const auto fading = Settings<FaderSettings>(resources, "scene-switching");
+    const auto sound = Settings<AudioSettings>(resources, "audio");
+
+    engine::SceneObject& faderTemplate = BuildFaderTemplate(world, fading);
+    // The mixer's four snapshots are part of this object's configuration (the engine's built-in
+    // values stand when the file is missing).
+    if (auto* mixer = engine::AudioSystem::Of(world)) {
+        if (auto file = resources.Find("data", "mixer-snapshots", engine::AssetKind::Data)) mixer->Mix().LoadSnapshots(file->path);
+    }
+
+    auto& app = world.CreateObject("App");
+    Audio::Players players;
+    players.sfx = &AddPlayer(world, app, "Sfx Player", engine::MixerGroup::Effects, false, sound.sfxVolume);
+    players.music = &AddPlayer(world, app, "Music Player", engine::MixerGroup::Music, sound.musicLoop, 1.0f);
+    players.ambience = &AddPlayer(world, app, "Ambience Player", engine::MixerGroup::Ambience, sound.ambienceLoop,
+                                  sound.ambienceVolume);
+
+    app.AddComponent<TouchInput>(touch.tapDuration);
+    app.AddComponent<Levels>();
+    app.AddComponent<Hats>(Hats::LoadThresholds(resources));
+    app.AddComponent<SceneSwitcher>(&faderTemplate);
+    app.AddComponent<Audio>(sound.ostTrackCount, LoadClips(resources, "Music", sound.music),
+                            LoadClips(resources, "Ambience", sound.ambience), players);
+    app.AddComponent<Preferences>(Preferences::LoadDefaults(resources));
+    app.AddComponent<Unlocks>(Unlocks::LoadDefaultUnlock(resources));
+    app.AddComponent<App>();
+    app.AddComponent<DDOL>();
+}
+
+} // namespace earshot

@@ -1,0 +1,71 @@
+#pragma once
+// Every change of scene after start-up goes through here: the screen fades out, touch input and
+// the screen reader's reading pause, the new main scene loads together with the scenes that go
+// beside it (the game scene's environment), and when the last of them is in, input and reading
+// come back, the time scale returns to 1, a fresh fader is cloned into the new scene and fades
+// in, and the one-shot scene-loaded actions run.
+//
+// A long-lived service of the start-up object (App::SceneSwitcher); its routine survives the scene
+// change because its object does. It also sees loads it did not ask for (the start-up's "Splash"),
+// and completes them the same way.
+//
+// A request made while a switch is under way is dropped, not queued. A scene name that is not
+// registered is logged and skipped (a main scene: the request is dropped; a scene beside it: the
+// switch completes without it), so a bad level file never leaves the screen covered and input off.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/events/Event.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Weak.h"
+
+namespace earshot {
+
+class Fader;
+struct Level;
+
+class SceneSwitcher : public engine::ComponentOf<SceneSwitcher> {
+public:
+    // The scene that holds the start-up object; it gets no fader.
+    static constexpr const char* PRELOAD_SCENE = "_preload";
+    static constexpr const char* GAME_SCENE = "Game";
+    // Real seconds between the new scene's first drawn frames and the start of its fade-in.
+    static constexpr float FADE_IN_DELAY = 0.1f;
+
+    // faderTemplate: the fader object template (an engine template carrying a Fader), cloned into
+    // every scene the switcher completes. It must outlive the start-up scene (DontDestroyOnLoad).
+    explicit SceneSwitcher(engine::SceneObject* faderTemplate = nullptr);
+
+    // Fades out and loads sceneName alone, then each non-empty name of additiveSceneNames beside it.
+    void SwitchToScene(const std::string& sceneName, const std::vector<std::string>& additiveSceneNames = {});
+    // "Game" with the level's environment scene beside it.
+    void SwitchToGameScene(const Level& level);
+    // Runs once, when the next switch has completed (after Switching() has become false).
+    void AddSceneLoadedAction(std::function<void()> action);
+
+    bool Switching() const { return switching; }
+    // The current scene's fader is fading (false before the first fader exists).
+    bool Fading() const;
+    // The fader of the current scene, or nullptr.
+    Fader* FaderInScene() const { return faderInScene.Get(); }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    engine::Routine FadeToScene(std::string sceneName);
+    void OnSceneLoaded(engine::Scene& scene, engine::LoadMode mode);
+    void SetTouchInputEnabled(bool enabled);
+
+    engine::Weak<engine::SceneObject> faderTemplate;
+    engine::Weak<Fader> faderInScene;
+    std::vector<std::string> additiveScenes;
+    bool switching = false;
+    std::vector<std::function<void()>> sceneLoadedActions;
+    engine::ListenerHandle loadedListener;
+};
+
+} // namespace earshot
