@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/accessibility/ScreenReader.h"
 #include "engine/app/Trace.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/RenderSystem.h"
@@ -19,6 +20,8 @@ EngineTrace::EngineTrace(engine::World& world, engine::Platform& platform) : wor
             .Write();
     });
     timeScale = world.Time().OnTimeScaleChanged.Add([](float scale) { Trace::Event("time_scale").Num("scale", scale).Write(); });
+    auto& reader = platform.Reader();
+    reading = reader.OnReadingPausedChanged.Add([](bool paused) { Trace::Event("reading").Bool("paused", paused).Write(); });
     screenshot = platform.Render().OnScreenshot.Add([](const std::string& path, bool written) {
         Trace::Event("screenshot").Str("path", path).Bool("written", written).Write();
     });
@@ -28,6 +31,7 @@ EngineTrace::~EngineTrace() {
     world.OnSceneLoaded.Remove(sceneLoaded);
     world.Time().OnTimeScaleChanged.Remove(timeScale);
     platform.Render().OnScreenshot.Remove(screenshot);
+    platform.Reader().OnReadingPausedChanged.Remove(reading);
 }
 
 } // namespace earshot::app

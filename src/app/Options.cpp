@@ -7,32 +7,52 @@
 
 namespace earshot::app {
 
+namespace {
+// "must be more than 0", without the library's wording of the range.
+const CLI::Validator kPositive(
+    [](std::string& text) -> std::string {
+        try {
+            size_t used = 0;
+            const double v = std::stod(text, &used);
+            if (used == text.size() && v > 0) return {};
+        } catch (const std::exception&) {
+        }
+        return "must be a number greater than 0, not '" + text + "'";
+    },
+    "");
+} // namespace
+
 void AddOptions(CLI::App& cli, Options& o) {
     cli.add_flag("--headless", o.headless,
-                 "Run the same start-up with no window and no devices (offline audio, silent speech)");
+                 "Run the same start-up with no window and no devices (offline audio, recorded speech)");
     cli.add_option("--seconds", o.seconds, "Stop after N seconds (headless: simulated seconds)")
         ->type_name("N")
-        ->check(CLI::PositiveNumber);
-    cli.add_option("--frames", o.frames, "Stop after N frames")->type_name("N")->check(CLI::PositiveNumber);
+        ->check(kPositive);
+    cli.add_option("--frames", o.frames, "Stop after N frames")->type_name("N")->check(kPositive);
     cli.add_flag("--dev", o.dev, "Development mode: draft levels load, extra logging");
 
     cli.add_option("--data-dir", o.dataDir, "Folder of the saved settings and progress")->type_name("DIR");
-    cli.add_option("--assets", o.assets, "Folder of the baked assets")->type_name("DIR")->check(CLI::ExistingDirectory);
+    cli.add_option("--assets", o.assets, "Folder of the baked assets")->type_name("DIR")->check(CLI::ExistingDirectory.description(""));
 
     auto* level = cli.add_option("--level", o.level, "Go straight to the game with the story level of this Index")
                       ->type_name("INDEX");
     auto* endless = cli.add_flag("--endless", o.endless, "Go straight to the game with a generated endless level");
     level->excludes(endless);
     cli.add_option("--seed", o.seed, "Seed of the random generator")->type_name("N");
-    cli.add_option("--screen-reader", o.screenReader, "Screen reader on or off (default: on)")
-        ->type_name("on|off")
-        ->transform(CLI::CheckedTransformer(
-            std::map<std::string, ScreenReaderMode>{{"on", ScreenReaderMode::On}, {"off", ScreenReaderMode::Off}},
-            CLI::ignore_case));
+    cli.add_option_function<std::string>(
+           "--screen-reader",
+           [&o](const std::string& v) {
+               if (v == "on") o.screenReader = ScreenReaderMode::On;
+               else if (v == "off") o.screenReader = ScreenReaderMode::Off;
+               else throw CLI::ValidationError("--screen-reader", "must be on or off, not '" + v + "'");
+           },
+           "Screen reader on or off (default: on; F2 switches it while playing)")
+        ->type_name("on|off");
 
     cli.add_option_function<std::vector<std::string>>(
            "--screenshot",
            [&o](const std::vector<std::string>& v) {
+               if (v.size() % 2 != 0) throw CLI::ValidationError("--screenshot", "needs FILE.png and AT_SECONDS");
                for (size_t i = 0; i + 1 < v.size(); i += 2) {
                    double at = 0;
                    try {

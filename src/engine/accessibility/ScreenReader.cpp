@@ -91,11 +91,17 @@ void ScreenReader::SetSpeechLanguage(std::string language) {
 // ---------------------------------------------------------------- reading
 
 void ScreenReader::PauseReading() {
+    const bool changed = !paused_;
     paused_ = true;
     readAll_ = false;
+    if (changed) OnReadingPausedChanged.Invoke(true);
 }
 
-void ScreenReader::ResumeReading() { paused_ = false; }
+void ScreenReader::ResumeReading() {
+    const bool changed = paused_;
+    paused_ = false;
+    if (changed) OnReadingPausedChanged.Invoke(false);
+}
 
 void ScreenReader::ReadFromTop() {
     if (!enabled_) return;

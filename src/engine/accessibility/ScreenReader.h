@@ -68,6 +68,8 @@ public:
     void PauseReading();
     void ResumeReading();
     bool IsReadingPaused() const { return paused_; }
+    // Raised when reading is paused (true) or resumed (false); calls that change nothing are quiet.
+    Event<bool> OnReadingPausedChanged;
     // Reads every element from the top, one after another, moving the focus along. Does nothing
     // while disabled. Navigation, Stop and pausing end it.
     void ReadFromTop();

@@ -23,7 +23,8 @@ bool SpeechQueue::MayCut(const Utterance& incoming) const {
 void SpeechQueue::Start(Utterance u) {
     if (Trace::Enabled()) {
         Trace::Event("speech").Str("text", u.text).Str("kind", ToString(u.kind))
-            .Bool("interruptible", u.options.interruptible).Write();
+            .Bool("interruptible", u.options.interruptible).Bool("voiceOver", u.options.allowVoiceOver)
+            .Bool("interruptsElements", u.options.interruptsElements).Write();
     }
     backend_.Speak(u);
     current_ = std::move(u);
