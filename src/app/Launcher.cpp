@@ -1,5 +1,6 @@
 #include "app/Launcher.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -17,6 +18,7 @@
 #include "engine/math/Random.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/WindowedDriver.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/World.h"
 #include "engine/storage/SettingsStore.h"
@@ -37,6 +39,31 @@ engine::PlatformOptions PlatformFor(const Options& o) {
     p.speech = o.headless ? engine::SpeechChoice::Recording : engine::SpeechChoice::Auto;
     return p;
 }
+
+// The renderer keeps one screenshot request at a time; the next is asked for when one is written.
+class Screenshots {
+public:
+    Screenshots(engine::Platform& platform, std::vector<ScreenshotRequest> requests)
+        : platform(platform), queue(std::move(requests)) {
+        std::stable_sort(queue.begin(), queue.end(), [](auto& a, auto& b) { return a.atSeconds < b.atSeconds; });
+        listener = platform.Render().OnScreenshot.Add([this](const std::string&, bool) { Next(); });
+        Next();
+    }
+    ~Screenshots() { platform.Render().OnScreenshot.Remove(listener); }
+    Screenshots(const Screenshots&) = delete;
+    Screenshots& operator=(const Screenshots&) = delete;
+
+private:
+    void Next() {
+        if (next >= queue.size()) return;
+        const auto& shot = queue[next++];
+        platform.RequestScreenshot(shot.file, shot.atSeconds);
+    }
+    engine::Platform& platform;
+    std::vector<ScreenshotRequest> queue;
+    size_t next = 0;
+    engine::ListenerHandle listener;
+};
 
 } // namespace
 
@@ -59,7 +86,7 @@ int RunGame(const Options& o) {
     if (o.recordAudio) audio.StartRecording(*o.recordAudio);
 
     engine::Platform platform(world, PlatformFor(o));
-    for (const auto& shot : o.screenshots) platform.RequestScreenshot(shot.file, shot.atSeconds);
+    Screenshots screenshots(platform, o.screenshots);
     EngineTrace engineTrace(world, platform);
 
     RegisterScenes(world);
