@@ -11,6 +11,8 @@
 
 #include <unistd.h>
 
+#include "engine/audio/AudioClip.h"
+
 namespace engine {
 namespace fs = std::filesystem;
 
@@ -201,6 +203,23 @@ std::optional<Picture> Resources::LoadPicture(std::string_view folder, std::stri
         Log::Once(LogLevel::Error, entry->Label() + ": " + e.what());
         return std::nullopt;
     }
+}
+
+std::shared_ptr<const AudioClip> Resources::LoadAudioClip(std::string_view folder, std::string_view name) const {
+    auto entry = Find(folder, name, AssetKind::Audio);
+    if (!entry) {
+        Log::Once(LogLevel::Warning, MissingMessage(folder, name, "audio clip"));
+        return nullptr;
+    }
+    return AudioClip::Load(entry->path);
+}
+
+std::vector<std::shared_ptr<const AudioClip>> Resources::LoadAllAudioClips(std::string_view folder) const {
+    std::vector<std::shared_ptr<const AudioClip>> out;
+    for (const auto& entry : List(folder, AssetKind::Audio)) {
+        if (auto clip = AudioClip::Load(entry.path)) out.push_back(std::move(clip));
+    }
+    return out;
 }
 
 } // namespace engine

@@ -10,6 +10,7 @@
 // Kinds, by extension: text .txt and .json; data (JSON records) .json; pictures .png; audio .wav,
 // .ogg and .flac.
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -21,6 +22,8 @@
 #include "engine/render/Picture.h"
 
 namespace engine {
+
+class AudioClip;
 
 enum class AssetKind { Text, Data, Picture, Audio };
 
@@ -77,6 +80,10 @@ public:
     std::optional<std::string> LoadText(std::string_view folder, std::string_view name) const;
     std::vector<TextAsset> LoadAllText(std::string_view folder) const;
     std::optional<Picture> LoadPicture(std::string_view folder, std::string_view name) const;
+    // Audio clips through the audio engine's loader (named after their asset). A missing or bad clip
+    // gives null / is left out, with one warning.
+    std::shared_ptr<const AudioClip> LoadAudioClip(std::string_view folder, std::string_view name) const;
+    std::vector<std::shared_ptr<const AudioClip>> LoadAllAudioClips(std::string_view folder) const;
 
     // Reads one data asset into a record with the JSON mapper. Throws ResourceError or
     // json::MapError (which names the file and the key).

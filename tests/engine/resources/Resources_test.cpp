@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/log/Log.h"
 #include "engine/resources/Resources.h"
 #include "support/TempDir.h"
@@ -112,6 +113,33 @@ TEST_F(ResourcesTest, PicturesDecodeToRgba) {
     EXPECT_EQ(pic->Pixels(), (std::vector<std::uint8_t>{255, 0, 0, 255, 0, 0, 255, 128}));
     EXPECT_FALSE(res.LoadPicture("Pictures", "Broken"));
     EXPECT_NE(engine::Log::TakeCaptured().find("Broken.png: not a readable PNG"), std::string::npos);
+}
+
+namespace {
+// A mono 16-bit PCM WAV file of `frames` silent samples.
+std::string SilentWav(int frames, int rate = 48000) {
+    auto u32 = [](std::uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+    auto u16 = [](std::uint16_t v) { return std::string{char(v), char(v >> 8)}; };
+    std::uint32_t data = static_cast<std::uint32_t>(frames) * 2;
+    return "RIFF" + u32(36 + data) + "WAVEfmt " + u32(16) + u16(1) + u16(1) + u32(rate) + u32(rate * 2) + u16(2) +
+           u16(16) + "data" + u32(data) + std::string(data, '\0');
+}
+} // namespace
+
+TEST_F(ResourcesTest, AudioClipsByNameAndByFolderThroughTheAudioLoader) {
+    dir.Write("assets/Sfx/Hit.wav", SilentWav(4800));
+    dir.Write("assets/Sfx/Cast.wav", SilentWav(2400));
+    dir.Write("assets/Sfx/Broken.wav", "RIFF but nothing else");
+    auto hit = res.LoadAudioClip("Sfx", "Hit");
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->Name(), "Hit");
+    EXPECT_DOUBLE_EQ(hit->Length(), 0.1);
+    EXPECT_FALSE(res.LoadAudioClip("Sfx", "Nothing"));
+    EXPECT_FALSE(res.LoadAudioClip("Sfx", "../Sfx/Hit")) << "names are looked up, never used as paths";
+    auto all = res.LoadAllAudioClips("Sfx");
+    ASSERT_EQ(all.size(), 2u) << "the broken clip is left out";
+    EXPECT_EQ(all[0]->Name(), "Cast");
+    EXPECT_EQ(all[1]->Name(), "Hit");
 }
 
 TEST(ResourcesRoot, FlagWinsElseTheBuildTree) {
