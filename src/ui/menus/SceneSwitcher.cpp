@@ -81,7 +81,11 @@ void SceneSwitcher::OnSceneLoaded(engine::Scene& scene, engine::LoadMode mode) {
     engine::ScreenReader::Get().ResumeReading();
     if (!engine::Approximately(world.Time().TimeScale(), 1.0f)) world.Time().SetTimeScale(1.0f);
 
-    if (scene.Name() != PRELOAD_SCENE && !world.FindObjectOfType<Fader>()) {
+    if (Fader* own = world.FindObjectOfType<Fader>(); own && !faderInScene.Get()) {
+        // A scene that brings its own fader keeps it, and the switcher fades out through it next
+        // time (the previous scene's fader is gone with its scene).
+        faderInScene = own;
+    } else if (scene.Name() != PRELOAD_SCENE && !own) {
         if (const engine::SceneObject* templ = faderTemplate.Get()) {
             engine::SceneObject& clone = world.Instantiate(*templ);
             faderInScene = clone.GetComponent<Fader>();

@@ -9,6 +9,7 @@
 #include "core/DDOL.h"
 #include "engine/accessibility/RecordingSpeechBackend.h"
 #include "engine/accessibility/ScreenReader.h"
+#include "engine/app/Trace.h"
 #include "engine/input/TouchScreen.h"
 #include "engine/log/Log.h"
 #include "engine/scene/World.h"
@@ -129,11 +130,16 @@ TEST_F(SwitchWorld, DirectLoadOfTheSplashGetsAFaderThatFadesIn) {
 
 TEST_F(SwitchWorld, SecondRequestInTheSameFrameLeavesNoTrace) {
     Start();
+    engine::Trace::StartCapture();
     switcher->SwitchToScene("Menu");
     switcher->SwitchToScene("Game", {"Forest"});
     switcher->SwitchToGameScene(earshot::Level{});
     FinishSwitch();
     Frames(30);
+    int switchLines = 0;
+    for (const auto& line : engine::Trace::Lines()) switchLines += line["event"] == "scene_switch";
+    engine::Trace::StopCapture();
+    EXPECT_EQ(switchLines, 1);
     ASSERT_EQ(loads.size(), 1u);
     EXPECT_EQ(loads[0].scene, "Menu");
     EXPECT_EQ(LoadedNames(), std::vector<std::string>{"Menu"});
@@ -237,6 +243,12 @@ TEST_F(SwitchWorld, ScenesThatAlreadyHoldAFaderGetNoSecondOne) {
     FinishSwitch();
     ASSERT_EQ(Faders().size(), 1u);
     EXPECT_EQ(Faders()[0]->Object().Name(), "Own Fader");
+    // The next switch fades out through the scene's own fader.
+    EXPECT_EQ(switcher->FaderInScene(), Faders()[0]);
+    switcher->SwitchToScene("Menu");
+    EXPECT_TRUE(switcher->Fading());
+    FinishSwitch();
+    EXPECT_EQ(LoadedNames(), std::vector<std::string>{"Menu"});
 }
 
 TEST_F(SwitchWorld, ReloadingThePreloadSceneMakesNoFaderAndResetsTheSwitchState) {
