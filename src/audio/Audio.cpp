@@ -31,10 +31,7 @@ Audio::Audio(int ostTrackCount, std::vector<Clip> music, std::vector<Clip> ambie
 
 void Audio::Awake() {
     const engine::Resources& resources = sfxFolder ? *sfxFolder : engine::Resources::Global();
-    std::vector<Clip> sfx;
-    for (const auto& entry : resources.List("Sfx", engine::AssetKind::Audio)) {
-        if (auto clip = engine::AudioClip::Load(entry.path)) sfx.push_back(std::move(clip));
-    }
+    std::vector<Clip> sfx = resources.LoadAllAudioClips("Sfx");
     if (sfx.empty()) engine::Log::Once(engine::LogLevel::Warning, "No sound effects in the folder \"Sfx\" of " + resources.Root().string() + "; the game plays without them.");
     AddClips(sfxClips, sfx, "sound effect");
     AddClips(musicClips, music, "music");

@@ -53,14 +53,8 @@ std::vector<Audio::Clip> LoadClips(const engine::Resources& resources, std::stri
                                    const std::vector<std::string>& names) {
     std::vector<Audio::Clip> clips;
     for (const auto& name : names) {
-        auto entry = resources.Find(folder, name, engine::AssetKind::Audio);
-        if (!entry) {
-            engine::Log::Once(engine::LogLevel::Warning, "data/audio names '" + name + "', but the folder \"" +
-                                                             std::string(folder) + "\" has no such clip; it is left out.");
-            continue;
-        }
-        // A broken clip is logged by the loader and left out too.
-        if (auto clip = engine::AudioClip::Load(entry->path)) clips.push_back(std::move(clip));
+        // A missing or broken clip is logged by the loader and left out of the service's list.
+        if (auto clip = resources.LoadAudioClip(folder, name)) clips.push_back(std::move(clip));
     }
     return clips;
 }
