@@ -1,10 +1,13 @@
 #include "scenes/GameScene.h"
 
 #include "engine/scene/World.h"
+#include "scenes/CombatField.h"
+#include "scenes/SfxLibrary.h"
 
 namespace earshot {
 
-// The playing field is built here as the gameplay arrives.
-void BuildGameScene(engine::World& world, engine::Scene&) { (void)world; }
+void BuildGameScene(engine::World& world, engine::Scene&) {
+    BuildCombatField(world, CombatConfig::Load(), SfxLibrary::Shared());
+}
 
 } // namespace earshot

@@ -1,0 +1,160 @@
+#include "enemies/EnemyManager.h"
+
+#include <cassert>
+
+#include "audio/Audio.h"
+#include "core/App.h"
+#include "core/GameManager.h"
+#include "core/KeyNotFoundError.h"
+#include "core/Names.h"
+#include "enemies/Enemy.h"
+#include "engine/app/Trace.h"
+#include "engine/log/Log.h"
+#include "engine/math/Random.h"
+#include "engine/scene/World.h"
+
+namespace earshot {
+
+void EnemyManager::Awake() {
+    for (Enemy* t : enemyTemplates) {
+        assert(t && "EnemyManager: an enemy template is missing; configure every entry");
+        enemies.try_emplace(t->Object().Name(), t);   // the first template of a name wins
+    }
+    enemiesParent = &GetWorld().CreateObject("Enemies");
+    deadEnemiesParent = &GetWorld().CreateObject("Dead Enemies");
+}
+
+void EnemyManager::Start() { ReadLanes(); }
+
+void EnemyManager::ReadLanes() {
+    std::map<Lane, LanePoints> found;
+    const Lane order[3] = {Lane::Left, Lane::Middle, Lane::Right};
+    for (int i = 0; i < 3; ++i) {
+        engine::SceneObject* laneObject = GetWorld().Find(LANE_OBJECT_NAMES[i]);
+        assert(laneObject && laneObject->Children().size() >= 2 &&
+               "the game scene needs \"Left Lane\", \"Middle Lane\" and \"Right Lane\", each with a spawn point "
+               "and an end point as its first two children");
+        found[order[i]] = {laneObject->Children()[0]->Position(), laneObject->Children()[1]->Position()};
+    }
+    lanes = std::move(found);
+}
+
+const EnemyManager::LanePoints& EnemyManager::Points(Lane lane) {
+    // The lanes are read before the first frame; a caller that comes earlier (a scene script set up
+    // in the same batch) reads them now.
+    if (!lanes) ReadLanes();
+    return lanes->at(lane);
+}
+
+engine::Vec3 EnemyManager::GetSpawnPosition(Lane lane) { return Points(lane).spawn; }
+engine::Vec3 EnemyManager::GetEndPosition(Lane lane) { return Points(lane).end; }
+
+void EnemyManager::QueueEnemies(const std::vector<EnemySpawnData>& enemySpawnData) {
+    if (!enemySpawnQueue) enemySpawnQueue.emplace();
+    for (const auto& d : enemySpawnData) enemySpawnQueue->push_back(d);
+    allEnemiesDefeated = false;
+}
+
+void EnemyManager::StartSpawningEnemiesFromQueue() {
+    StopRoutine(spawnEnemiesFromQueue);
+    spawnRoutineStarted = true;
+    spawnEnemiesFromQueue = StartRoutine(SpawnEnemiesFromQueue());
+}
+
+engine::Routine EnemyManager::SpawnEnemiesFromQueue() {
+    while (enemySpawnQueue && !enemySpawnQueue->empty()) {
+        const EnemySpawnData instruction = enemySpawnQueue->front();
+        enemySpawnQueue->pop_front();
+
+        if (instruction.WaitForNoEnemies) co_await engine::WaitUntil([this] { return GetEnemyCount() == 0; });
+        if (!instruction.StartVoiceLine.empty()) {
+            if (GameManager* gm = GameManager::Instance()) gm->SayVoiceLine(instruction.StartVoiceLine);
+        }
+        co_await engine::WaitSeconds(instruction.WaitTime);
+
+        if (!instruction.EnemiesToSpawn.empty()) {
+            const auto& names = instruction.EnemiesToSpawn;
+            const std::string& name = names[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(names.size())))];
+            const Enemy* enemyTemplate = nullptr;
+            try {
+                enemyTemplate = &GetEnemyTemplateByName(name);
+            } catch (const KeyNotFoundError& e) {
+                // Bad content: the level names a kind the scene does not have. Nothing further spawns.
+                engine::Log::Error(std::string(e.what()) + " The spawn queue stops here.");
+                co_return;
+            }
+            if (!enemyTemplate->SpawnSfx().empty()) {
+                const float length = App::Audio().PlaySfx(enemyTemplate->SpawnSfx(), 1.0f);
+                co_await engine::WaitSeconds(length);
+            }
+            Lane lane = Lane::Middle;
+            if (instruction.Lanes.empty()) {
+                engine::Log::Once(engine::LogLevel::Warning,
+                                  "A spawn instruction for '" + name + "' names no lane; it comes down the middle.");
+            } else {
+                const auto& laneNames = instruction.Lanes;
+                const std::string& text =
+                    laneNames[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(laneNames.size())))];
+                lane = LaneFromName(text).value_or(Lane::Middle);
+            }
+            SpawnEnemy(*enemyTemplate, lane, instruction.DifficultyMultiplier, instruction.SpawnDistance);
+        }
+
+        if (!instruction.EndVoiceLine.empty()) {
+            if (GameManager* gm = GameManager::Instance()) gm->SayVoiceLine(instruction.EndVoiceLine);
+        }
+    }
+    co_await engine::WaitUntil([this] { return GetEnemyCount() == 0; });
+    allEnemiesDefeated = true;
+}
+
+Enemy& EnemyManager::SpawnEnemy(const Enemy& enemyTemplate, Lane lane, float difficultyMultiplier,
+                                float spawnDistance) {
+    engine::SceneObject& clone =
+        GetWorld().Instantiate(enemyTemplate.Object(), GetSpawnPosition(lane), enemiesParent);
+    Enemy* enemy = clone.GetComponent<Enemy>();
+    assert(enemy && "an enemy template must carry an Enemy component");
+    enemy->Initialize(lane, difficultyMultiplier, spawnDistance);
+    enemy->OnDeath().Add([this](Enemy& e) { HandleEnemyDeath(e); });
+    engine::Trace::Event("enemy_spawned")
+        .Str("template", clone.Name())
+        .Str("lane", LaneName(lane))
+        .Num("distance", enemy->Distance())
+        .Write();
+    return *enemy;
+}
+
+Enemy& EnemyManager::SpawnEnemy(const std::string& name, Lane lane, float difficultyMultiplier, float spawnDistance) {
+    return SpawnEnemy(GetEnemyTemplateByName(name), lane, difficultyMultiplier, spawnDistance);
+}
+
+const Enemy& EnemyManager::GetEnemyTemplateByName(const std::string& name) const {
+    auto it = enemies.find(name);
+    if (it == enemies.end()) throw KeyNotFoundError("Could not find enemy named '" + name + "'.");
+    return *it->second;
+}
+
+void EnemyManager::HandleEnemyDeath(Enemy& enemy) {
+    // Kept in the scene while its death sounds finish, but no longer one of the enemies to beat.
+    enemy.Object().SetParent(deadEnemiesParent);
+    ++enemiesDefeated;
+    engine::Trace::Event("enemy_died")
+        .Str("template", enemy.Object().Name())
+        .Str("lane", LaneName(enemy.Lane()))
+        .Write();
+}
+
+int EnemyManager::GetEnemyCount() const {
+    return enemiesParent ? static_cast<int>(enemiesParent->Children().size()) : 0;
+}
+
+void EnemyManager::KillAllEnemies() {
+    GameManager* gm = GameManager::Instance();
+    if (!spawnRoutineStarted || !gm || !gm->InGameplay()) return;
+    StopRoutine(spawnEnemiesFromQueue);
+    if (enemySpawnQueue) enemySpawnQueue->clear();
+    allEnemiesDefeated = true;
+    for (Enemy* enemy : enemiesParent->GetComponentsInChildren<Enemy>()) enemy->Die();
+}
+
+} // namespace earshot

@@ -1,0 +1,74 @@
+#include "player/Spell.h"
+
+#include "content/Preferences.h"
+#include "core/App.h"
+#include "core/GameManager.h"
+#include "enemies/EnemyManager.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/physics/TriggerVolume.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/World.h"
+#include "player/Performance.h"
+
+namespace earshot {
+
+Spell::Spell(Settings s) : settings(std::move(s)) { ReceiveUpdates(true); }
+
+void Spell::Awake() {
+    audioSource3D = GetComponent<engine::AudioSource>();
+    coll = GetComponent<engine::TriggerVolume>();
+}
+
+void Spell::Start() {
+    // The flight sound configured on the source follows the spell down its lane.
+    if (audioSource3D && audioSource3D->Clip() && !audioSource3D->IsPlaying() && !stopped) audioSource3D->Play();
+}
+
+void Spell::Cast(earshot::Lane l) {
+    const engine::Vec3 farEnd = GameManager::Instance()->EnemyManager().GetSpawnPosition(l);
+    endPosition = {farEnd.x, Object().Position().y, farEnd.z};   // the spell flies level
+    if (audioSource3D) {
+        const float p = App::Preferences().GetStereoPanValue();
+        audioSource3D->SetPan(l == earshot::Lane::Left ? -p : l == earshot::Lane::Right ? p : 0.0f);
+    }
+    lane = l;
+}
+
+void Spell::Update() {
+    if (stopped) return;
+    const engine::Vec3 next =
+        engine::Vec3::MoveTowards(Object().Position(), endPosition, settings.speed * Time().DeltaTime());
+    Object().SetPosition(next);
+    // The last step lands exactly on the far end, so arrival is that point reached.
+    if (next == endPosition) {
+        stopped = true;
+        if (GameManager* gm = GameManager::Instance()) gm->Performance().RecordAction(PerformanceAction::MissedHit);
+        GetWorld().Destroy(Object());
+    }
+}
+
+void Spell::Impact() {
+    if (stopped) return;
+    if (!settings.impactClip) {
+        stopped = true;
+        GetWorld().Destroy(Object());
+        return;
+    }
+    if (audioSource3D) {
+        audioSource3D->Stop();
+        audioSource3D->PlayOneShot(settings.impactClip, 1.0f);
+    }
+    if (coll) coll->SetEnabled(false);
+    // The streak is the spell's visible trail: it goes out with the strike.
+    engine::Renderer::SetVisibleInChildren(Object(), false);
+    stopped = true;
+    StartRoutine(DestroyAfterImpact(settings.impactClip->Length() + 0.1));
+}
+
+engine::Routine Spell::DestroyAfterImpact(double seconds) {
+    co_await engine::WaitSeconds(seconds);
+    GetWorld().Destroy(Object());
+}
+
+} // namespace earshot

@@ -1,0 +1,195 @@
+#include "player/Spellcaster.h"
+
+#include <algorithm>
+#include <cassert>
+#include <optional>
+#include <random>
+
+#include "audio/Audio.h"
+#include "content/Preferences.h"
+#include "core/App.h"
+#include "core/ElementHelper.h"
+#include "core/GameManager.h"
+#include "core/Names.h"
+#include "core/WornHat.h"
+#include "enemies/EnemyManager.h"
+#include "engine/app/Trace.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/math/Random.h"
+#include "engine/scene/World.h"
+#include "player/Spell.h"
+#include "player/SuperGauge.h"
+#include "player/TouchInput.h"
+
+namespace earshot {
+namespace {
+constexpr int CANCEL_ON_DOWN_HAT_ID = 12;
+constexpr float SUPER_SOUND_VOLUME = 0.3f;
+constexpr float CANCEL_SOUND_VOLUME = 0.5f;
+
+bool SharesBit(Element a, Element b) { return (static_cast<int>(a) & static_cast<int>(b)) != 0; }
+} // namespace
+
+std::array<Element, 4> Spellcaster::InitialOrder() {
+    const auto& main = ElementHelper::MainElements();
+    return {main[0], main[1], main[2], main[3]};
+}
+
+void Spellcaster::Awake() {
+    superGauge = GetComponent<SuperGauge>();
+    touch = &App::TouchInput();
+    SetAllowedSpells(static_cast<Element>(31));
+}
+
+void Spellcaster::OnEnable() {
+    swipeListener = touch->OnSwipe().Add([this](SwipeDirection d) { HandleSwipe(d); });
+}
+
+void Spellcaster::OnDisable() {
+    CancelSpell(false);
+    touch->OnSwipe().Remove(swipeListener);
+}
+
+const Spell* Spellcaster::ChosenSpell() const { return chosenSpell ? chosenSpell->GetComponent<Spell>() : nullptr; }
+
+void Spellcaster::SetAllowedSpells(Element elements) {
+    allowedElements = elements;
+    if (superGauge) superGauge->SetEnabled(SharesBit(elements, Element::Elementless));
+}
+
+void Spellcaster::SetAllowedSpells(bool earth, bool fire, bool lightning, bool water, bool super) {
+    int set = 0;
+    if (earth) set |= static_cast<int>(Element::Earth);
+    if (fire) set |= static_cast<int>(Element::Fire);
+    if (lightning) set |= static_cast<int>(Element::Lightning);
+    if (water) set |= static_cast<int>(Element::Water);
+    if (super) set |= static_cast<int>(Element::Elementless);
+    SetAllowedSpells(static_cast<Element>(set));
+}
+
+void Spellcaster::ShuffleSpellOrder() {
+    // Its own generator, so the shuffle does not disturb the game's other draws. It is seeded with
+    // one draw of the game's generator rather than the clock: a seeded run replays the same order.
+    std::mt19937 generator(static_cast<std::uint32_t>(engine::Random::Generator()()));
+    std::uniform_int_distribution<std::int32_t> key(0, 0x7FFFFFFF);
+    std::array<Element, 4> shuffled = spellOrder;
+    do {
+        std::array<std::pair<std::int32_t, Element>, 4> keyed;
+        for (size_t i = 0; i < 4; ++i) keyed[i] = {key(generator), spellOrder[i]};
+        std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (size_t i = 0; i < 4; ++i) shuffled[i] = keyed[i].second;
+    } while (shuffled == spellOrder);
+    spellOrder = shuffled;
+}
+
+void Spellcaster::ChooseSpell(Element element) {
+    if (!SharesBit(element, allowedElements)) return;
+    switch (element) {
+    case Element::Earth: chosenSpell = settings.earthSpell; break;
+    case Element::Elementless: chosenSpell = settings.elementlessSpell; break;
+    case Element::Fire: chosenSpell = settings.fireSpell; break;
+    case Element::Lightning: chosenSpell = settings.lightningSpell; break;
+    case Element::Water: chosenSpell = settings.waterSpell; break;
+    default: break;   // a combination picks no template
+    }
+    const Spell* spell = ChosenSpell();
+    if (!spell) return;
+    if (auto* source = settings.spellcasterAudioSource) {
+        if (spell->SelectClip()) source->PlayOneShot(spell->SelectClip(), 1.0f);
+        if (spell->SpellReady()) source->PlayOneShot(spell->SpellReady(), 1.0f);
+    }
+    onSpellChosen.Invoke(spell->Element());
+}
+
+void Spellcaster::CancelSpell(bool playSound) {
+    spellHeld = 0;
+    if (!chosenSpell || superModeOn) return;   // super mode cannot be cancelled
+    const Spell* spell = ChosenSpell();
+    if (auto* source = settings.spellcasterAudioSource) {
+        source->Stop();
+        if (playSound && spell && spell->CancelClip()) source->PlayOneShot(spell->CancelClip(), CANCEL_SOUND_VOLUME);
+    }
+    chosenSpell = nullptr;
+}
+
+void Spellcaster::HandleSwipe(SwipeDirection direction) {
+    auto laneOf = [](SwipeDirection d) -> std::optional<Lane> {
+        switch (d) {
+        case SwipeDirection::Up: return Lane::Middle;
+        case SwipeDirection::Left: return Lane::Left;
+        case SwipeDirection::Right: return Lane::Right;
+        default: return std::nullopt;
+        }
+    };
+    if (superModeOn) {
+        const auto lane = laneOf(direction);
+        if (!lane) return;
+        Cast(*lane);
+        ChooseSpell(Element::Elementless);
+        return;
+    }
+    if (!chosenSpell) {
+        switch (direction) {
+        case SwipeDirection::Up: ChooseSpell(spellOrder[0]); break;
+        case SwipeDirection::Right: ChooseSpell(spellOrder[1]); break;
+        case SwipeDirection::Down: ChooseSpell(spellOrder[2]); break;
+        case SwipeDirection::Left: ChooseSpell(spellOrder[3]); break;
+        case SwipeDirection::None: break;
+        }
+        return;
+    }
+    if (const auto lane = laneOf(direction)) {
+        Cast(*lane);
+    } else if (direction == SwipeDirection::Down && WornHatId() == CANCEL_ON_DOWN_HAT_ID) {
+        CancelSpell(true);
+    }
+}
+
+void Spellcaster::Cast(Lane lane) {
+    const double now = Time().GameTime();
+    if (now - previousSpellCast < SPELLCAST_COOLDOWN) return;   // the swipe is lost, the spell stays chosen
+    if (!chosenSpell) return;
+    const engine::Vec3 end = GameManager::Instance()->EnemyManager().GetEndPosition(lane);
+    const engine::Vec3 at{end.x, Object().Position().y, end.z};
+    engine::SceneObject& clone = GetWorld().Instantiate(*chosenSpell, at);
+    Spell* spell = clone.GetComponent<Spell>();
+    assert(spell && "a spell template must carry a Spell component");
+    spell->Cast(lane);
+    if (auto* source = settings.spellcasterAudioSource) {
+        source->Stop();
+        if (spell->CastClip()) source->PlayOneShot(spell->CastClip(), 1.0f);
+    }
+    chosenSpell = nullptr;
+    spellHeld = 0;
+    previousSpellCast = now;
+    engine::Trace::Event("spell_cast").Str("element", ElementName(spell->Element())).Str("lane", LaneName(lane)).Write();
+    onSpellCast.Invoke(spell->Element(), lane);
+}
+
+void Spellcaster::Update() {
+    if (superGauge && superGauge->Enabled() && !superGauge->InUse() &&
+        superGauge->Progress() >= SuperGauge::USABLE_THRESHOLD && !superModeOn &&
+        touch->HoldDuration() >= settings.superModeHoldTime) {
+        App::Audio().PlaySfx("Super Activated", SUPER_SOUND_VOLUME);
+        superGauge->Use();
+        superModeOn = true;
+        GameManager* gm = GameManager::Instance();
+        if (gm && gm->IsEndlessMode()) {
+            auto& prefs = App::Preferences();
+            prefs.SetEndlessSuperModeUsed(prefs.EndlessSuperModeUsed() + 1);
+        }
+        ChooseSpell(Element::Elementless);
+    }
+    if (!chosenSpell) return;
+    if (superModeOn) {
+        if (superGauge && superGauge->InUse()) return;
+        App::Audio().PlaySfx("Super Ended", SUPER_SOUND_VOLUME);
+        superModeOn = false;
+        CancelSpell(true);
+        return;
+    }
+    spellHeld += Time().DeltaTime();
+    if (spellHeld > settings.autoCancelDelay) CancelSpell(true);
+}
+
+} // namespace earshot

@@ -1,0 +1,92 @@
+#pragma once
+// The player's hands: the two-swipe grammar. With no spell chosen a swipe chooses one of the four
+// elemental spells by the spell order (Up, Right, Down, Left take its entries in turn); with a
+// spell chosen, Up casts it down the middle lane, Left down the left, Right down the right. A
+// chosen spell that waits too long cancels itself. With the super gauge charged, a long still
+// press starts super mode: every Up, Left or Right swipe casts the elementless spell until the
+// gauge's time runs out. Every step is announced by sound.
+#include <array>
+#include <memory>
+
+#include "core/Element.h"
+#include "core/Lane.h"
+#include "core/SwipeDirection.h"
+#include "engine/events/Event.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+class AudioSource;
+}
+
+namespace earshot {
+
+class Spell;
+class SuperGauge;
+class TouchInput;
+
+using SpellChosenEvent = engine::Event<Element>;
+using SpellCastEvent = engine::Event<Element, Lane>;
+
+class Spellcaster : public engine::ComponentOf<Spellcaster> {
+public:
+    static constexpr double SPELLCAST_COOLDOWN = 0.5;
+
+    struct Settings {
+        // The five spell templates (scene object templates carrying a Spell).
+        engine::SceneObject* earthSpell = nullptr;
+        engine::SceneObject* fireSpell = nullptr;
+        engine::SceneObject* lightningSpell = nullptr;
+        engine::SceneObject* waterSpell = nullptr;
+        engine::SceneObject* elementlessSpell = nullptr;
+        float autoCancelDelay = 4.0f;     // seconds a chosen spell waits for its cast
+        float superModeHoldTime = 1.0f;   // seconds of still press that start super mode
+        engine::AudioSource* spellcasterAudioSource = nullptr;   // the player's voice for spell sounds
+    };
+
+    Spellcaster() { ReceiveUpdates(true); }
+    explicit Spellcaster(Settings s) : settings(s) { ReceiveUpdates(true); }
+
+    SpellChosenEvent& OnSpellChosen() { return onSpellChosen; }
+    SpellCastEvent& OnSpellCast() { return onSpellCast; }
+    bool ChoosingSpell() const { return chosenSpell == nullptr; }
+    Element AllowedElements() const { return allowedElements; }
+    const std::array<Element, 4>& SpellOrder() const { return spellOrder; }
+    bool SuperModeOn() const { return superModeOn; }
+    // The chosen spell's element, when one is chosen.
+    const Spell* ChosenSpell() const;
+
+    void SetAllowedSpells(Element elements);
+    void SetAllowedSpells(bool earth, bool fire, bool lightning, bool water, bool super);
+    // A new order that differs from the current one in at least one position.
+    void ShuffleSpellOrder();
+    void ChooseSpell(Element element);
+    void CancelSpell(bool playSound);
+
+    // The swipe handler (subscribed to the touch recogniser while enabled).
+    void HandleSwipe(SwipeDirection direction);
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+
+private:
+    void Cast(Lane lane);
+    static std::array<Element, 4> InitialOrder();
+
+    Settings settings;
+    std::array<Element, 4> spellOrder = InitialOrder();
+    Element allowedElements = static_cast<Element>(31);
+    earshot::TouchInput* touch = nullptr;
+    engine::SceneObject* chosenSpell = nullptr;
+    float spellHeld = 0;
+    double previousSpellCast = 0;
+    bool superModeOn = false;
+    SuperGauge* superGauge = nullptr;
+    engine::ListenerHandle swipeListener;
+    SpellChosenEvent onSpellChosen;
+    SpellCastEvent onSpellCast;
+};
+
+} // namespace earshot

@@ -1,0 +1,104 @@
+#include "player/SuperGauge.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "audio/Audio.h"
+#include "content/Level.h"
+#include "core/App.h"
+#include "core/GameManager.h"
+#include "core/WornHat.h"
+#include "engine/accessibility/ScreenReader.h"
+#include "engine/math/MathUtil.h"
+#include "player/Performance.h"
+
+namespace earshot {
+namespace {
+constexpr int LONGER_SUPER_MODE_HAT_ID = 1000;
+constexpr float LONGER_SUPER_MODE_FACTOR = 1.5f;
+constexpr double TICK_INTERVAL = 0.4;
+constexpr double FAST_TICK_INTERVAL = 0.25;
+constexpr float FAST_TICKS_BELOW = 0.25f;   // of baseDuration
+constexpr const char* HINT = "Press and hold anywhere to activate Super Mode";
+} // namespace
+
+SuperGauge::SuperGauge(Settings s) : settings(std::move(s)) {
+    settings.maxProgress = std::max(settings.maxProgress, USABLE_THRESHOLD);
+    settings.baseDuration = std::min(settings.baseDuration, settings.maxDuration);
+    progress = std::clamp(settings.progress, 0.0f, settings.maxProgress);
+    ReceiveUpdates(true);
+}
+
+void SuperGauge::OnEnable() {
+    if (GameManager* gm = GameManager::Instance()) {
+        performanceListener =
+            gm->Performance().OnPerformanceAction().Add([this](PerformanceAction a) { HandlePerformanceAction(a); });
+    }
+}
+
+void SuperGauge::OnDisable() {
+    if (GameManager* gm = GameManager::Instance()) gm->Performance().OnPerformanceAction().Remove(performanceListener);
+    StopRoutine(ticker);
+}
+
+void SuperGauge::SetProgress(float value) { progress = std::clamp(value, 0.0f, settings.maxProgress); }
+
+void SuperGauge::HandlePerformanceAction(PerformanceAction action) {
+    if (inUse) return;
+    if (action != PerformanceAction::GoodHit) {
+        chain = 0;   // the charge stays; only the bonus is lost
+        return;
+    }
+    chain = std::min(chain + 1, settings.maxChain);
+    const float base = settings.baseProgressIncrement;
+    const float increment =
+        chain < settings.chainBonusThreshold ? base : base + base * 0.5f * static_cast<float>(chain - settings.chainBonusThreshold + 1);
+    progress = std::min(progress + increment, settings.maxProgress);
+}
+
+void SuperGauge::Use() {
+    if (inUse || progress < USABLE_THRESHOLD) return;
+    assert(!settings.ticks.empty() && "SuperGauge needs at least one tick clip in its settings");
+    const float t = engine::Clamp01((progress - USABLE_THRESHOLD) / (settings.maxProgress - USABLE_THRESHOLD));
+    duration = settings.baseDuration + (settings.maxDuration - settings.baseDuration) * t;
+    durationLeft = duration;
+    if (WornHatId() == LONGER_SUPER_MODE_HAT_ID) {
+        duration *= LONGER_SUPER_MODE_FACTOR;
+        durationLeft *= LONGER_SUPER_MODE_FACTOR;
+    }
+    inUse = true;
+    ticker = StartRoutine(Ticker());
+}
+
+void SuperGauge::Update() {
+    if (!inUse) {
+        if (progress >= USABLE_THRESHOLD && !readySoundPlayed) {
+            readySoundPlayed = true;
+            App::Audio().PlaySfx("Super Charged", 1.0f);
+            const auto& level = App::SelectedLevel();
+            engine::ScreenReader* reader = engine::ScreenReader::Current();
+            if (level && level->ReadSuperSpellHint && reader && reader->IsEnabled()) reader->Speak(HINT);
+        }
+        return;
+    }
+    durationLeft -= Time().DeltaTime();
+    if (durationLeft <= 0.0f) {
+        progress = 0;
+        inUse = false;
+        durationLeft = 0;
+        chain = 0;
+        readySoundPlayed = false;
+    }
+}
+
+engine::Routine SuperGauge::Ticker() {
+    size_t tick = 0;
+    while (inUse) {
+        if (const auto& clip = settings.ticks[tick]) App::Audio().PlaySfx(clip, 1.0f);
+        tick = (tick + 1) % settings.ticks.size();
+        co_await engine::WaitSeconds(durationLeft < settings.baseDuration * FAST_TICKS_BELOW ? FAST_TICK_INTERVAL
+                                                                                             : TICK_INTERVAL);
+    }
+}
+
+} // namespace earshot

@@ -1,0 +1,128 @@
+#include "scenes/CombatField.h"
+
+#include "enemies/EnemyManager.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/log/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/World.h"
+#include "core/GameManager.h"
+#include "player/Performance.h"
+#include "player/Player.h"
+#include "player/Score.h"
+#include "player/Spellcaster.h"
+#include "player/SuperGauge.h"
+#include "scenes/ConfigValues.h"
+#include "scenes/SfxLibrary.h"
+#include "ui/field/LaneView.h"
+
+namespace earshot {
+namespace {
+
+void BuildLanes(engine::World& world, const CombatData& data) {
+    const CombatData defaults;
+    for (const char* name : EnemyManager::LANE_OBJECT_NAMES) {
+        const LaneData* lane = nullptr;
+        for (const auto& l : data.lanes) {
+            if (l.name == name) lane = &l;
+        }
+        if (!lane) {
+            engine::Log::Once(engine::LogLevel::Error, std::string("data/combat lists no \"") + name +
+                                                           "\"; the built-in lane is used.");
+            for (const auto& l : defaults.lanes) {
+                if (l.name == name) lane = &l;
+            }
+        }
+        const std::string what = std::string("lane \"") + name + "\" in data/combat";
+        engine::SceneObject& object = world.CreateObject(name);
+        world.CreateObject("Spawn Point", &object).SetPosition(ToVec3(lane->spawn, {0, 0, 30}, what + " spawn"));
+        world.CreateObject("End Point", &object).SetPosition(ToVec3(lane->end, {0, 0, 2}, what + " end"));
+    }
+    world.CreateObject("Lanes View").AddComponent<LaneView>(LaneView::Settings{data.laneWidth});
+}
+
+engine::SceneObject& BuildCamera(engine::World& world, const CameraData& data) {
+    engine::SceneObject& camera = world.CreateObject("Main Camera");
+    camera.SetTag("MainCamera");
+    camera.SetPosition(ToVec3(data.position, {0, 3, -4}, "camera position in data/combat"));
+    camera.LookAt(ToVec3(data.lookAt, {0, 0, 14}, "camera lookAt in data/combat"));
+    camera.AddComponent<engine::Camera>().SetFieldOfView(data.fieldOfView);
+    return camera;
+}
+
+Player& BuildPlayer(engine::World& world, const CombatConfig& config, const SpellTemplates& spells,
+                    engine::SceneObject& camera, SfxLibrary& sfx) {
+    const CombatData& data = config.combat;
+    engine::SceneObject& object = world.CreateObject("Player");
+    // The player's own sounds (damage, lives, death) and, on a child, the spell sounds: a cast stops
+    // the spell voice, and must not cut off a damage cry.
+    object.AddComponent<engine::AudioSource>().SetGroup(engine::MixerGroup::Effects);
+    engine::SceneObject& voice = world.CreateObject("Spell Voice", &object);
+    auto& spellVoice = voice.AddComponent<engine::AudioSource>();
+    spellVoice.SetGroup(engine::MixerGroup::Effects);
+    object.AddComponent<engine::AudioListener>();
+
+    Player::Settings player;
+    player.damageTaken = sfx.GetAll(data.player.damageTaken, "player damage in data/combat");
+    if (player.damageTaken.empty()) player.damageTaken.push_back(nullptr);
+    player.livesGained = sfx.Get(data.player.livesGained, "player lives gained in data/combat");
+    player.death = sfx.GetAll(data.player.death, "player death in data/combat");
+    if (player.death.empty()) player.death.push_back(nullptr);
+    player.mainCamera = &camera;
+    Player& p = object.AddComponent<Player>(player);
+
+    Spellcaster::Settings caster;
+    caster.earthSpell = spells.earth;
+    caster.fireSpell = spells.fire;
+    caster.lightningSpell = spells.lightning;
+    caster.waterSpell = spells.water;
+    caster.elementlessSpell = spells.elementless;
+    caster.autoCancelDelay = data.spellcaster.autoCancelDelay;
+    caster.superModeHoldTime = data.spellcaster.superModeHoldTime;
+    caster.spellcasterAudioSource = &spellVoice;
+    // Off until gameplay starts (after the intro).
+    object.AddComponent<Spellcaster>(caster).SetEnabled(false);
+
+    SuperGauge::Settings gauge;
+    gauge.baseDuration = data.superGauge.baseDuration;
+    gauge.maxDuration = data.superGauge.maxDuration;
+    gauge.maxProgress = data.superGauge.maxProgress;
+    gauge.baseProgressIncrement = data.superGauge.baseProgressIncrement;
+    gauge.chainBonusThreshold = data.superGauge.chainBonusThreshold;
+    gauge.maxChain = data.superGauge.maxChain;
+    gauge.ticks = sfx.GetAll(data.superGauge.ticks, "super gauge ticks in data/combat");
+    if (gauge.ticks.empty()) gauge.ticks.push_back(nullptr);
+    object.AddComponent<SuperGauge>(gauge);
+    return p;
+}
+
+} // namespace
+
+CombatField BuildCombatField(engine::World& world, const CombatConfig& config, SfxLibrary& sfx) {
+    CombatField field;
+    field.enemyTemplates = BuildEnemyTemplates(world, config, sfx);
+    field.spellTemplates = BuildSpellTemplates(world, config, sfx);
+
+    // The controller comes first: everything created after it finds GameManager::Instance awake.
+    engine::SceneObject& controller = world.CreateObject("Game Manager");
+    field.gameManager = &controller.AddComponent<GameManager>();
+    field.enemyManager = &controller.AddComponent<EnemyManager>(field.enemyTemplates);
+    controller.AddComponent<Score>();
+    const PerformanceData& perf = config.combat.performance;
+    Performance::Settings performance;
+    performance.badHitIncrement = perf.badHitIncrement;
+    performance.missedHitIncrement = perf.missedHitIncrement;
+    if (!perf.comboThresholds.empty()) performance.comboThresholds = perf.comboThresholds;
+    performance.goodHitSfx = sfx.GetAll(perf.goodHitSfx, "good-hit sounds in data/combat");
+    if (performance.goodHitSfx.empty()) performance.goodHitSfx.push_back(nullptr);
+    performance.badHitSfx = sfx.Get(perf.badHitSfx, "bad-hit sound in data/combat");
+    controller.AddComponent<Performance>(performance);
+
+    BuildLanes(world, config.combat);
+    field.camera = &BuildCamera(world, config.combat.camera);
+    field.player = &BuildPlayer(world, config, field.spellTemplates, *field.camera, sfx);
+    field.gameManager->SetPlayer(field.player);
+    return field;
+}
+
+} // namespace earshot

@@ -1,0 +1,77 @@
+#include <string>
+
+#include "core/Names.h"
+#include "enemies/Elemental.h"
+#include "enemies/Enemy.h"
+#include "enemies/EnemyAttack.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/log/Log.h"
+#include "engine/physics/TriggerVolume.h"
+#include "engine/scene/World.h"
+#include "scenes/CombatField.h"
+#include "scenes/ConfigValues.h"
+#include "scenes/SfxLibrary.h"
+#include "ui/field/EnemyView.h"
+
+namespace earshot {
+
+std::vector<Enemy*> BuildEnemyTemplates(engine::World& world, const CombatConfig& config, SfxLibrary& sfx) {
+    std::vector<Enemy*> templates;
+    const PositionalAudioData& audio = config.combat.enemyAudio;
+    for (const EnemyTemplateData& d : config.enemies) {
+        const std::string what = "enemy '" + d.name + "' in templates/enemies";
+        if (d.name.empty()) {
+            engine::Log::Once(engine::LogLevel::Error, "An enemy in templates/enemies has no name; it is left out.");
+            continue;
+        }
+        engine::SceneObject& t = world.CreateTemplate(d.name);
+
+        auto& source = t.AddComponent<engine::AudioSource>();
+        source.SetClip(sfx.Get(d.loop, what));
+        source.SetLoop(true);
+        source.SetPositional(true);
+        source.SetDistances(audio.minDistance, audio.maxDistance);
+        source.SetVolume(audio.volume);
+        source.SetGroup(engine::MixerGroup::World);
+
+        t.AddComponent<engine::TriggerVolume>(engine::TriggerVolume::Sphere(d.triggerRadius));
+
+        Enemy::Settings enemy;
+        enemy.spawnSound = sfx.Get(d.spawnSound, what);
+        enemy.deathSound = sfx.GetAll(d.deathSound, what);
+        enemy.spawnSfx = d.spawnSfx;
+        enemy.deathSfx = d.deathSfx;
+        enemy.speed = d.speed;
+        enemy.lives = d.lives;
+        enemy.stopDistance = d.stopDistance;
+        enemy.difficultyMultiplierAffectsSpeed = d.difficultyMultiplierAffectsSpeed;
+        enemy.points = d.points;
+        templates.push_back(&t.AddComponent<Enemy>(enemy));
+
+        Elemental::Settings elemental;
+        elemental.element = ToElement(d.element, Element::Fire, what);
+        for (const auto& w : d.weaknesses) {
+            if (auto e = ElementFromName(w)) elemental.weaknesses.push_back(*e);
+            else ToElement(w, Element::Fire, what + " (weakness left out)");
+        }
+        elemental.goodHitSound = sfx.Get(d.goodHitSound, what);
+        elemental.badHitSound = sfx.Get(d.badHitSound, what);
+        elemental.reversePerformanceActions = d.reversePerformanceActions;
+        t.AddComponent<Elemental>(elemental);
+
+        EnemyAttack::Settings attack;
+        attack.attackSound = sfx.Get(d.attackSound, what);
+        attack.windUp = d.attackWindUp;
+        attack.damage = d.attackDamage;
+        t.AddComponent<EnemyAttack>(attack);
+
+        EnemyView::Settings view;
+        view.shape = d.shape == "Block" ? EnemyView::Shape::Block : EnemyView::Shape::Orb;
+        view.size = d.size;
+        view.colour = ToColour(d.colour, what);
+        t.AddComponent<EnemyView>(view);
+    }
+    return templates;
+}
+
+} // namespace earshot
