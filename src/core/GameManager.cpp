@@ -51,6 +51,9 @@ void GameManager::OnDestroy() {
     if (Registered().Get() == this) Registered() = nullptr;
 }
 
+void GameManager::SetPlayer(earshot::Player* value) { player = value; }
+bool GameManager::HasPlayer() const { return player.Get() != nullptr; }
+
 earshot::EnemyManager& GameManager::EnemyManager() const {
     assert(enemyManager && "GameManager needs an EnemyManager on its own object");
     return *enemyManager;

@@ -30,13 +30,13 @@ public:
 
     // Configured on the scene: the player component (its object also carries the spellcaster and
     // the super gauge).
-    void SetPlayer(earshot::Player* value) { player = value; }
+    void SetPlayer(earshot::Player* value);
 
     earshot::EnemyManager& EnemyManager() const;
     earshot::Score& Score() const;
     earshot::Performance& Performance() const;
     earshot::Player& Player() const;
-    bool HasPlayer() const { return player.Get() != nullptr; }
+    bool HasPlayer() const;
 
     bool IsEndlessMode() const { return isEndlessMode; }
     bool InGameplay() const { return playing && !paused; }

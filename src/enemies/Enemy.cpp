@@ -14,6 +14,7 @@
 #include "engine/physics/TriggerVolume.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/World.h"
+#include "engine/time/FrameTime.h"
 #include "player/Player.h"
 #include "player/Score.h"
 #include "player/Spell.h"

@@ -13,6 +13,7 @@
 #include "engine/math/Perlin.h"
 #include "engine/math/Random.h"
 #include "player/Performance.h"
+#include "engine/time/FrameTime.h"
 #include "player/Spellcaster.h"
 #include "player/SuperGauge.h"
 

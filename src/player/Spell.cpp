@@ -9,6 +9,7 @@
 #include "engine/physics/TriggerVolume.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/World.h"
+#include "engine/time/FrameTime.h"
 #include "player/Performance.h"
 
 namespace earshot {

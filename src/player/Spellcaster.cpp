@@ -17,6 +17,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/math/Random.h"
 #include "engine/scene/World.h"
+#include "engine/time/FrameTime.h"
 #include "player/Spell.h"
 #include "player/SuperGauge.h"
 #include "player/TouchInput.h"
@@ -38,19 +39,23 @@ std::array<Element, 4> Spellcaster::InitialOrder() {
 void Spellcaster::Awake() {
     superGauge = GetComponent<SuperGauge>();
     touch = &App::TouchInput();
+    voice = settings.spellcasterAudioSource;
     SetAllowedSpells(static_cast<Element>(31));
 }
 
 void Spellcaster::OnEnable() {
-    swipeListener = touch->OnSwipe().Add([this](SwipeDirection d) { HandleSwipe(d); });
+    if (auto* t = touch.Get()) swipeListener = t->OnSwipe().Add([this](SwipeDirection d) { HandleSwipe(d); });
 }
 
 void Spellcaster::OnDisable() {
     CancelSpell(false);
-    touch->OnSwipe().Remove(swipeListener);
+    if (auto* t = touch.Get()) t->OnSwipe().Remove(swipeListener);
 }
 
-const Spell* Spellcaster::ChosenSpell() const { return chosenSpell ? chosenSpell->GetComponent<Spell>() : nullptr; }
+const Spell* Spellcaster::ChosenSpell() const {
+    engine::SceneObject* spell = chosenSpell.Get();
+    return spell ? spell->GetComponent<Spell>() : nullptr;
+}
 
 void Spellcaster::SetAllowedSpells(Element elements) {
     allowedElements = elements;
@@ -94,7 +99,7 @@ void Spellcaster::ChooseSpell(Element element) {
     }
     const Spell* spell = ChosenSpell();
     if (!spell) return;
-    if (auto* source = settings.spellcasterAudioSource) {
+    if (auto* source = voice.Get()) {
         if (spell->SelectClip()) source->PlayOneShot(spell->SelectClip(), 1.0f);
         if (spell->SpellReady()) source->PlayOneShot(spell->SpellReady(), 1.0f);
     }
@@ -105,7 +110,7 @@ void Spellcaster::CancelSpell(bool playSound) {
     spellHeld = 0;
     if (!chosenSpell || superModeOn) return;   // super mode cannot be cancelled
     const Spell* spell = ChosenSpell();
-    if (auto* source = settings.spellcasterAudioSource) {
+    if (auto* source = voice.Get()) {
         source->Stop();
         if (playSound && spell && spell->CancelClip()) source->PlayOneShot(spell->CancelClip(), CANCEL_SOUND_VOLUME);
     }
@@ -151,11 +156,11 @@ void Spellcaster::Cast(Lane lane) {
     if (!chosenSpell) return;
     const engine::Vec3 end = GameManager::Instance()->EnemyManager().GetEndPosition(lane);
     const engine::Vec3 at{end.x, Object().Position().y, end.z};
-    engine::SceneObject& clone = GetWorld().Instantiate(*chosenSpell, at);
+    engine::SceneObject& clone = GetWorld().Instantiate(*chosenSpell.Get(), at);
     Spell* spell = clone.GetComponent<Spell>();
     assert(spell && "a spell template must carry a Spell component");
     spell->Cast(lane);
-    if (auto* source = settings.spellcasterAudioSource) {
+    if (auto* source = voice.Get()) {
         source->Stop();
         if (spell->CastClip()) source->PlayOneShot(spell->CastClip(), 1.0f);
     }
@@ -169,7 +174,7 @@ void Spellcaster::Cast(Lane lane) {
 void Spellcaster::Update() {
     if (superGauge && superGauge->Enabled() && !superGauge->InUse() &&
         superGauge->Progress() >= SuperGauge::USABLE_THRESHOLD && !superModeOn &&
-        touch->HoldDuration() >= settings.superModeHoldTime) {
+        touch && touch->HoldDuration() >= settings.superModeHoldTime) {
         App::Audio().PlaySfx("Super Activated", SUPER_SOUND_VOLUME);
         superGauge->Use();
         superModeOn = true;

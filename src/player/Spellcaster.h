@@ -13,6 +13,7 @@
 #include "core/SwipeDirection.h"
 #include "engine/events/Event.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Weak.h"
 
 namespace engine {
 class AudioSource;
@@ -48,10 +49,11 @@ public:
 
     SpellChosenEvent& OnSpellChosen() { return onSpellChosen; }
     SpellCastEvent& OnSpellCast() { return onSpellCast; }
-    bool ChoosingSpell() const { return chosenSpell == nullptr; }
+    bool ChoosingSpell() const { return !chosenSpell; }
     Element AllowedElements() const { return allowedElements; }
     const std::array<Element, 4>& SpellOrder() const { return spellOrder; }
     bool SuperModeOn() const { return superModeOn; }
+    const Settings& GetSettings() const { return settings; }
     // The chosen spell's element, when one is chosen.
     const Spell* ChosenSpell() const;
 
@@ -78,8 +80,10 @@ private:
     Settings settings;
     std::array<Element, 4> spellOrder = InitialOrder();
     Element allowedElements = static_cast<Element>(31);
-    earshot::TouchInput* touch = nullptr;
-    engine::SceneObject* chosenSpell = nullptr;
+    // Weak: at teardown the start-up object, the templates and the voice may go first.
+    engine::Weak<earshot::TouchInput> touch;
+    engine::Weak<engine::SceneObject> chosenSpell;
+    engine::Weak<engine::AudioSource> voice;
     float spellHeld = 0;
     double previousSpellCast = 0;
     bool superModeOn = false;

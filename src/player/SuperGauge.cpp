@@ -11,6 +11,7 @@
 #include "engine/accessibility/ScreenReader.h"
 #include "engine/math/MathUtil.h"
 #include "player/Performance.h"
+#include "engine/time/FrameTime.h"
 
 namespace earshot {
 namespace {

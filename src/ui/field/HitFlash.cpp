@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/scene/World.h"
+#include "engine/time/FrameTime.h"
 
 namespace earshot {
 
