@@ -39,6 +39,7 @@ public:
     int Combo() const { return combo; }
     int Chain() const { return chain; }
     int Count(PerformanceAction action) const;
+    const Settings& GetSettings() const { return settings; }
 
     void RecordAction(PerformanceAction action);
     // The sum of penalties: 0 is a clean run, larger is worse.

@@ -41,6 +41,7 @@ public:
     float MaxProgress() const { return settings.maxProgress; }
     bool Ready() const { return !inUse && progress >= USABLE_THRESHOLD; }
     int Chain() const { return chain; }
+    const Settings& GetSettings() const { return settings; }
 
     void SetProgress(float value);
     void Use();

@@ -67,6 +67,7 @@ public:
         if (const char* assets = std::getenv("EARSHOT_TEST_ASSETS")) engine::Resources::SetGlobalRoot(assets);
         engine::SettingsStore::ConfigureInMemory();
         world.AddSystem(frames);
+        engine::Trace::SetClock(&world.Time());
 
         auto& preload = world.CreateObject("_preload");
         touch = &preload.AddComponent<earshot::TouchInput>(0.2f);
@@ -100,6 +101,7 @@ public:
     CombatWorld& operator=(const CombatWorld&) = delete;
     ~CombatWorld() {
         engine::Trace::StopCapture();
+        engine::Trace::SetClock(nullptr);
         earshot::App::Clear();
         engine::Log::SetQuiet(false);
     }

@@ -1,0 +1,65 @@
+// What the player hears of an enemy, measured in the rendered mix of the offline audio output.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <numbers>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "support/CombatWorld.h"
+
+using earshot::Lane;
+using testing_support::CombatWorld;
+
+namespace {
+struct Energy {
+    double left = 0, right = 0;
+    double Total() const { return left + right; }
+};
+
+// Half a second of an enemy standing at `distance` in `lane`, with a steady tone as its loop.
+Energy Listen(Lane lane, float distance) {
+    CombatWorld w;
+    std::vector<float> tone(48000);
+    for (size_t i = 0; i < tone.size(); ++i) tone[i] = 0.5f * std::sin(2 * std::numbers::pi_v<float> * 440 * i / 48000.0f);
+    const auto& kind = w.Enemies().GetEnemyTemplateByName("Fire Elemental");
+    kind.Object().GetComponent<engine::AudioSource>()->SetClip(engine::AudioClip::FromSamples("tone", tone, 1, 48000));
+
+    earshot::Enemy& enemy = w.Spawn("Fire Elemental", lane, distance);
+    enemy.SetSpeed(0);
+    w.Seconds(0.25);   // let the loop start and the gains settle
+    w.audio.CaptureOutput(true);
+    w.audio.TakeCapturedOutput();
+    w.Seconds(0.5);
+    const std::vector<float> mix = w.audio.TakeCapturedOutput();
+    Energy e;
+    for (size_t i = 0; i + 1 < mix.size(); i += 2) {
+        e.left += double(mix[i]) * mix[i];
+        e.right += double(mix[i + 1]) * mix[i + 1];
+    }
+    return e;
+}
+} // namespace
+
+TEST(EnemyAudio, ASideLaneEnemyIsHeardOnItsSide) {
+    const Energy left = Listen(Lane::Left, 0.5f);
+    const Energy right = Listen(Lane::Right, 0.5f);
+    const Energy middle = Listen(Lane::Middle, 0.5f);
+    ASSERT_GT(left.Total(), 0) << "the enemy's loop must sound";
+    RecordProperty("left_lane_left_over_right_db", std::to_string(10 * std::log10(left.left / std::max(left.right, 1e-30))));
+    EXPECT_GT(left.left, 100 * left.right);
+    EXPECT_GT(right.right, 100 * right.left);
+    EXPECT_NEAR(middle.left / middle.right, 1.0, 0.01);
+}
+
+TEST(EnemyAudio, AnEnemyNearThePlayerIsClearlyLouderThanAFarOne) {
+    const Energy near = Listen(Lane::Left, 0.2f);
+    const Energy far = Listen(Lane::Left, 0.9f);
+    ASSERT_GT(far.Total(), 0);
+    const double db = 10 * std::log10(near.Total() / far.Total());
+    RecordProperty("near_over_far_db", std::to_string(db));
+    EXPECT_GT(db, 6.0) << "near " << near.Total() << " far " << far.Total();
+}

@@ -1,0 +1,170 @@
+// The spawn queue: waits, announcements, lanes, pause steps and the end of a batch.
+#include <gtest/gtest.h>
+
+#include "core/KeyNotFoundError.h"
+#include "engine/audio/AudioClip.h"
+#include "scenes/SfxLibrary.h"
+#include "support/CombatWorld.h"
+
+using earshot::EnemySpawnData;
+using earshot::Lane;
+using testing_support::CombatWorld;
+
+namespace {
+EnemySpawnData One(const std::string& kind, float wait, std::vector<std::string> lanes = {"Middle"}) {
+    EnemySpawnData d;
+    d.EnemiesToSpawn = {kind};
+    d.Lanes = std::move(lanes);
+    d.WaitTime = wait;
+    return d;
+}
+
+struct Spawns {
+    explicit Spawns(CombatWorld& w) : world(w) { engine::Trace::StartCapture(); }
+    // Game times of the "enemy_spawned" lines so far.
+    std::vector<double> Times() const {
+        std::vector<double> out;
+        for (const auto& line : engine::Trace::Lines()) {
+            if (line["event"] == "enemy_spawned") out.push_back(line["game"].get<double>());
+        }
+        return out;
+    }
+    CombatWorld& world;
+};
+
+double ClipLength(const std::string& name) {
+    auto clip = earshot::SfxLibrary::Shared().Get(name, "test");
+    return clip ? clip->Length() : 0.0;
+}
+} // namespace
+
+TEST(SpawnQueue, EachInstructionWaitsItsTimeAndTheAnnouncementBeforeItsEnemy) {
+    CombatWorld w;
+    Spawns spawns(w);
+    const double start = w.Now();
+    // A kind without an announcement, then one with.
+    w.Enemies().QueueEnemies({One("Fire Elemental", 2.0f), One("Fire Elemental", 3.0f)});
+    w.Enemies().StartSpawningEnemiesFromQueue();
+    const auto& kind = w.Enemies().GetEnemyTemplateByName("Fire Elemental");
+    const double announce = ClipLength(kind.SpawnSfx());
+    w.Seconds(2.0 + announce - 0.05);
+    EXPECT_EQ(w.Enemies().GetEnemyCount(), 0) << "the enemy comes only once its announcement has been heard";
+    w.Seconds(0.1);
+    ASSERT_EQ(w.Enemies().GetEnemyCount(), 1);
+    w.Seconds(3.0 + announce);
+    const auto times = spawns.Times();
+    ASSERT_EQ(times.size(), 2u);
+    EXPECT_NEAR(times[0] - start, 2.0 + announce, 2 * testing_support::kStep);
+    EXPECT_NEAR(times[1] - times[0], 3.0 + announce, 2 * testing_support::kStep);
+}
+
+TEST(SpawnQueue, LaneNamesAreExactAndAnythingElseMeansTheMiddle) {
+    const std::pair<const char*, Lane> cases[] = {
+        {"Left", Lane::Left}, {"Right", Lane::Right}, {"Middle", Lane::Middle}, {"left", Lane::Middle}, {"", Lane::Middle}};
+    for (const auto& [text, lane] : cases) {
+        CombatWorld w;
+        w.Enemies().QueueEnemies({One("Earth Elemental", 0, {text})});
+        w.Enemies().StartSpawningEnemiesFromQueue();
+        w.Seconds(3);
+        auto live = w.LiveEnemies();
+        ASSERT_EQ(live.size(), 1u) << "'" << text << "'";
+        EXPECT_EQ(live[0]->Lane(), lane) << "'" << text << "'";
+    }
+}
+
+TEST(SpawnQueue, AnInstructionWithNoEnemiesIsAPureWait) {
+    CombatWorld w;
+    Spawns spawns(w);
+    EnemySpawnData pause;
+    pause.EnemiesToSpawn.clear();
+    pause.WaitTime = 1.5f;
+    pause.StartVoiceLine = "Hold On";
+    const double start = w.Now();
+    w.Enemies().QueueEnemies({pause, One("Water Elemental", 0.5f)});
+    w.Enemies().StartSpawningEnemiesFromQueue();
+    w.Seconds(1.5);
+    EXPECT_EQ(w.Enemies().GetEnemyCount(), 0);
+    w.Seconds(5);
+    const auto times = spawns.Times();
+    ASSERT_EQ(times.size(), 1u);
+    const double announce = ClipLength(w.Enemies().GetEnemyTemplateByName("Water Elemental").SpawnSfx());
+    EXPECT_NEAR(times[0] - start, 2.0 + announce, 2 * testing_support::kStep);
+    bool said = false;
+    for (const auto& line : engine::Trace::Lines()) said |= line["event"] == "voice_line" && line["name"] == "Hold On";
+    EXPECT_TRUE(said);
+}
+
+TEST(SpawnQueue, WaitingForNoEnemiesCountsOnlyTheLiving) {
+    CombatWorld w;
+    auto& first = w.Spawn("Fire Elemental", Lane::Left, 0.5f);
+    first.SetSpeed(0);
+    EnemySpawnData next = One("Fire Elemental", 0);
+    next.WaitForNoEnemies = true;
+    w.Enemies().QueueEnemies({next});
+    w.Enemies().StartSpawningEnemiesFromQueue();
+    w.Seconds(5);
+    EXPECT_EQ(w.LiveEnemies().size(), 1u) << "held back while the first one lives";
+    first.TakeDamage(1);   // dying: its sounds keep it under "Dead Enemies" for a while
+    w.Seconds(0.1);
+    w.Seconds(3);
+    EXPECT_EQ(w.Enemies().EnemiesDefeated(), 1);
+    EXPECT_EQ(w.LiveEnemies().size(), 1u) << "the next one came";
+}
+
+TEST(SpawnQueue, ABatchIsDefeatedOnceItIsSpawnedAndItsLastEnemyIsGone) {
+    CombatWorld w;
+    w.Enemies().QueueEnemies({One("Earth Elemental", 0)});
+    w.Enemies().StartSpawningEnemiesFromQueue();
+    w.Seconds(3);
+    EXPECT_FALSE(w.Enemies().AllEnemiesDefeated());
+    w.LiveEnemies()[0]->TakeDamage(5);
+    w.Seconds(3);
+    EXPECT_TRUE(w.Enemies().AllEnemiesDefeated());
+    w.Enemies().QueueEnemies({One("Earth Elemental", 0)});
+    EXPECT_FALSE(w.Enemies().AllEnemiesDefeated()) << "queuing clears the flag at once";
+    w.Seconds(3);
+    EXPECT_EQ(w.Enemies().GetEnemyCount(), 0) << "the ended routine picks up nothing until it is started again";
+    w.Enemies().StartSpawningEnemiesFromQueue();
+    w.Seconds(3);
+    ASSERT_EQ(w.Enemies().GetEnemyCount(), 1);
+    w.LiveEnemies()[0]->TakeDamage(5);
+    w.Seconds(3);
+    EXPECT_TRUE(w.Enemies().AllEnemiesDefeated());
+}
+
+TEST(SpawnQueue, AnUnknownKindIsReportedAndStopsTheQueue) {
+    CombatWorld w;
+    engine::Log::SetCapture(true);
+    engine::Log::TakeCaptured();
+    EXPECT_THROW(w.Enemies().GetEnemyTemplateByName("Ghost"), earshot::KeyNotFoundError);
+    w.Enemies().QueueEnemies({One("Ghost", 0), One("Fire Elemental", 0)});
+    w.Enemies().StartSpawningEnemiesFromQueue();
+    w.Seconds(3);
+    EXPECT_NE(engine::Log::TakeCaptured().find("Could not find enemy named 'Ghost'."), std::string::npos);
+    EXPECT_EQ(w.Enemies().GetEnemyCount(), 0);
+    EXPECT_FALSE(w.Enemies().AllEnemiesDefeated());
+    engine::Log::SetCapture(false);
+}
+
+TEST(SpawnQueue, KillAllEnemiesEndsTheBatchWithoutDefeats) {
+    CombatWorld w;
+    w.Enemies().QueueEnemies({One("Fire Elemental", 0), One("Fire Elemental", 0), One("Water Tank", 30)});
+    w.Enemies().StartSpawningEnemiesFromQueue();
+    w.Seconds(4);
+    ASSERT_GE(w.Enemies().GetEnemyCount(), 1);
+    w.Enemies().KillAllEnemies();
+    w.Frames(1);
+    EXPECT_EQ(w.Enemies().GetEnemyCount(), 0);
+    EXPECT_TRUE(w.Enemies().AllEnemiesDefeated());
+    EXPECT_EQ(w.Enemies().EnemiesDefeated(), 0);
+    w.Seconds(40);
+    EXPECT_EQ(w.Enemies().GetEnemyCount(), 0) << "the queue was cleared";
+}
+
+TEST(SpawnQueue, KillAllEnemiesDoesNothingOutsideGameplay) {
+    CombatWorld w({.startGameplay = false});
+    w.Spawn("Fire Elemental", Lane::Left);
+    w.Enemies().KillAllEnemies();
+    w.Frames(1);
+    EXPECT_EQ(w.Enemies().GetEnemyCount(), 1);
+}
