@@ -49,6 +49,8 @@ void Spell::Update() {
     }
 }
 
+double Spell::ImpactLength() const { return settings.impactClip ? settings.impactClip->Length() : 0.0; }
+
 void Spell::Impact() {
     if (stopped) return;
     if (!settings.impactClip) {

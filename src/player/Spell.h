@@ -51,6 +51,8 @@ public:
     const Clip& CastClip() const { return settings.castClip; }
     const Clip& CancelClip() const { return settings.cancelClip; }
     bool Stopped() const { return stopped; }
+    // Seconds of the impact sound (0 without one).
+    double ImpactLength() const;
     engine::Vec3 EndPosition() const { return endPosition; }
 
 protected:

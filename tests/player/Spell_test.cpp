@@ -72,12 +72,18 @@ TEST(SpellFlight, AStrikeRecordsNoMissAndTheSpellGoesOnceItsImpactSoundIsOver) {
     auto& e = w.Spawn("Water Tank", Lane::Middle, 0.5f);
     e.SetSpeed(0);
     w.ChooseAndCast(SwipeDirection::Down, SwipeDirection::Up);   // lightning
-    Spell* spell = TheSpell(w);
-    ASSERT_NE(spell, nullptr);
-    for (int i = 0; i < 128 && !spell->Stopped(); ++i) w.Frames(1);
-    ASSERT_TRUE(spell->Stopped());
+    engine::Weak<Spell> spell = TheSpell(w);
+    ASSERT_TRUE(spell);
+    for (int i = 0; i < 128 && spell && !spell->Stopped(); ++i) w.Frames(1);
     EXPECT_EQ(w.Performance().Count(PerformanceAction::GoodHit), 1);
-    w.Seconds(5);
+    // Without an impact sound it vanishes at once, with one when the sound has had time to end.
+    const double lingers = spell ? spell->ImpactLength() + 0.1 : 0.0;
+    w.Seconds(lingers - 2 * testing_support::kStep);
+    if (lingers > 0) {
+        EXPECT_TRUE(spell) << "still sounding its impact";
+    }
+    w.Seconds(3 * testing_support::kStep);
+    EXPECT_FALSE(spell);
     EXPECT_EQ(w.Flying(), 0u);
     EXPECT_EQ(w.Performance().Count(PerformanceAction::MissedHit), 0);
 }
