@@ -4,8 +4,8 @@
 
 #include "content/Level.h"
 #include "core/App.h"
+#include "core/GameTrace.h"
 #include "enemies/EnemyManager.h"
-#include "engine/app/Trace.h"
 #include "engine/scene/World.h"
 #include "player/Performance.h"
 #include "player/Player.h"
@@ -85,7 +85,7 @@ void GameManager::StartGameplay() {
 }
 
 void GameManager::SayVoiceLine(const std::string& name) {
-    engine::Trace::Event("voice_line").Str("name", name).Write();
+    GameTrace::VoiceLine(name);
 }
 
 } // namespace earshot

@@ -81,9 +81,9 @@ void GameTrace::Performance(PerformanceAction action) {
     Trace::Event("performance").Str("action", Name(action)).Write();
 }
 
-void GameTrace::LivesChanged(int lives) {
+void GameTrace::LivesChanged(int lives, int change) {
     if (!Trace::Enabled()) return;
-    Trace::Event("lives").Int("lives", lives).Write();
+    Trace::Event("lives").Int("lives", lives).Int("change", change).Write();
 }
 
 void GameTrace::RunEnded(std::string_view result, int levelIndex, int score) {

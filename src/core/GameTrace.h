@@ -44,7 +44,8 @@ public:
     static void EnemyDied(std::string_view templateName, Lane lane);
     static void SpellCast(Element element, Lane lane);
     static void Performance(PerformanceAction action);
-    static void LivesChanged(int lives);
+    // change: the difference to the lives before (negative for a loss).
+    static void LivesChanged(int lives, int change);
     // result: "victory", "game_over" or "endless"; score is written when known (endless runs).
     static void RunEnded(std::string_view result, int levelIndex, int score = -1);
 

@@ -1,11 +1,9 @@
 #pragma once
-// The vocabulary's names as text, for the trace, logs and the templates files.
+// Element names as the templates files write them (the trace writes its own, GameTrace::Name).
 #include <optional>
 #include <string_view>
 
 #include "core/Element.h"
-#include "core/Lane.h"
-#include "core/PerformanceAction.h"
 
 namespace earshot {
 
@@ -26,24 +24,6 @@ constexpr std::optional<Element> ElementFromName(std::string_view name) {
         if (ElementName(e) == name) return e;
     }
     return std::nullopt;
-}
-
-constexpr std::string_view LaneName(Lane lane) {
-    switch (lane) {
-    case Lane::Left: return "Left";
-    case Lane::Middle: return "Middle";
-    case Lane::Right: return "Right";
-    }
-    return "?";
-}
-
-constexpr std::string_view PerformanceActionName(PerformanceAction a) {
-    switch (a) {
-    case PerformanceAction::BadHit: return "BadHit";
-    case PerformanceAction::GoodHit: return "GoodHit";
-    case PerformanceAction::MissedHit: return "MissedHit";
-    }
-    return "?";
 }
 
 } // namespace earshot

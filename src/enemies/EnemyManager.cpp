@@ -6,9 +6,8 @@
 #include "core/App.h"
 #include "core/GameManager.h"
 #include "core/KeyNotFoundError.h"
-#include "core/Names.h"
+#include "core/GameTrace.h"
 #include "enemies/Enemy.h"
-#include "engine/app/Trace.h"
 #include "engine/log/Log.h"
 #include "engine/math/Random.h"
 #include "engine/scene/World.h"
@@ -116,11 +115,7 @@ Enemy& EnemyManager::SpawnEnemy(const Enemy& enemyTemplate, Lane lane, float dif
     assert(enemy && "an enemy template must carry an Enemy component");
     enemy->Initialize(lane, difficultyMultiplier, spawnDistance);
     enemy->OnDeath().Add([this](Enemy& e) { HandleEnemyDeath(e); });
-    engine::Trace::Event("enemy_spawned")
-        .Str("template", clone.Name())
-        .Str("lane", LaneName(lane))
-        .Num("distance", enemy->Distance())
-        .Write();
+    GameTrace::EnemySpawned(clone.Name(), lane, enemy->Distance());
     return *enemy;
 }
 
@@ -138,10 +133,7 @@ void EnemyManager::HandleEnemyDeath(Enemy& enemy) {
     // Kept in the scene while its death sounds finish, but no longer one of the enemies to beat.
     enemy.Object().SetParent(deadEnemiesParent);
     ++enemiesDefeated;
-    engine::Trace::Event("enemy_died")
-        .Str("template", enemy.Object().Name())
-        .Str("lane", LaneName(enemy.Lane()))
-        .Write();
+    GameTrace::EnemyDied(enemy.Object().Name(), enemy.Lane());
 }
 
 int EnemyManager::GetEnemyCount() const {

@@ -7,8 +7,7 @@
 #include "content/Preferences.h"
 #include "core/App.h"
 #include "core/GameManager.h"
-#include "core/Names.h"
-#include "engine/app/Trace.h"
+#include "core/GameTrace.h"
 
 namespace earshot {
 namespace {
@@ -51,11 +50,7 @@ void Performance::RecordAction(PerformanceAction action) {
             }
         }
     }
-    engine::Trace::Event("performance")
-        .Str("action", PerformanceActionName(action))
-        .Int("chain", chain)
-        .Int("combo", combo)
-        .Write();
+    GameTrace::Performance(action);
     onPerformanceAction.Invoke(action);
 }
 

@@ -6,8 +6,8 @@
 
 #include "core/App.h"
 #include "core/GameManager.h"
+#include "core/GameTrace.h"
 #include "core/WornHat.h"
-#include "engine/app/Trace.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/math/MathUtil.h"
 #include "engine/math/Perlin.h"
@@ -61,7 +61,7 @@ void Player::SetLives(int value) { SetLivesTraced(value == -1 ? MAX_LIVES : std:
 void Player::SetLivesTraced(int value) {
     const int change = value - lives;
     lives = value;
-    engine::Trace::Event("lives").Int("lives", lives).Int("change", change).Write();
+    GameTrace::LivesChanged(lives, change);
 }
 
 void Player::GiveLives(int amount) {

@@ -10,10 +10,9 @@
 #include "core/App.h"
 #include "core/ElementHelper.h"
 #include "core/GameManager.h"
-#include "core/Names.h"
+#include "core/GameTrace.h"
 #include "core/WornHat.h"
 #include "enemies/EnemyManager.h"
-#include "engine/app/Trace.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/math/Random.h"
 #include "engine/scene/World.h"
@@ -167,7 +166,7 @@ void Spellcaster::Cast(Lane lane) {
     chosenSpell = nullptr;
     spellHeld = 0;
     previousSpellCast = now;
-    engine::Trace::Event("spell_cast").Str("element", ElementName(spell->Element())).Str("lane", LaneName(lane)).Write();
+    GameTrace::SpellCast(spell->Element(), lane);
     onSpellCast.Invoke(spell->Element(), lane);
 }
 

@@ -7,6 +7,7 @@
 // The clock steps 1/64 s, a binary fraction, so that game-time sums are exact and "0.5 s after the
 // last cast" is exactly 32 frames.
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -22,6 +23,7 @@
 #include "enemies/EnemyManager.h"
 #include "engine/app/HeadlessDriver.h"
 #include "engine/app/Trace.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/TouchScreen.h"
 #include "engine/log/Log.h"
@@ -65,13 +67,22 @@ public:
         engine::Log::SetQuiet(true);
         engine::Random::Seed(options.seed);
         if (const char* assets = std::getenv("EARSHOT_TEST_ASSETS")) engine::Resources::SetGlobalRoot(assets);
+        if (!engine::Resources::Global().Find("templates", "enemies", engine::AssetKind::Data)) {
+            std::fprintf(stderr, "The combat data (templates/enemies.json) is not under %s: build the assets "
+                                 "(target earshot_assets) or set EARSHOT_TEST_ASSETS.\n",
+                         engine::Resources::Global().Root().string().c_str());
+            std::abort();
+        }
         engine::SettingsStore::ConfigureInMemory();
         world.AddSystem(frames);
         engine::Trace::SetClock(&world.Time());
 
         auto& preload = world.CreateObject("_preload");
         touch = &preload.AddComponent<earshot::TouchInput>(0.2f);
-        audioService = &preload.AddComponent<earshot::Audio>();
+        earshot::Audio::Players players;
+        players.sfx = &world.CreateObject("Sfx", &preload).AddComponent<engine::AudioSource>();
+        audioService = &preload.AddComponent<earshot::Audio>(0, std::vector<earshot::Audio::Clip>{},
+                                                             std::vector<earshot::Audio::Clip>{}, players);
         prefs = &preload.AddComponent<earshot::Preferences>();
         earshot::App::SetTouchInput(touch);
         earshot::App::SetAudio(audioService);
