@@ -46,7 +46,7 @@ TEST(FieldView, AnEnemyIsAShapeInItsColourThatGrowsAsItNears) {
     const engine::Color colour = enemy.GetComponent<earshot::EnemyView>()->GetSettings().colour;
     auto far = Of(Frame(w), engine::DrawOp::FillCircle, colour);
     ASSERT_EQ(far.size(), 1u);
-    w.Seconds(6);
+    w.Seconds(9);   // most of the way down its lane
     auto near = Of(Frame(w), engine::DrawOp::FillCircle, colour);
     ASSERT_EQ(near.size(), 1u);
     EXPECT_GT(near[0].rect.w, 2 * far[0].rect.w);
