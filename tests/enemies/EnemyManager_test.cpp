@@ -20,16 +20,8 @@ EnemySpawnData One(const std::string& kind, float wait, std::vector<std::string>
 }
 
 struct Spawns {
-    explicit Spawns(CombatWorld& w) : world(w) { engine::Trace::StartCapture(); }
-    // Game times of the "enemy_spawned" lines so far.
-    std::vector<double> Times() const {
-        std::vector<double> out;
-        for (const auto& line : engine::Trace::Lines()) {
-            if (line["event"] == "enemy_spawned") out.push_back(line["game"].get<double>());
-        }
-        return out;
-    }
-    CombatWorld& world;
+    explicit Spawns(CombatWorld&) {}
+    std::vector<double> Times() const { return CombatWorld::Traced("enemy_spawned"); }
 };
 
 double ClipLength(const std::string& name) {
@@ -47,6 +39,7 @@ TEST(SpawnQueue, EachInstructionWaitsItsTimeAndTheAnnouncementBeforeItsEnemy) {
     w.Enemies().StartSpawningEnemiesFromQueue();
     const auto& kind = w.Enemies().GetEnemyTemplateByName("Fire Elemental");
     const double announce = ClipLength(kind.SpawnSfx());
+    ASSERT_GT(announce, 0) << "the kind's announcement '" << kind.SpawnSfx() << "' is a baked clip";
     w.Seconds(2.0 + announce - 0.05);
     EXPECT_EQ(w.Enemies().GetEnemyCount(), 0) << "the enemy comes only once its announcement has been heard";
     w.Seconds(0.1);
@@ -56,6 +49,9 @@ TEST(SpawnQueue, EachInstructionWaitsItsTimeAndTheAnnouncementBeforeItsEnemy) {
     ASSERT_EQ(times.size(), 2u);
     EXPECT_NEAR(times[0] - start, 2.0 + announce, 2 * testing_support::kStep);
     EXPECT_NEAR(times[1] - times[0], 3.0 + announce, 2 * testing_support::kStep);
+    const auto announced = CombatWorld::SfxPlayed(kind.SpawnSfx());
+    ASSERT_EQ(announced.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) EXPECT_NEAR(times[i] - announced[i], announce, 2 * testing_support::kStep);
 }
 
 TEST(SpawnQueue, LaneNamesAreExactAndAnythingElseMeansTheMiddle) {
@@ -89,9 +85,7 @@ TEST(SpawnQueue, AnInstructionWithNoEnemiesIsAPureWait) {
     ASSERT_EQ(times.size(), 1u);
     const double announce = ClipLength(w.Enemies().GetEnemyTemplateByName("Water Elemental").SpawnSfx());
     EXPECT_NEAR(times[0] - start, 2.0 + announce, 2 * testing_support::kStep);
-    bool said = false;
-    for (const auto& line : engine::Trace::Lines()) said |= line["event"] == "voice_line" && line["name"] == "Hold On";
-    EXPECT_TRUE(said);
+    EXPECT_EQ(CombatWorld::Traced("voice_line", "name", "Hold On").size(), 1u);
 }
 
 TEST(SpawnQueue, WaitingForNoEnemiesCountsOnlyTheLiving) {

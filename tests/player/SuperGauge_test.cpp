@@ -1,6 +1,8 @@
 // The super gauge: charging, use, durations and the countdown.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "support/CombatWorld.h"
 
 using earshot::PerformanceAction;
@@ -29,7 +31,10 @@ TEST(SuperGauge, AChainChargesFasterAndNineGoodHitsMakeItUsable) {
     }
     EXPECT_EQ(steps, (std::vector<float>{5, 5, 7.5f, 10, 12.5f, 15, 15, 15, 15}));
     EXPECT_TRUE(w.Gauge().Ready());
+    w.Frames(1);
     GoodHits(w, 7);
+    w.Frames(1);
+    EXPECT_EQ(CombatWorld::SfxPlayed("Super Charged").size(), 1u) << "announced once";
     EXPECT_FLOAT_EQ(w.Gauge().Progress(), 200) << "16 in a row fill it";
 }
 
@@ -85,6 +90,30 @@ TEST(SuperGauge, InUseItIgnoresHitsAndWhenTheTimeIsUpItIsEmptyAndAnnouncesAgainN
     EXPECT_FALSE(w.Gauge().Ready());
     EXPECT_FLOAT_EQ(w.Gauge().Progress(), 0);
     EXPECT_FLOAT_EQ(w.Gauge().DurationLeft(), 0);
+    w.Gauge().SetProgress(100);
+    w.Frames(1);
+    EXPECT_EQ(CombatWorld::SfxPlayed("Super Charged").size(), 2u) << "a new charge announces again";
+}
+
+TEST(SuperGauge, TicksComeEveryPointFourSecondsAndFasterInTheLastQuarterOfTheBaseTime) {
+    CombatWorld w;
+    w.Gauge().SetProgress(100);
+    w.Gauge().Use();
+    const double start = w.Now();
+    const float base = w.Gauge().GetSettings().baseDuration;
+    w.Seconds(w.Gauge().Duration() + 1);
+    std::vector<double> ticks = CombatWorld::SfxPlayed("Super Tick 01");
+    const auto tocks = CombatWorld::SfxPlayed("Super Tick 02");
+    ticks.insert(ticks.end(), tocks.begin(), tocks.end());
+    std::sort(ticks.begin(), ticks.end());
+    ASSERT_GT(ticks.size(), 4u);
+    EXPECT_NEAR(ticks[0], start, 1e-9) << "the first tick comes with the use";
+    for (size_t i = 1; i < ticks.size(); ++i) {
+        const double left = w.Gauge().Duration() - (ticks[i - 1] - start);
+        const double expected = left < base * 0.25 ? 0.25 : 0.4;
+        EXPECT_NEAR(ticks[i] - ticks[i - 1], expected, 2 * testing_support::kStep) << "tick " << i;
+    }
+    EXPECT_LE(ticks.back() - start, w.Gauge().Duration() + 2 * testing_support::kStep) << "no tick after the time is up";
 }
 
 TEST(SuperGauge, TheCountdownStandsStillWhilePausedOrSwitchedOff) {

@@ -76,6 +76,7 @@ public:
         engine::SettingsStore::ConfigureInMemory();
         world.AddSystem(frames);
         engine::Trace::SetClock(&world.Time());
+        engine::Trace::StartCapture();
 
         auto& preload = world.CreateObject("_preload");
         touch = &preload.AddComponent<earshot::TouchInput>(0.2f);
@@ -165,6 +166,19 @@ public:
         return Enemies().EnemiesParent()->GetComponentsInChildren<earshot::Enemy>();
     }
     size_t Flying(const char* tag = "Spell") { return world.FindObjectsWithTag(tag).size(); }
+
+    // ---- the trace: game times of the lines of an event, optionally with one field's value
+    static std::vector<double> Traced(const std::string& event, const std::string& field = {},
+                                      const std::string& value = {}) {
+        std::vector<double> out;
+        for (const auto& line : engine::Trace::Lines()) {
+            if (line.value("event", "") != event) continue;
+            if (!field.empty() && line.value(field, "") != value) continue;
+            out.push_back(line.value("game", 0.0));
+        }
+        return out;
+    }
+    static std::vector<double> SfxPlayed(const std::string& name) { return Traced("sfx", "name", name); }
 
     engine::World world;
     engine::AudioSystem audio{world, engine::AudioOptions{engine::AudioOutput::Offline}};
