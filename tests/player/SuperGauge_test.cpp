@@ -81,6 +81,8 @@ TEST(SuperGauge, UseBelowTheThresholdIsIgnoredAndProgressIsClamped) {
 TEST(SuperGauge, InUseItIgnoresHitsAndWhenTheTimeIsUpItIsEmptyAndAnnouncesAgainNextTime) {
     CombatWorld w;
     w.Gauge().SetProgress(100);
+    w.Frames(1);
+    ASSERT_EQ(CombatWorld::SfxPlayed("Super Charged").size(), 1u);
     w.Gauge().Use();
     GoodHits(w, 5);
     EXPECT_FLOAT_EQ(w.Gauge().Progress(), 100) << "hits are ignored while in use";
