@@ -14,10 +14,9 @@ SfxLibrary& SfxLibrary::Shared() {
 SfxLibrary::Clip SfxLibrary::Get(const std::string& name, std::string_view usedBy) {
     if (name.empty()) return nullptr;
     if (auto it = clips.find(name); it != clips.end()) return it->second;
+    const auto& resources = engine::Resources::Global();
     Clip clip;
-    if (auto entry = engine::Resources::Global().Find("Sfx", name, engine::AssetKind::Audio)) {
-        clip = engine::AudioClip::Load(entry->path);
-    }
+    if (resources.Find("Sfx", name, engine::AssetKind::Audio)) clip = resources.LoadAudioClip("Sfx", name);
     if (!clip) {
         engine::Log::Once(engine::LogLevel::Warning, "The sound effect '" + name + "' (" + std::string(usedBy) +
                                                          ") is not in the \"Sfx\" folder; it stays silent.");
