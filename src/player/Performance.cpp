@@ -48,6 +48,8 @@ void Performance::RecordAction(PerformanceAction action) {
                 auto& prefs = App::Preferences();
                 prefs.SetEndlessBadHits(prefs.EndlessBadHits() + 1);
             }
+        } else if (settings.missedHitSfx) {
+            App::Audio().PlaySfx(settings.missedHitSfx, HIT_SOUND_VOLUME);
         }
     }
     GameTrace::Performance(action);

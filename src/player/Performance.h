@@ -30,6 +30,9 @@ public:
         std::vector<int> comboThresholds{3, 6, 10};
         std::vector<Clip> goodHitSfx{nullptr};   // one per combo level; at least one entry
         Clip badHitSfx;
+        // A spell that flew the whole lane untouched: without it a miss would be silence, and a
+        // player who cannot see the lane could not tell a miss from a spell still in flight.
+        Clip missedHitSfx;
     };
 
     Performance() = default;

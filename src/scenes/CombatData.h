@@ -147,12 +147,14 @@ struct PerformanceData {
     std::vector<int> comboThresholds{3, 6, 10};
     std::vector<std::string> goodHitSfx;
     std::string badHitSfx;
+    std::string missedHitSfx;
     static constexpr auto JsonFields() {
         using engine::json::Field;
         using T = PerformanceData;
         return std::tuple{Field{"badHitIncrement", &T::badHitIncrement}, Field{"missedHitIncrement", &T::missedHitIncrement},
                           Field{"comboThresholds", &T::comboThresholds}, Field{"goodHitSfx", &T::goodHitSfx},
-                          Field{"badHitSfx", &T::badHitSfx}};
+                          Field{"badHitSfx", &T::badHitSfx},
+                          Field{"missedHitSfx", &T::missedHitSfx}};
     }
 };
 

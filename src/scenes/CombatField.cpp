@@ -116,6 +116,7 @@ CombatField BuildCombatField(engine::World& world, const CombatConfig& config, S
     performance.goodHitSfx = sfx.GetAll(perf.goodHitSfx, "good-hit sounds in data/combat");
     if (performance.goodHitSfx.empty()) performance.goodHitSfx.push_back(nullptr);
     performance.badHitSfx = sfx.Get(perf.badHitSfx, "bad-hit sound in data/combat");
+    if (!perf.missedHitSfx.empty()) performance.missedHitSfx = sfx.Get(perf.missedHitSfx, "missed-hit sound in data/combat");
     controller.AddComponent<Performance>(performance);
 
     BuildLanes(world, config.combat);

@@ -96,3 +96,14 @@ TEST(Score, TheStarRatingCountsLivesAndTheLevelsPerformanceLimit) {
         EXPECT_EQ(earshot::StarCategoryHelper::CalculateStarCount(rating), c.stars);
     }
 }
+
+TEST(Performance, EachOutcomeHasItsOwnSoundSoAMissIsHeardToo) {
+    CombatWorld w;
+    auto& p = w.Performance();
+    p.RecordAction(PerformanceAction::GoodHit);
+    p.RecordAction(PerformanceAction::BadHit);
+    p.RecordAction(PerformanceAction::MissedHit);
+    EXPECT_EQ(CombatWorld::SfxPlayed("Good Hit 01").size(), 1u);
+    EXPECT_EQ(CombatWorld::SfxPlayed("Bad Hit").size(), 1u);
+    EXPECT_EQ(CombatWorld::SfxPlayed("Missed Hit").size(), 1u);
+}
