@@ -1,15 +1,19 @@
 #include "app/Launcher.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 
 #include "app/DirectStart.h"
 #include "app/EngineTrace.h"
+#include "app/ReportFile.h"
 #include "app/RunLimit.h"
 #include "content/Level.h"
 #include "content/Levels.h"
 #include "core/App.h"
+#include "core/GameManager.h"
+#include "core/RunReport.h"
 #include "core/KeyNotFoundError.h"
 #include "engine/app/HeadlessDriver.h"
 #include "engine/app/Trace.h"
@@ -22,6 +26,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/World.h"
 #include "engine/storage/SettingsStore.h"
+#include "player/Autoplay.h"
 #include "scenes/Scenes.h"
 #include "ui/menus/SceneSwitcher.h"
 
@@ -30,6 +35,24 @@ namespace {
 
 // A headless run with no limit given stops after this many simulated seconds.
 constexpr double kDefaultHeadlessSeconds = 10.0;
+// With --autoplay the bot quits after the run; this only stops a run that never ends.
+constexpr double kAutoplayHeadlessSeconds = 3600.0;
+
+// The summary of the run, from the live game scene or, once it is gone, the last run that ended.
+RunReport ReportNow(const engine::World& world, RunResult ifRunning, double wallSeconds) {
+    RunReport report;
+    if (auto* game = GameManager::Instance()) report = game->Report(ifRunning);
+    else if (auto last = GameManager::LastReport()) report = *last;
+    else if (const auto& level = App::SelectedLevel()) {
+        report.mode = level->IsEndless() ? "endless" : "story";
+        report.levelIndex = level->Index;
+        report.levelName = level->Name;
+        report.result = ifRunning;
+    }
+    report.frames = world.Time().FrameCount();
+    report.wallSeconds = wallSeconds;
+    return report;
+}
 
 engine::PlatformOptions PlatformFor(const Options& o) {
     engine::PlatformOptions p;
@@ -68,6 +91,7 @@ private:
 } // namespace
 
 int RunGame(const Options& o) {
+    const auto wallStart = std::chrono::steady_clock::now();
     if (o.log) engine::Log::SetFile(*o.log);
     if (o.dev) engine::Log::SetLevel(engine::LogLevel::Debug);
     if (o.seed) engine::Random::Seed(*o.seed);
@@ -106,23 +130,40 @@ int RunGame(const Options& o) {
         }
         direct = std::make_unique<DirectStart>(world, level);
     }
+    if (o.autoplay) {
+        auto& bot = world.CreateObject("Autoplay");
+        bot.AddComponent<Autoplay>(Autoplay::Settings::Load());
+        world.DontDestroyOnLoad(bot);
+    }
+
+    bool timedOut = false;
 
     if (o.headless) {
         engine::HeadlessLimits limits;
         if (o.frames) limits.maxFrames = *o.frames;
         if (o.seconds) limits.maxSeconds = *o.seconds;
         if (!o.frames && !o.seconds) {
-            engine::Log::Info("Headless run without --seconds or --frames: stopping after 10 simulated seconds.");
-            limits.maxSeconds = kDefaultHeadlessSeconds;
+            if (o.autoplay) {
+                limits.maxSeconds = kAutoplayHeadlessSeconds;
+            } else {
+                engine::Log::Info("Headless run without --seconds or --frames: stopping after 10 simulated seconds.");
+                limits.maxSeconds = kDefaultHeadlessSeconds;
+            }
         }
         engine::HeadlessDriver(world).Run(limits);
+        timedOut = !world.App().QuitRequested();
     } else {
         RunLimit limit(o.frames, o.seconds);
         world.AddSystem(limit);
         engine::WindowedDriver(world, platform).Run();
         world.RemoveSystem(limit);
+        timedOut = limit.Reached();
     }
 
+    if (o.report) {
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+        WriteReportFile(*o.report, ReportNow(world, timedOut ? RunResult::TimeOut : RunResult::Quit, wall));
+    }
     audio.StopRecording();
     engine::Trace::Close();
     engine::Trace::SetClock(nullptr);

@@ -76,6 +76,10 @@ void AddOptions(CLI::App& cli, Options& o) {
     cli.add_option("--trace", o.trace, "Write one JSON line per observable event (see the README)")
         ->type_name("FILE");
     cli.add_option("--log", o.log, "Write the log to a file as well")->type_name("FILE");
+    cli.add_flag("--autoplay", o.autoplay,
+                 "A bot plays the run through the touch list, then the program quits (headless: no time limit)");
+    cli.add_option("--report", o.report, "At the end, write a JSON summary of the run (see the README)")
+        ->type_name("FILE");
 }
 
 ParseOutcome ParseOptions(int argc, const char* const* argv) {

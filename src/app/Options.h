@@ -35,12 +35,14 @@ struct Options {
     bool endless = false;               // a generated endless level: go straight to the game scene
     std::optional<std::uint32_t> seed;  // seeds the engine's random generator
     ScreenReaderMode screenReader = ScreenReaderMode::Default;
+    bool autoplay = false;              // the autoplay bot plays the run and quits after it
 
     // What to write.
     std::vector<ScreenshotRequest> screenshots;
     std::optional<std::string> recordAudio;
     std::optional<std::string> trace;
     std::optional<std::string> log;
+    std::optional<std::string> report;  // a JSON summary of the run, written at the end
 
     bool GoesStraightToGame() const { return level.has_value() || endless; }
 };

@@ -11,10 +11,13 @@ class RunLimit : public engine::System {
 public:
     RunLimit(std::optional<long long> frames, std::optional<double> seconds) : frames(frames), seconds(seconds) {}
     void AfterUpdate(engine::World& world) override;
+    // The limit was reached (the run timed out rather than being quit).
+    bool Reached() const { return reached; }
 
 private:
     std::optional<long long> frames;
     std::optional<double> seconds;
+    bool reached = false;
 };
 
 } // namespace earshot::app

@@ -2,16 +2,25 @@
 
 #include <cassert>
 
+#include "audio/Audio.h"
 #include "content/Level.h"
 #include "core/App.h"
 #include "core/GameTrace.h"
+#include "core/LevelManager.h"
+#include "core/MixerSnapshot.h"
 #include "enemies/EnemyManager.h"
+#include "engine/accessibility/ScreenReader.h"
+#include "engine/app/Trace.h"
 #include "engine/scene/World.h"
+#include "player/Commentator.h"
 #include "player/Performance.h"
 #include "player/Player.h"
 #include "player/Score.h"
 #include "player/Spellcaster.h"
 #include "player/SuperGauge.h"
+#include "ui/game/IntroOverlay.h"
+#include "ui/game/UI.h"
+#include "ui/menus/SceneSwitcher.h"
 
 namespace earshot {
 namespace {
@@ -20,12 +29,29 @@ engine::Weak<GameManager>& Registered() {
     return instance;
 }
 
+std::optional<RunReport>& LastReportSlot() {
+    static std::optional<RunReport> report;
+    return report;
+}
+
 engine::Routine ChargeGaugeAtStart(SuperGauge* gauge) {
     // Half a second into play, so the "charged" announcement does not drown the start of the run.
     co_await engine::WaitSeconds(0.5);
     if (gauge->Enabled()) gauge->SetProgress(SuperGauge::USABLE_THRESHOLD);
 }
+
+void ResumeReading() {
+    if (auto* reader = engine::ScreenReader::Current()) reader->ResumeReading();
+}
+void PauseReading() {
+    if (auto* reader = engine::ScreenReader::Current()) reader->PauseReading();
+}
 } // namespace
+
+void GameManager::SetPlayer(earshot::Player* value) { player = value; }
+void GameManager::SetCommentator(earshot::Commentator* value) { commentator = value; }
+void GameManager::SetUI(earshot::UI* value) { ui = value; }
+void GameManager::SetIntroOverlay(earshot::IntroOverlay* value) { introOverlay = value; }
 
 GameManager* GameManager::Instance() {
     GameManager* g = Registered().Get();
@@ -40,19 +66,66 @@ void GameManager::Awake() {
     }
     Registered() = this;
     enemyManager = GetComponent<earshot::EnemyManager>();
+    levelManager = GetComponent<earshot::LevelManager>();
     score = GetComponent<earshot::Score>();
     performance = GetComponent<earshot::Performance>();
     const auto& level = App::SelectedLevel();
     assert(level && "the game scene needs App::SelectedLevel: select a level before loading \"Game\"");
-    isEndlessMode = level && level->Index == Level::ENDLESS_INDEX;
+    startGameTime = Time().GameTime();
+
+    if (auto* u = ui.Get()) u->SetState(UIState::Intro);
+    auto& audio = App::Audio();
+    audio.PauseMusic(true);
+    isEndlessMode = level->Index == Level::ENDLESS_INDEX;
+    audio.PlayAmbience(level->Ambience.empty() ? level->Environment : level->Ambience);
+    if (!level->Music.empty()) audio.PlayMusic(level->Music);
+}
+
+void GameManager::Start() {
+    if (!gameplayBegun) startSequence = StartRoutine(StartSequence());
+}
+
+void GameManager::OnEnable() {
+    RegisterPauseToggle();
+    if (auto* reader = engine::ScreenReader::Current(); reader && !modeRegistered) {
+        modeListener = reader->OnAccessibilityModeChanged.Add([this](bool on) { AccessibilityModeChange(on); });
+        modeRegistered = true;
+    }
+    if (!isEndlessMode && player.Get() && !deathSubscribed) {
+        deathListener = player->OnDeath().Add([this] { GameOver(); });
+        deathSubscribed = true;
+    }
+}
+
+void GameManager::OnDisable() {
+    UnregisterPauseToggle();
+    if (modeRegistered) {
+        if (auto* reader = engine::ScreenReader::Current()) reader->OnAccessibilityModeChanged.Remove(modeListener);
+        modeRegistered = false;
+    }
+    if (deathSubscribed) {
+        if (auto* p = player.Get()) p->OnDeath().Remove(deathListener);
+        deathSubscribed = false;
+    }
 }
 
 void GameManager::OnDestroy() {
     if (Registered().Get() == this) Registered() = nullptr;
 }
 
-void GameManager::SetPlayer(earshot::Player* value) { player = value; }
-bool GameManager::HasPlayer() const { return player.Get() != nullptr; }
+void GameManager::RegisterPauseToggle() {
+    if (pauseToggleRegistered) return;
+    if (auto* reader = engine::ScreenReader::Current()) {
+        pauseToggleListener = reader->OnPauseGesture.Add([this] { PauseToggle(); });
+        pauseToggleRegistered = true;
+    }
+}
+
+void GameManager::UnregisterPauseToggle() {
+    if (!pauseToggleRegistered) return;
+    if (auto* reader = engine::ScreenReader::Current()) reader->OnPauseGesture.Remove(pauseToggleListener);
+    pauseToggleRegistered = false;
+}
 
 earshot::EnemyManager& GameManager::EnemyManager() const {
     assert(enemyManager && "GameManager needs an EnemyManager on its own object");
@@ -69,12 +142,48 @@ earshot::Performance& GameManager::Performance() const {
     return *performance;
 }
 
+earshot::LevelManager& GameManager::LevelManager() const {
+    assert(levelManager && "GameManager needs a LevelManager on its own object (disabled at scene start)");
+    return *levelManager;
+}
+
 earshot::Player& GameManager::Player() const {
     assert(player.Get() && "GameManager has no player: configure it with SetPlayer in the scene");
     return *player.Get();
 }
 
+earshot::Commentator& GameManager::Commentator() const {
+    assert(commentator.Get() && "GameManager has no commentator: configure it with SetCommentator in the scene");
+    return *commentator.Get();
+}
+
+engine::Routine GameManager::StartSequence() {
+    App::Audio().TransitionToMixerSnapshot(MixerSnapshot::IntroOutro, 0);
+    ResumeReading();
+    co_await engine::WaitUntil([this] {
+        auto* intro = introOverlay.Get();
+        return !intro || intro->IntroFinished();
+    });
+    PauseReading();
+    App::Audio().TransitionToMixerSnapshot(MixerSnapshot::Default, 1.5f);
+    // The endless director joins here in endless runs; story runs start the level controller, which
+    // sets the lives and the spells and queues the first waves.
+    if (!isEndlessMode && levelManager) levelManager->SetEnabled(true);
+    if (auto* u = ui.Get()) u->SetState(UIState::Gameplay);
+    BeginGameplay();
+}
+
 void GameManager::StartGameplay() {
+    if (gameplayBegun) return;
+    StopRoutine(startSequence);
+    if (auto* intro = introOverlay.Get()) intro->EndNow();
+    PauseReading();
+    if (auto* u = ui.Get()) u->SetState(UIState::Gameplay);
+    BeginGameplay();
+}
+
+void GameManager::BeginGameplay() {
+    gameplayBegun = true;
     const auto& level = App::SelectedLevel();
     earshot::Player& p = Player();
     p.Spellcaster().SetEnabled(true);
@@ -85,7 +194,151 @@ void GameManager::StartGameplay() {
 }
 
 void GameManager::SayVoiceLine(const std::string& name) {
-    GameTrace::VoiceLine(name);
+    if (auto* c = commentator.Get()) c->SayVoiceLine(name, true, 0);
+    else GameTrace::VoiceLine(name);   // a field without a commentator (tests): the request is still seen
+}
+
+void GameManager::PauseToggle() {
+    auto* intro = introOverlay.Get();
+    if (intro && !intro->IntroFinished()) return;
+    if (paused) ResumeGame();
+    else PauseGame();
+}
+
+void GameManager::AccessibilityModeChange(bool enabled) {
+    (void)enabled;   // switched on or off, the player needs a moment with the reader
+    if (!playing) return;
+    ResumeReading();
+    PauseGame();
+}
+
+void GameManager::PauseGame() {
+    if (paused) return;
+    paused = true;
+    auto& audio = App::Audio();
+    audio.PlaySfx("Pause", 1);
+    audio.PauseMusic(true);
+    audio.TransitionToMixerSnapshot(MixerSnapshot::Pause, 1);
+    GetWorld().Time().SetTimeScale(0);
+    if (auto* p = player.Get()) p->Spellcaster().SetEnabled(false);
+    if (auto* c = commentator.Get()) c->Pause();
+    if (auto* u = ui.Get()) u->SetState(UIState::Pause);
+    ResumeReading();
+}
+
+void GameManager::ResumeGame() {
+    if (!paused) return;
+    paused = false;
+    auto& audio = App::Audio();
+    audio.PlaySfx("Resume", 1);
+    audio.PauseMusic(false);
+    const bool outro = levelManager && levelManager->InOutro();
+    audio.TransitionToMixerSnapshot(outro ? MixerSnapshot::IntroOutro : MixerSnapshot::Default, 0);
+    GetWorld().Time().SetTimeScale(1);
+    if (auto* p = player.Get()) p->Spellcaster().SetEnabled(true);
+    if (auto* c = commentator.Get()) c->UnPause();
+    if (auto* u = ui.Get()) u->SetState(UIState::Gameplay);
+    PauseReading();
+}
+
+void GameManager::GameOver() {
+    playing = false;
+    GetWorld().Time().SetTimeScale(0);
+    auto& audio = App::Audio();
+    audio.PlaySfx("Defeat 01", 1);
+    audio.TransitionToMixerSnapshot(MixerSnapshot::Pause, 1);
+    UnregisterPauseToggle();
+    ResumeReading();
+    if (auto* p = player.Get()) p->Object().SetActive(false);
+    if (auto* u = ui.Get()) u->SetState(UIState::Dead);
+    EndRun(RunResult::Lost);
+}
+
+void GameManager::EndGame() {
+    if (paused) ResumeGame();
+    playing = false;
+    auto& audio = App::Audio();
+    audio.TransitionToMixerSnapshot(MixerSnapshot::Pause, 1);
+    UnregisterPauseToggle();
+    if (auto* p = player.Get()) p->Object().SetActive(false);
+    if (isEndlessMode) {
+        audio.PlaySfx("Defeat 02", 1);
+        GetWorld().Time().SetTimeScale(0);
+        if (auto* u = ui.Get()) u->SetState(UIState::PostEndless);
+        EndRun(RunResult::Lost);
+    } else {
+        if (auto* u = ui.Get()) u->SetState(UIState::PostGame);
+        EndRun(RunResult::Won);
+    }
+}
+
+void GameManager::EndRun(RunResult how) {
+    if (runEnded) return;
+    runEnded = true;
+    result = how;
+    endGameTime = Time().GameTime();
+    const auto& level = App::SelectedLevel();
+    const char* name = how == RunResult::Won ? "victory" : (isEndlessMode ? "endless" : "game_over");
+    GameTrace::RunEnded(name, level ? level->Index : 0, isEndlessMode ? score->Points() : -1);
+    LastReportSlot() = Report(how);
+}
+
+std::optional<RunReport> GameManager::LastReport() { return LastReportSlot(); }
+
+void GameManager::StartNextLevel() {
+    if (!levelManager) return;
+    auto next = levelManager->NextLevel();
+    if (!next) return;
+    App::SetSelectedLevel(next);
+    App::SceneSwitcher().SwitchToGameScene(*next);
+}
+
+void GameManager::Restart() {
+    if (isEndlessMode) {
+        const auto& old = *App::SelectedLevel();
+        Level fresh = Level::GenerateEndlessLevel();
+        fresh.Music = old.Music;
+        fresh.FogColor = old.FogColor;
+        fresh.FogDistance = old.FogDistance;
+        fresh.PlayerLives = old.PlayerLives;
+        fresh.EnableSuperSpell = old.EnableSuperSpell;
+        App::SetSelectedLevel(std::make_shared<const Level>(std::move(fresh)));
+    }
+    App::SceneSwitcher().SwitchToGameScene(*App::SelectedLevel());
+}
+
+void GameManager::BackToMenu() {
+    auto& switcher = App::SceneSwitcher();
+    switcher.SwitchToScene("Menu", {});
+    switcher.AddSceneLoadedAction([] {
+        App::Audio().StopAmbience();
+        App::Audio().TransitionToMixerSnapshot(MixerSnapshot::Default, 0);
+    });
+}
+
+RunReport GameManager::Report(RunResult resultIfRunning) const {
+    RunReport r;
+    const auto& level = App::SelectedLevel();
+    r.mode = isEndlessMode ? "endless" : "story";
+    if (level) {
+        r.levelIndex = level->Index;
+        r.levelName = level->Name;
+    }
+    r.result = runEnded ? result : resultIfRunning;
+    if (r.result == RunResult::Won && level && level->CanGetStars()) r.starFlags = static_cast<int>(score->StarRating());
+    r.points = score ? score->Points() : 0;
+    if (auto* p = player.Get()) {
+        r.livesLeft = p->Lives();
+        r.livesLost = p->LivesLost();
+    }
+    if (performance) {
+        r.goodHits = performance->Count(PerformanceAction::GoodHit);
+        r.badHits = performance->Count(PerformanceAction::BadHit);
+        r.missedHits = performance->Count(PerformanceAction::MissedHit);
+    }
+    if (enemyManager) r.enemiesDefeated = enemyManager->EnemiesDefeated();
+    r.gameSeconds = (runEnded ? endGameTime : Time().GameTime()) - startGameTime;
+    return r;
 }
 
 } // namespace earshot

@@ -1,26 +1,43 @@
 #pragma once
 // The controller of one run of the game scene, and the one way gameplay components reach the
-// scene's collaborators: the player, the enemy manager, the score and the performance tracker.
+// scene's collaborators: the player, the commentator, the enemy manager, the score, the
+// performance tracker and the story level controller.
 //
-// What is here: the live instance, the collaborators found on its own object, the mode (an endless
-// run is the generated level with Index 88888888) and whether gameplay is running. StartGameplay
-// is the core of the start sequence (enable the spellcaster and, when the level allows it, the
-// super gauge; start the spawn queue; mark the run as playing).
+// It owns the run's life. When created it sets the scene up from App::SelectedLevel (the mode, the
+// ambience and music, the intro overlay); before its first frame it starts the start sequence
+// (the intro, then gameplay). It carries out pause, resume, game over, end of run, restart, next
+// level and back to the menu, each with its sound, mixer snapshot, time scale, overlay and
+// screen-reader step:
 //
-// Still to come with the story run: the intro wait and the rest of the start sequence, pause and
-// resume, game over, end of run, restart, next level, back to the menu, the commentator, the fog,
-// the overlays and the two run directors.
+//   state        playing paused overlay      time scale  entered by
+//   intro        no      no     Intro        1           creation
+//   playing      yes     no     Gameplay     1           the start sequence; ResumeGame
+//   paused       yes     yes    Pause        0           PauseGame
+//   dead         no      -      Dead         0           GameOver (story: the player's death)
+//   post-game    no      no     PostGame     1           EndGame (story)
+//   post-endless no      no     PostEndless  0           EndGame (endless)
+//
+// Screen-reader reading is paused while the player plays (swipes go to the game) and resumed
+// whenever a menu-like overlay is up. The pause gesture does nothing during the intro and after the
+// run has ended (its callback is unregistered then).
+#include <optional>
 #include <string>
 
+#include "core/RunReport.h"
+#include "engine/events/Event.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Weak.h"
 
 namespace earshot {
 
+class Commentator;
 class EnemyManager;
+class IntroOverlay;
+class LevelManager;
 class Performance;
 class Player;
 class Score;
+class UI;
 
 class GameManager : public engine::ComponentOf<GameManager> {
 public:
@@ -28,39 +45,94 @@ public:
     // previous game scene) counts as absent.
     static GameManager* Instance();
 
-    // Configured on the scene: the player component (its object also carries the spellcaster and
-    // the super gauge).
+    // Scene configuration: the player (its object also carries the spellcaster and the super
+    // gauge), the commentator, the overlay switch and the intro overlay.
     void SetPlayer(earshot::Player* value);
+    void SetCommentator(earshot::Commentator* value);
+    void SetUI(earshot::UI* value);
+    void SetIntroOverlay(earshot::IntroOverlay* value);
 
     earshot::EnemyManager& EnemyManager() const;
     earshot::Score& Score() const;
     earshot::Performance& Performance() const;
     earshot::Player& Player() const;
-    bool HasPlayer() const;
+    earshot::Commentator& Commentator() const;
+    earshot::LevelManager& LevelManager() const;
+    bool HasPlayer() const { return player.Get() != nullptr; }
 
     bool IsEndlessMode() const { return isEndlessMode; }
     bool InGameplay() const { return playing && !paused; }
+    bool Paused() const { return paused; }
+    bool Playing() const { return playing; }
+    // The run has ended (game over or end of run); how it ended, once it has.
+    bool RunEnded() const { return runEnded; }
+    RunResult Result() const { return result; }
+
+    void PauseGame();
+    void ResumeGame();
+    // The screen reader's pause gesture.
+    void PauseToggle();
+    // The screen reader was switched on or off.
+    void AccessibilityModeChange(bool enabled);
+    // The run is lost (story: the player's death).
+    void GameOver();
+    // The run is over (story: after the outro; endless: the player's death).
+    void EndGame();
+    void Restart();
+    void StartNextLevel();
+    void BackToMenu();
 
     // Gameplay begins: the spellcaster is switched on, the super gauge too when the selected level
-    // enables the super spell, the spawn queue starts and the run counts as playing.
+    // enables the super spell, the spawn queue starts and the run counts as playing. The start
+    // sequence calls it after the intro (having enabled the level controller first); called
+    // directly (tests, tools) it cuts the intro short and leaves the level controller off.
     void StartGameplay();
 
-    // A named voice line asked for by the spawn queue or a script. Until the commentator joins the
-    // scene the request is only written to the trace ("voice_line").
+    // A named voice line asked for by the spawn queue or a script: the commentator says it at once.
     void SayVoiceLine(const std::string& name);
+
+    // What the run report needs, at any moment of the run.
+    RunReport Report(RunResult resultIfRunning) const;
+    // The report of the last run that ended in this process (the scene may be gone since).
+    static std::optional<RunReport> LastReport();
 
 protected:
     void Awake() override;
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
 private:
+    engine::Routine StartSequence();
+    void BeginGameplay();
+    void RegisterPauseToggle();
+    void UnregisterPauseToggle();
+    void EndRun(RunResult how);
+
     engine::Weak<earshot::Player> player;
+    engine::Weak<earshot::Commentator> commentator;
+    engine::Weak<earshot::UI> ui;
+    engine::Weak<earshot::IntroOverlay> introOverlay;
     bool paused = false;
     bool playing = false;
     earshot::EnemyManager* enemyManager = nullptr;
+    earshot::LevelManager* levelManager = nullptr;
     earshot::Score* score = nullptr;
     earshot::Performance* performance = nullptr;
     bool isEndlessMode = false;
+    bool runEnded = false;
+    bool gameplayBegun = false;
+    engine::RoutineHandle startSequence;
+    double startGameTime = 0;
+    double endGameTime = 0;
+    RunResult result = RunResult::Quit;
+    engine::ListenerHandle pauseToggleListener;
+    engine::ListenerHandle modeListener;
+    engine::ListenerHandle deathListener;
+    bool pauseToggleRegistered = false;
+    bool modeRegistered = false;
+    bool deathSubscribed = false;
 };
 
 } // namespace earshot

@@ -2,12 +2,14 @@
 
 #include "engine/scene/World.h"
 #include "scenes/CombatField.h"
+#include "scenes/GameSceneOverlays.h"
 #include "scenes/SfxLibrary.h"
 
 namespace earshot {
 
 void BuildGameScene(engine::World& world, engine::Scene&) {
-    BuildCombatField(world, CombatConfig::Load(), SfxLibrary::Shared());
+    CombatField field = BuildCombatField(world, CombatConfig::Load(), SfxLibrary::Shared());
+    BuildGameOverlays(world, field);
 }
 
 } // namespace earshot

@@ -1,0 +1,181 @@
+#include "player/Autoplay.h"
+
+#include "core/GameManager.h"
+#include "enemies/Elemental.h"
+#include "enemies/Enemy.h"
+#include "enemies/EnemyManager.h"
+#include "engine/app/Trace.h"
+#include "engine/input/TouchScreen.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/World.h"
+#include "player/Player.h"
+#include "player/Spell.h"
+#include "player/Spellcaster.h"
+#include "player/SuperGauge.h"
+
+namespace earshot {
+
+namespace {
+
+// The bot's own finger: no person can touch with it.
+constexpr engine::TouchId kFinger{engine::TouchSource::Test, 4242};
+
+float LaneLength(EnemyManager& enemies, Lane lane) {
+    return (enemies.GetSpawnPosition(lane) - enemies.GetEndPosition(lane)).Length();
+}
+
+} // namespace
+
+Autoplay::Settings Autoplay::Settings::Load() {
+    auto loaded = engine::Resources::Global().LoadData<Settings>("data", "autoplay");
+    return loaded ? *loaded : Settings{};
+}
+
+void Autoplay::OnDestroy() {
+    if (auto* caster = castWatch.Get()) {
+        caster->OnSpellCast().Remove(castListener);
+        caster->OnSpellChosen().Remove(chosenListener);
+    }
+    if (fingerDown) {
+        if (auto* touches = engine::TouchScreen::Current()) touches->Cancel(kFinger);
+    }
+}
+
+void Autoplay::Look() {
+    auto& game = *GameManager::Instance();
+    auto& enemies = game.EnemyManager();
+    auto& caster = game.Player().Spellcaster();
+    if (castWatch.Get() != &caster) {
+        castWatch = &caster;
+        // Hearing its own cast and choice sounds: the bot remembers when it cast and what it chose.
+        castListener = caster.OnSpellCast().Add([this](Element, Lane) { lastCastTime = Time().GameTime(); });
+        chosenListener = caster.OnSpellChosen().Add([this](Element e) { lastChosen = e; });
+    }
+
+    view = AutoplayView{};
+    if (auto* parent = enemies.EnemiesParent()) {
+        for (auto* child : parent->Children()) {
+            auto* enemy = child->GetComponent<Enemy>();
+            if (!enemy || enemy->Lives() <= 0 || !child->ActiveInHierarchy()) continue;
+            AutoplayEnemy e;
+            e.lane = enemy->Lane();
+            e.distance = enemy->Distance();
+            e.lives = enemy->Lives();
+            const float length = LaneLength(enemies, e.lane);
+            const float toGo = std::max(0.0f, e.distance * length - enemy->StopDistance());
+            e.secondsToArrive = enemy->Speed() > 0 ? toGo / enemy->Speed() : 1e6f;
+            if (auto* elemental = child->GetComponent<Elemental>()) e.weaknesses = elemental->Weaknesses();
+            view.enemies.push_back(std::move(e));
+        }
+    }
+    for (auto* object : GetWorld().FindObjectsWithTag(Spell::TAG)) {
+        auto* spell = object->GetComponent<Spell>();
+        if (!spell || spell->Stopped()) continue;
+        const Lane lane = spell->Lane();
+        const float length = LaneLength(enemies, lane);
+        const float flown = (object->Position() - enemies.GetEndPosition(lane)).Length();
+        view.spells.push_back({lane, spell->Element(), length > 0 ? flown / length : 0, spell->Damage()});
+    }
+    view.spellOrder = caster.SpellOrder();
+    view.allowed = caster.AllowedElements();
+    view.choosing = caster.ChoosingSpell();
+    view.chosen = lastChosen;
+    view.superModeOn = caster.SuperModeOn();
+    auto& gauge = game.Player().SuperGauge();
+    view.superReady = gauge.Enabled() && gauge.Ready();
+    view.secondsSinceCast = Time().GameTime() - lastCastTime;
+    view.castCooldown = Spellcaster::SPELLCAST_COOLDOWN;
+}
+
+void Autoplay::Update() {
+    auto* game = GameManager::Instance();
+    if (!game) return;
+    if (game->RunEnded()) {
+        if (!quitting) {
+            quitting = true;
+            if (fingerDown) {
+                engine::TouchScreen::Get().Cancel(kFinger);
+                fingerDown = false;
+            }
+            StartRoutine(QuitAfterRun());
+        }
+        return;
+    }
+    if (gesture != Gesture::None) {
+        StepGesture();
+        return;
+    }
+    // The lift is seen by the recogniser in the next frame's input; deciding before then would
+    // read the spellcaster's state from before the gesture.
+    if (settleFrames > 0) {
+        --settleFrames;
+        return;
+    }
+    if (!game->InGameplay() || Time().GameTime() < thinkUntil) return;
+    Look();
+    // The recogniser sees the lift moveFrames + 2 frames after the press.
+    const double lead = (settings.moveFrames + 2) * Time().DeltaTime();
+    StartGesture(AutoplayPlanner::Decide(view, lead));
+}
+
+void Autoplay::StartGesture(const AutoplayMove& move) {
+    if (move.kind == AutoplayMoveKind::Wait) return;
+    thinkUntil = Time().GameTime() + settings.thinkSeconds;
+    auto& touches = engine::TouchScreen::Get();
+    const engine::Vec2 centre{touches.ScreenWidth() / 2, touches.ScreenHeight() / 2};
+    touches.Press(kFinger, centre);
+    fingerDown = true;
+    gestureFrame = 0;
+    gesture = move.kind == AutoplayMoveKind::Hold ? Gesture::Hold : Gesture::Swipe;
+    direction = move.direction;
+    engine::Trace::Event("autoplay")
+        .Str("move", gesture == Gesture::Hold ? "hold" : "swipe")
+        .Int("direction", static_cast<int>(direction))
+        .Write();
+}
+
+void Autoplay::StepGesture() {
+    auto& touches = engine::TouchScreen::Get();
+    const float w = touches.ScreenWidth(), h = touches.ScreenHeight();
+    const engine::Vec2 centre{w / 2, h / 2};
+    ++gestureFrame;
+    if (gesture == Gesture::Hold) {
+        auto* game = GameManager::Instance();
+        const bool started = game && game->Player().Spellcaster().SuperModeOn();
+        // Lift once super mode has started, or give up when the press no longer can start it.
+        if (started || !game || !game->InGameplay() || !game->Player().SuperGauge().Ready()) {
+            touches.Release(kFinger, centre);
+            fingerDown = false;
+            gesture = Gesture::None;
+            settleFrames = 1;
+        }
+        return;
+    }
+    engine::Vec2 step{0, 0};
+    switch (direction) {
+    case SwipeDirection::Up: step = {0, 1}; break;      // touch positions grow upward
+    case SwipeDirection::Down: step = {0, -1}; break;
+    case SwipeDirection::Left: step = {-1, 0}; break;
+    case SwipeDirection::Right: step = {1, 0}; break;
+    case SwipeDirection::None: break;
+    }
+    const float travel = settings.swipeFraction * h;
+    const float t = std::min(1.0f, static_cast<float>(gestureFrame) / static_cast<float>(settings.moveFrames));
+    const engine::Vec2 at{centre.x + step.x * travel * t, centre.y + step.y * travel * t};
+    if (gestureFrame <= settings.moveFrames) {
+        touches.Move(kFinger, at);
+    } else {
+        touches.Release(kFinger, at);
+        fingerDown = false;
+        gesture = Gesture::None;
+        settleFrames = 1;
+    }
+}
+
+engine::Routine Autoplay::QuitAfterRun() {
+    co_await engine::WaitRealSeconds(settings.quitAfterRunSeconds);
+    engine::Trace::Event("autoplay_quit").Write();
+    GetWorld().App().Quit();
+}
+
+} // namespace earshot

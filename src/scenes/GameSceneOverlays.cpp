@@ -1,0 +1,283 @@
+#include "scenes/GameSceneOverlays.h"
+
+#include <map>
+#include <memory>
+
+#include "core/GameManager.h"
+#include "core/LevelManager.h"
+#include "engine/accessibility/AccessibleElement.h"
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/log/Log.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Picture.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/OverlayGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiFactory.h"
+#include "player/Commentator.h"
+#include "scenes/CombatField.h"
+#include "scenes/GameOverlaysData.h"
+#include "ui/game/GameplayOverlay.h"
+#include "ui/game/IntroOverlay.h"
+#include "ui/game/PostGameOverlay.h"
+#include "ui/game/SuperGaugeProgress.h"
+#include "ui/game/UI.h"
+#include "ui/menus/ReadOnShow.h"
+
+namespace earshot {
+
+GameOverlaysData GameOverlaysData::Load() {
+    auto data = engine::Resources::Global().LoadData<GameOverlaysData>("data", "game-overlays");
+    return data ? *data : GameOverlaysData{};
+}
+
+namespace {
+
+using engine::Color;
+using engine::Rect;
+using engine::SceneObject;
+using engine::UiFactory;
+
+// Pictures are decoded once per process; every game scene shows the same faces and stars.
+std::shared_ptr<const engine::Picture> PictureNamed(std::string_view name) {
+    static std::map<std::string, std::shared_ptr<const engine::Picture>, std::less<>> cache;
+    if (auto it = cache.find(name); it != cache.end()) return it->second;
+    std::shared_ptr<const engine::Picture> picture;
+    if (auto loaded = engine::Resources::Global().LoadPicture("Pictures", name)) {
+        picture = std::make_shared<const engine::Picture>(std::move(*loaded));
+    }
+    cache.emplace(std::string(name), picture);
+    return picture;
+}
+
+float W() { return static_cast<float>(engine::Screen::Width()); }
+float H() { return static_cast<float>(engine::Screen::Height()); }
+
+// A full-screen overlay under the canvas, hidden until UI shows it.
+SceneObject& Overlay(engine::World& world, SceneObject& canvas, const char* name, Color dim = {0, 0, 0, 0}) {
+    auto& o = world.CreateObject(name, &canvas);
+    o.AddComponent<engine::RectTransform>().StretchToParent();
+    if (dim.a > 0) o.AddComponent<engine::Image>(dim);
+    o.AddComponent<engine::OverlayGroup>();
+    o.SetActive(false);
+    return o;
+}
+
+engine::Label& Title(engine::World& world, SceneObject& parent, const std::string& text, float y) {
+    auto& label = UiFactory::MakeLabel(world, parent, "Title", {20, y, W() - 40, 90}, text, 40);
+    return label;
+}
+
+// Buttons in a column from y, each bound to one operation of the live controller.
+void Buttons(engine::World& world, SceneObject& parent, float y,
+             std::initializer_list<std::pair<std::string, void (GameManager::*)()>> buttons,
+             engine::Button** first = nullptr) {
+    for (auto& [text, op] : buttons) {
+        auto& b = UiFactory::MakeButton(world, parent, text, {W() / 2 - 150, y, 300, 64}, text);
+        b.OnClick.Add([op = op] {
+            if (auto* game = GameManager::Instance()) (game->*op)();
+        });
+        if (first && !*first) *first = &b;
+        y += 84;
+    }
+}
+
+// An animator whose "In" state plays a tween from 0 to 1, holds it in "Shown", and whose "Out"
+// trigger plays it back to 0.
+engine::Animator& InOut(SceneObject& o, float seconds, std::function<void(SceneObject&, float)> pose) {
+    auto& a = o.AddComponent<engine::Animator>();
+    engine::AnimationState in{"In", seconds, false, {}, "Shown", [pose](SceneObject& s, float t) { pose(s, std::min(1.0f, t)); }, {}};
+    engine::AnimationState shown{"Shown", 1, true, {}, {}, [pose](SceneObject& s, float) { pose(s, 1); }, {}};
+    engine::AnimationState out{"Out", seconds, false, {}, "Gone",
+                               [pose](SceneObject& s, float t) { pose(s, 1 - std::min(1.0f, t)); }, {}};
+    engine::AnimationState gone{"Gone", 1, true, {}, {}, [pose](SceneObject& s, float) { pose(s, 0); }, {}};
+    a.AddState(in);
+    a.AddState(shown);
+    a.AddState(out);
+    a.AddState(gone);
+    a.AddTransition({"", "Out", "Out", 0});
+    a.SetDefaultState("In");
+    return a;
+}
+
+void Place(SceneObject& o, float x, float y) {
+    if (auto* rt = o.GetComponent<engine::RectTransform>()) rt->SetLocalPosition({x, y});
+}
+
+IntroOverlay& BuildIntro(engine::World& world, SceneObject& canvas, const GameOverlaysData& data, SceneObject* camera) {
+    auto& overlay = Overlay(world, canvas, "Intro Overlay");
+    IntroOverlay::Parts parts;
+
+    const float bar = H() * 0.14f;
+    auto& letterbox = world.CreateObject("Letterbox", &overlay);
+    letterbox.AddComponent<engine::RectTransform>().StretchToParent();
+    UiFactory::MakePanel(world, letterbox, "Top Bar", {0, -bar, W(), bar}, {0, 0, 0, 1});
+    UiFactory::MakePanel(world, letterbox, "Bottom Bar", {0, H(), W(), bar}, {0, 0, 0, 1});
+    parts.letterboxAnimator = &InOut(letterbox, 0.5f, [bar](SceneObject& s, float t) {
+        if (auto* top = s.FindChild("Top Bar")) Place(*top, 0, -bar + bar * t);
+        if (auto* bottom = s.FindChild("Bottom Bar")) Place(*bottom, 0, H() - bar * t);
+    });
+
+    auto& name = UiFactory::MakeLabel(world, overlay, "Level Name", {-W(), H() * 0.2f, W(), 110}, "", 44);
+    parts.levelNameAnimator = &InOut(name.Object(), 0.6f, [](SceneObject& s, float t) { Place(s, -W() + W() * t, H() * 0.2f); });
+
+    const float face = W() * 0.42f;
+    auto& faceObject = UiFactory::MakePanel(world, overlay, "Intro Face", {(W() - face) / 2, H() * 0.36f, face, face});
+    faceObject.AddComponent<engine::Image>();
+    faceObject.SetScale(0);
+    parts.introFaceAnimator = &InOut(faceObject, 0.4f, [](SceneObject& s, float t) { s.SetScale(t); });
+
+    auto& skip = UiFactory::MakeButton(world, overlay, "Skip Intro", {W() / 2 - 130, H() * 0.74f, 260, 64}, data.skipIntro);
+    skip.Object().SetActive(false);
+    parts.skipIntroButton = &skip;
+
+    for (const auto& faceName : data.faces) parts.introFaces.push_back({faceName, PictureNamed(faceName)});
+
+    if (camera) {
+        // The camera drifts in from behind and above while the intro plays.
+        const engine::Vec3 rest = camera->Position();
+        auto& a = camera->AddComponent<engine::Animator>();
+        a.AddState({"Intro", 3.5f, false, {}, {},
+                    [rest](SceneObject& s, float t) {
+                        const float k = 1 - std::min(1.0f, t);
+                        s.SetPosition({rest.x, rest.y + 2.5f * k * k, rest.z - 6.0f * k * k});
+                    },
+                    {}});
+        a.SetDefaultState("Intro");
+        parts.cameraAnimator = &a;
+    }
+    return overlay.AddComponent<IntroOverlay>(std::move(parts));
+}
+
+SceneObject& BuildHud(engine::World& world, SceneObject& canvas, const GameOverlaysData& data) {
+    auto& overlay = Overlay(world, canvas, "Gameplay Overlay");
+    GameplayOverlay::Parts parts;
+    parts.fadeInDuration = data.fadeInDuration;
+
+    auto readout = [&world, &overlay](const char* name, Rect rect, const std::string& text, void (GameplayOverlay::*read)()) {
+        auto& b = UiFactory::MakeButton(world, overlay, name, rect, text);
+        b.Colors() = {Color{0, 0, 0, 0.35f}, Color{0, 0, 0, 0.5f}, Color{0, 0, 0, 0.35f}};
+        b.OnClick.Add([&overlay, read] {
+            if (auto* hud = overlay.GetComponent<GameplayOverlay>()) (hud->*read)();
+        });
+        return b.Object().FindChild("Text")->GetComponent<engine::Label>();
+    };
+    parts.livesCount = readout("Lives", {12, 12, 200, 48}, data.livesFormat, &GameplayOverlay::ReadLivesOnHover);
+    parts.score = readout("Score", {W() - 252, 12, 240, 48}, data.scoreFormat, &GameplayOverlay::ReadScoreOnHover);
+    parts.scoreDisplay = overlay.FindChild("Score");
+
+    auto& gauge = UiFactory::MakePanel(world, overlay, "Super Gauge", {W() / 2 - 160, H() - 110, 320, 56}, {0.1f, 0.1f, 0.16f, 0.8f});
+    auto& fill = UiFactory::MakePanel(world, gauge, "Fill", {0, 0, 320, 56});
+    fill.GetComponent<engine::RectTransform>()->StretchToParent({4, 4, 4, 4});
+    auto& fillImage = fill.AddComponent<engine::Image>(Color{0.55f, 0.35f, 0.95f, 1});
+    fillImage.SetFillAmount(0);
+    auto& progressButton = UiFactory::MakeButton(world, gauge, "Progress", {0, 0, 320, 56}, data.gaugeFormat,
+                                                 data.gaugeLabel);
+    progressButton.Colors() = {Color{0, 0, 0, 0}, Color{0, 0, 0, 0.2f}, Color{0, 0, 0, 0}};
+    progressButton.Object().GetComponent<engine::RectTransform>()->StretchToParent();
+    progressButton.OnClick.Add([&overlay] {
+        if (auto* hud = overlay.GetComponent<GameplayOverlay>()) hud->ReadSuperGaugeOnHover();
+    });
+    auto& hint = UiFactory::MakeLabel(world, overlay, "Hold Hint", {W() / 2 - 160, H() - 160, 320, 44}, data.holdHint, 26);
+    hint.Object().SetActive(false);
+    SuperGaugeProgress::Parts gaugeParts{&fillImage, progressButton.Object().FindChild("Text")->GetComponent<engine::Label>(),
+                                         &hint.Object()};
+    parts.superGaugeProgress = &gauge.AddComponent<SuperGaugeProgress>(gaugeParts);
+
+    overlay.AddComponent<GameplayOverlay>(parts);
+    return overlay;
+}
+
+SceneObject& BuildPostGame(engine::World& world, SceneObject& canvas, const GameOverlaysData& data) {
+    auto& overlay = Overlay(world, canvas, "Post Game Overlay", {0.02f, 0.02f, 0.06f, 0.75f});
+    PostGameOverlay::Parts parts;
+    auto& title = Title(world, overlay, data.completedFormat, H() * 0.12f);
+    title.Object().GetComponent<engine::AccessibleElement>()->SetLabelFormat(data.completedAccessibleFormat);
+    parts.levelCompletedText = &title;
+
+    const float star = 88;
+    auto& stars = UiFactory::MakePanel(world, overlay, "Stars", {W() / 2 - 1.5f * star - 12, H() * 0.27f, 3 * star + 24, star});
+    stars.AddComponent<engine::AccessibleElement>(data.starsAccessibleFormat, engine::AccessibleRole::Text);
+    for (int i = 0; i < 3; ++i) {
+        auto& s = UiFactory::MakePanel(world, stars, "Star", {i * (star + 12), 0, star, star});
+        s.AddComponent<engine::Image>(PictureNamed(data.emptyStarPicture));
+    }
+    stars.SetActive(false);
+    parts.starContainer = &stars;
+    parts.star = PictureNamed(data.starPicture);
+
+    auto& unlockImage = UiFactory::MakePanel(world, overlay, "Unlock Picture", {W() / 2 - 60, H() * 0.26f, 120, 120});
+    parts.unlockImage = &unlockImage.AddComponent<engine::Image>();
+    unlockImage.SetActive(false);
+    auto& unlockText = UiFactory::MakeLabel(world, overlay, "Unlock", {30, H() * 0.41f, W() - 60, 120}, "", 26);
+    unlockText.Object().SetActive(false);
+    parts.unlockText = &unlockText;
+    parts.pictures = [](std::string_view name) { return PictureNamed(name); };
+
+    engine::Button* next = nullptr;
+    Buttons(world, overlay, H() * 0.58f,
+            {{data.nextLevel, &GameManager::StartNextLevel}, {data.restart, &GameManager::Restart},
+             {data.backToMenu, &GameManager::BackToMenu}},
+            &next);
+    parts.nextLevelButton = next;
+    overlay.AddComponent<PostGameOverlay>(std::move(parts));
+    return overlay;
+}
+
+} // namespace
+
+void BuildGameOverlays(engine::World& world, CombatField& field) {
+    const GameOverlaysData data = GameOverlaysData::Load();
+    GameManager& game = *field.gameManager;
+    game.Object().AddComponent<LevelManager>();   // disabled until the start sequence enables it
+
+    auto& voice = world.CreateObject("Commentator");
+    voice.AddComponent<engine::AudioSource>().SetGroup(engine::MixerGroup::Voice);
+    auto clips = [](const std::vector<std::string>& names) {
+        std::vector<Commentator::Clip> out;
+        for (const auto& n : names) {
+            if (auto clip = engine::Resources::Global().LoadAudioClip("Voice Lines", n)) out.push_back(std::move(clip));
+        }
+        return out;
+    };
+    game.SetCommentator(&voice.AddComponent<Commentator>(clips(data.goodPerformance), clips(data.badPerformance)));
+
+    auto& canvas = UiFactory::MakeCanvas(world, "Game UI", 10);
+    auto& intro = BuildIntro(world, canvas, data, field.camera);
+    auto& hud = BuildHud(world, canvas, data);
+
+    auto& pause = Overlay(world, canvas, "Pause Overlay", {0, 0, 0, 0.6f});
+    Title(world, pause, data.pauseTitle, H() * 0.2f);
+    Buttons(world, pause, H() * 0.4f,
+            {{data.resume, &GameManager::ResumeGame}, {data.restart, &GameManager::Restart},
+             {data.backToMenu, &GameManager::BackToMenu}});
+    pause.AddComponent<ReadOnShow>(0.6f);
+
+    auto& dead = Overlay(world, canvas, "Dead Overlay", {0.15f, 0, 0, 0.7f});
+    Title(world, dead, data.deadTitle, H() * 0.2f);
+    Buttons(world, dead, H() * 0.4f, {{data.restart, &GameManager::Restart}, {data.backToMenu, &GameManager::BackToMenu}});
+    dead.AddComponent<ReadOnShow>(1.2f);
+
+    auto& postGame = BuildPostGame(world, canvas, data);
+
+    // The endless results page comes with the endless director; until then it names the end and
+    // offers the way on.
+    auto& postEndless = Overlay(world, canvas, "Post Endless Overlay", {0.02f, 0.02f, 0.06f, 0.75f});
+    Title(world, postEndless, data.endlessTitle, H() * 0.2f);
+    Buttons(world, postEndless, H() * 0.4f,
+            {{data.restart, &GameManager::Restart}, {data.backToMenu, &GameManager::BackToMenu}});
+    postEndless.AddComponent<ReadOnShow>(1.0f);
+
+    auto& ui = canvas.AddComponent<UI>();
+    ui.SetOverlays({&postGame, &pause, &hud, &dead, &intro.Object(), &postEndless});
+    game.SetUI(&ui);
+    game.SetIntroOverlay(&intro);
+}
+
+} // namespace earshot

@@ -1,0 +1,163 @@
+#include "ui/game/GameplayOverlay.h"
+
+#include <cmath>
+
+#include "content/Level.h"
+#include "content/Preferences.h"
+#include "core/App.h"
+#include "core/GameManager.h"
+#include "engine/accessibility/ScreenReader.h"
+#include "engine/app/Trace.h"
+#include "engine/input/InputRouter.h"
+#include "engine/platform/Platform.h"
+#include "engine/math/MathUtil.h"
+#include "engine/time/FrameTime.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/OverlayGroup.h"
+#include "player/Player.h"
+#include "player/Score.h"
+#include "ui/game/SuperGaugeProgress.h"
+
+namespace earshot {
+
+std::string GameplayOverlay::PadScore(int points) {
+    std::string digits = std::to_string(points);
+    if (digits.size() < static_cast<size_t>(SCORE_DIGITS)) digits.insert(0, SCORE_DIGITS - digits.size(), '0');
+    return digits;
+}
+
+int GameplayOverlay::RolledScore(int target, int snapshot, float timeLeft) {
+    if (timeLeft <= 0) return target;
+    const float t = std::pow(timeLeft / SCORE_TRANSITION, 5.0f);
+    return engine::RoundToInt(engine::Lerp(static_cast<float>(target), static_cast<float>(snapshot), t));
+}
+
+std::string GameplayOverlay::SpokenGaugeText(std::string_view label) {
+    std::string out;
+    for (char c : label) {
+        if (c == 's') out += "seconds";
+        else out.push_back(c);
+    }
+    return out;
+}
+
+void GameplayOverlay::Awake() {
+    canvasGroup = GetComponent<engine::OverlayGroup>();
+    if (parts.livesCount) livesCountFormat = parts.livesCount->Format();
+    if (parts.score) scoreFormat = parts.score->Format();
+}
+
+void GameplayOverlay::Start() {
+    auto* game = GameManager::Instance();
+    const auto& level = App::SelectedLevel();
+    if (parts.spellCue) parts.spellCue->SetActive(App::Preferences().ShowSpellCue());
+    auto* scoreDisplay = parts.scoreDisplay ? parts.scoreDisplay : (parts.score ? &parts.score->Object() : nullptr);
+    if (scoreDisplay) scoreDisplay->SetActive(game && game->IsEndlessMode());
+    if (parts.superGaugeProgress) parts.superGaugeProgress->Object().SetActive(level && level->EnableSuperSpell);
+    if (canvasGroup) canvasGroup->SetAlpha(0);
+}
+
+void GameplayOverlay::OnEnable() {
+    StartRoutine(FadeIn(parts.fadeInDuration));
+    if (auto* platform = engine::Platform::Current(); platform && !keysSubscribed) {
+        keyListener = platform->Input().OnGameKey.Add([this](engine::Key key) {
+            switch (key) {
+            case engine::Key::Digit1: ReadLivesOnHover(); break;
+            case engine::Key::Digit2: ReadScoreOnHover(); break;
+            case engine::Key::Digit3: ReadSuperGaugeOnHover(); break;
+            default: break;
+            }
+        });
+        keysSubscribed = true;
+    }
+    auto* game = GameManager::Instance();
+    if (game && game->IsEndlessMode()) {
+        scoreAnimation = StartRoutine(AnimateScore());
+        scoreAnimationStarted = true;
+    }
+}
+
+void GameplayOverlay::OnDisable() {
+    if (keysSubscribed) {
+        if (auto* platform = engine::Platform::Current()) platform->Input().OnGameKey.Remove(keyListener);
+        keysSubscribed = false;
+    }
+    if (scoreAnimationStarted) {
+        StopRoutine(scoreAnimation);
+        scoreAnimationStarted = false;
+    }
+    if (canvasGroup) canvasGroup->SetAlpha(1);
+}
+
+void GameplayOverlay::LateUpdate() {
+    auto* game = GameManager::Instance();
+    if (!game || !parts.livesCount) return;
+    parts.livesCount->SetText(engine::FormatText(livesCountFormat, game->Player().Lives()));
+}
+
+engine::Routine GameplayOverlay::FadeIn(float duration) {
+    float t = 0;
+    for (;;) {
+        t += Time().DeltaTime();
+        if (t < duration) {
+            if (canvasGroup) canvasGroup->SetAlpha(t / duration);
+            co_await engine::NextFrame{};
+            continue;
+        }
+        if (canvasGroup) canvasGroup->SetAlpha(1);
+        co_return;
+    }
+}
+
+engine::Routine GameplayOverlay::AnimateScore() {
+    auto& score = GameManager::Instance()->Score();
+    int target = score.Points();
+    int displayed = target;
+    int snapshot = target;
+    float timeLeft = 0;
+    for (;;) {
+        if (score.Points() != target) {
+            target = score.Points();
+            snapshot = displayed;
+            timeLeft = SCORE_TRANSITION;
+        }
+        timeLeft -= Time().UnscaledDeltaTime();
+        displayed = RolledScore(target, snapshot, timeLeft);
+        if (parts.score) parts.score->SetText(engine::FormatText(scoreFormat, PadScore(displayed)));
+        co_await engine::NextFrame{};
+    }
+}
+
+std::string GameplayOverlay::LivesReadout() const {
+    auto* game = GameManager::Instance();
+    return engine::FormatText("Lives: {0}", game ? game->Player().Lives() : 0);
+}
+
+std::string GameplayOverlay::SuperGaugeReadout() const {
+    return "Super Gauge: " + SpokenGaugeText(parts.superGaugeProgress ? parts.superGaugeProgress->Text() : "");
+}
+
+std::string GameplayOverlay::ScoreReadout() const {
+    auto* game = GameManager::Instance();
+    const int points = game ? game->Score().Points() : 0;
+    auto* reader = engine::ScreenReader::Current();
+    return "Score: " + (reader ? reader->FormatInteger(points) : std::to_string(points));
+}
+
+void GameplayOverlay::ReadOnHover(const std::string& textToSpeak) {
+    engine::Trace::Event("readout").Str("text", textToSpeak).Write();
+    auto* reader = engine::ScreenReader::Current();
+    if (!reader) return;
+    reader->StopSpeaking();
+    engine::SpeakOptions options;
+    options.interruptible = true;
+    options.allowVoiceOver = true;
+    options.interruptsElements = true;
+    reader->Speak(textToSpeak, options);
+}
+
+void GameplayOverlay::ReadLivesOnHover() { ReadOnHover(LivesReadout()); }
+void GameplayOverlay::ReadSuperGaugeOnHover() { ReadOnHover(SuperGaugeReadout()); }
+void GameplayOverlay::ReadScoreOnHover() { ReadOnHover(ScoreReadout()); }
+
+} // namespace earshot

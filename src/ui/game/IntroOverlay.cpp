@@ -1,0 +1,150 @@
+#include "ui/game/IntroOverlay.h"
+
+#include <algorithm>
+
+#include "audio/Audio.h"
+#include "content/Level.h"
+#include "content/Preferences.h"
+#include "core/App.h"
+#include "core/GameManager.h"
+#include "core/LevelManager.h"
+#include "engine/anim/Animator.h"
+#include "engine/time/FrameTime.h"
+#include "engine/app/Trace.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "player/Commentator.h"
+
+namespace earshot {
+
+const IntroOverlay::Face* IntroOverlay::ChooseFace(const std::vector<Face>& faces, std::string_view introFace) {
+    if (faces.empty()) return nullptr;
+    if (!introFace.empty()) {
+        for (auto& face : faces) {
+            if (face.name == introFace) return &face;
+        }
+    }
+    return &faces.front();
+}
+
+int IntroOverlay::Utf16Length(std::string_view utf8) {
+    int units = 0;
+    for (unsigned char c : utf8) {
+        if ((c & 0xC0) == 0x80) continue;   // continuation byte
+        units += c >= 0xF0 ? 2 : 1;         // a four-byte sequence is a surrogate pair
+    }
+    return units;
+}
+
+float IntroOverlay::FaceTime(std::string_view levelName) {
+    const float length = static_cast<float>(Utf16Length(levelName));
+    return (std::max(1.0f, length / 5.0f * 0.33f) + 3.0f) * 0.5f;
+}
+
+void IntroOverlay::Awake() {
+    const auto& level = App::SelectedLevel();
+    if (const Face* face = ChooseFace(parts.introFaces, level ? std::string_view(level->IntroFace) : "")) {
+        if (parts.introFaceAnimator) {
+            if (auto* image = parts.introFaceAnimator->GetComponent<engine::Image>()) image->SetPicture(face->picture);
+        }
+    }
+    if (parts.skipIntroButton) {
+        skipButton = parts.skipIntroButton;
+        skipListener = parts.skipIntroButton->OnClick.Add([this] { HandleSkip(); });
+    }
+}
+
+void IntroOverlay::Start() {
+    if (!introFinished) sequence = StartRoutine(IntroSequence());
+}
+
+void IntroOverlay::EndNow() {
+    if (introFinished) return;
+    StopRoutine(sequence);
+    if (parts.cameraAnimator) parts.cameraAnimator->SetEnabled(false);
+    introFinished = true;
+}
+
+void IntroOverlay::OnDestroy() {
+    if (auto* button = skipButton.Get()) button->OnClick.Remove(skipListener);
+}
+
+void IntroOverlay::HandleSkip() {
+    skipIntro = true;
+    engine::Trace::Event("intro_skipped").Write();
+    if (auto* game = GameManager::Instance()) game->Commentator().Stop();
+}
+
+engine::Routine IntroOverlay::IntroSequence() {
+    auto& game = *GameManager::Instance();
+    const auto selected = App::SelectedLevel();
+    const std::string levelText = selected->Name;
+    auto setSpeed = [](engine::Animator* a, float speed) {
+        if (a) a->SetSpeed(speed);
+    };
+    auto showSkip = [this](bool shown) {
+        if (auto* button = skipButton.Get()) button->Object().SetActive(shown);
+    };
+
+    // 1. The name is written and everything waits, frozen.
+    if (parts.levelNameAnimator) {
+        if (auto* label = parts.levelNameAnimator->GetComponent<engine::Label>()) label->SetText(levelText);
+    }
+    showSkip(false);
+    setSpeed(parts.levelNameAnimator, 0);
+    setSpeed(parts.introFaceAnimator, 0);
+    setSpeed(parts.letterboxAnimator, 0);
+    co_await engine::WaitSeconds(0.25);
+
+    // 2. Letterbox in.
+    setSpeed(parts.letterboxAnimator, 1);
+    App::Audio().PlaySfx("Swoosh 02", 1);
+    co_await engine::WaitSeconds(0.4);
+
+    // 3. The name comes in.
+    setSpeed(parts.levelNameAnimator, 1);
+    co_await engine::WaitSeconds(LETTERBOX_TRANSITION);
+
+    // 4. The intro lines, and the skip button for a level started before.
+    bool hasVoiceLines = false;
+    auto& commentator = game.Commentator();
+    for (const auto& line : game.LevelManager().Level()->IntroVoiceLines) {
+        if (line.empty()) continue;
+        commentator.SayVoiceLine(line, !hasVoiceLines, 0);
+        hasVoiceLines = true;
+    }
+    if (hasVoiceLines && App::Preferences().LevelsTriedProgress() >= selected->Index && !game.IsEndlessMode()) {
+        showSkip(true);
+    }
+    setSpeed(parts.introFaceAnimator, 1);
+    engine::Trace::Event("intro").Str("level", levelText).Bool("voiceLines", hasVoiceLines).Write();
+
+    // 5-6. The face is shown for a while, unless the player skips.
+    float faceTime = FaceTime(levelText);
+    while (faceTime > 0 && !skipIntro) {
+        faceTime -= Time().DeltaTime();
+        co_await engine::NextFrame{};
+    }
+
+    // 7. Then as long as the commentator speaks.
+    if (hasVoiceLines) {
+        co_await engine::WaitWhile([&commentator] { return commentator.IsSpeaking(); });
+        showSkip(false);
+    }
+
+    // 8-9. Out.
+    if (parts.introFaceAnimator) parts.introFaceAnimator->SetTrigger("Out");
+    co_await engine::WaitSeconds(1);
+    if (parts.letterboxAnimator) parts.letterboxAnimator->SetTrigger("Out");
+    if (parts.levelNameAnimator) parts.levelNameAnimator->SetTrigger("Out");
+    App::Audio().PlaySfx(game.IsEndlessMode() ? "Start 02" : "Start 01", 0.2f);
+    co_await engine::WaitSeconds(1);
+
+    // 10. Done.
+    if (parts.cameraAnimator) parts.cameraAnimator->SetEnabled(false);
+    introFinished = true;
+    engine::Trace::Event("intro_finished").Write();
+}
+
+} // namespace earshot

@@ -1,0 +1,77 @@
+#pragma once
+// Closes a won story level: names the level, reveals the stars one by one with a sound each (or,
+// for a tutorial that unlocks something, shows what was unlocked), and offers the next level when
+// there is one. When the screen is complete it is handed to the screen reader, read from the top.
+//
+// The reveal runs in real time, so it does not depend on the game's time scale: with three star
+// images the first appears 3 s after the overlay is shown, one more each second, and reading
+// starts 1 s after the last.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/events/Event.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Weak.h"
+
+namespace engine {
+class AccessibleElement;
+class Button;
+class Image;
+class Label;
+class OverlayGroup;
+class Picture;
+} // namespace engine
+
+namespace earshot {
+
+class PostGameOverlay : public engine::ComponentOf<PostGameOverlay> {
+public:
+    using PictureLoader = std::function<std::shared_ptr<const engine::Picture>(std::string_view name)>;
+
+    struct Parts {
+        engine::Label* levelCompletedText = nullptr;     // with an AccessibleElement; {0} = level name
+        std::shared_ptr<const engine::Picture> star;      // a won star
+        engine::SceneObject* starContainer = nullptr;     // star images as children; accessible {0} count, {1} word
+        engine::Image* unlockImage = nullptr;
+        engine::Label* unlockText = nullptr;              // with an AccessibleElement
+        engine::Button* nextLevelButton = nullptr;        // with an AccessibleElement
+        PictureLoader pictures;                           // unlock pictures by name
+    };
+
+    // Seconds of real time: before the first star, between stars, then before reading; and before
+    // reading an unlock.
+    static constexpr float FIRST_STAR_DELAY = 2.0f;
+    static constexpr float STAR_INTERVAL = 1.0f;
+    static constexpr float READ_AFTER_STARS = 1.0f;
+    static constexpr float READ_AFTER_UNLOCK = 4.0f;
+
+    PostGameOverlay() = default;
+    explicit PostGameOverlay(Parts parts) : parts(std::move(parts)) {}
+
+    // The screen reader was switched on or off while the overlay is shown. The input router already
+    // keeps fingers on the reader's gestures while it is on, so the overlay's controls stay usable
+    // by pointer (sighted players click them in both modes).
+    void AccessibilityModeChanged(bool enabled);
+
+    static std::string WithoutLineBreaks(std::string_view text);
+    // "1 star", "3 stars": the word for a count.
+    static const char* StarWord(int count) { return count > 1 ? "stars" : "star"; }
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    engine::Routine RevealStars(int starFlags);
+    engine::AccessibleElement* Accessible(engine::Component* c) const;
+
+    Parts parts;
+    engine::OverlayGroup* canvasGroup = nullptr;
+    engine::ListenerHandle modeListener;
+    bool modeRegistered = false;
+};
+
+} // namespace earshot

@@ -1,0 +1,46 @@
+#pragma once
+// The HUD's super gauge display: a fill, a number and a "hold to activate" hint. While super mode
+// runs it shows the time left ("4.5s"); otherwise the charge in whole points, with the hint once the
+// gauge can be used. It reads the player's gauge after all updates of each frame.
+#include <string>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Weak.h"
+
+namespace engine {
+class Image;
+class Label;
+} // namespace engine
+
+namespace earshot {
+
+class SuperGauge;
+
+class SuperGaugeProgress : public engine::ComponentOf<SuperGaugeProgress> {
+public:
+    struct Parts {
+        engine::Image* superSpell = nullptr;        // fill 0 to 1
+        engine::Label* progressText = nullptr;      // its configured text is a format, {0} = whole points
+        engine::SceneObject* holdToActivate = nullptr;
+    };
+
+    SuperGaugeProgress() { ReceiveUpdates(false, true); }
+    explicit SuperGaugeProgress(Parts parts) : parts(parts) { ReceiveUpdates(false, true); }
+
+    // The label's current text.
+    std::string Text() const;
+
+    // "4.5s": the time left in super mode, one decimal and a trailing s.
+    static std::string SecondsText(float seconds);
+
+protected:
+    void Start() override;
+    void LateUpdate() override;
+
+private:
+    Parts parts;
+    std::string progressTextFormat;
+    engine::Weak<SuperGauge> superGauge;
+};
+
+} // namespace earshot

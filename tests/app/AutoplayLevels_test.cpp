@@ -1,0 +1,75 @@
+// Every shipped level, played to its end by the autoplay bot through the executable, headless, as
+// `earshot --headless --autoplay --level N --report r.json` would be run by hand. The bot must win
+// each one, and earn all three stars wherever the level gives stars. Two seeds per level, since
+// the waves draw their enemies and lanes at random.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "content/Levels.h"
+#include "engine/log/Log.h"
+#include "engine/resources/Resources.h"
+#include "support/TempDir.h"
+
+namespace {
+
+std::filesystem::path BakedAssets() {
+    const char* assets = std::getenv("EARSHOT_TEST_ASSETS");
+    return assets ? std::filesystem::path(assets) : std::filesystem::path(EARSHOT_BUILD_ASSETS_DIR);
+}
+
+struct LevelRun {
+    std::shared_ptr<const earshot::Level> level;
+    int seed;
+    std::filesystem::path report;
+};
+
+TEST(AutoplayLevels, TheBotWinsEveryShippedLevelWithEveryStarItGives) {
+    engine::Log::SetQuiet(true);
+    engine::Resources assets(BakedAssets());
+    earshot::Levels catalogue;
+    catalogue.Load(assets);
+    const auto levels = catalogue.GetLevels();
+    ASSERT_GE(levels.size(), 9u) << "three tutorials and at least six story levels";
+
+    testing_support::TempDir dir;
+    std::vector<LevelRun> runs;
+    std::string script;
+    for (const auto& level : levels) {
+        for (int seed : {1, 2}) {
+            const std::string tag = std::to_string(level->Index) + "-" + std::to_string(seed);
+            LevelRun run{level, seed, dir.Path() / ("report-" + tag + ".json")};
+            // All runs at once: each is a single-threaded process, and the slowest sets the pace.
+            script += "'" + std::string(EARSHOT_EXECUTABLE) + "' --headless --autoplay --screen-reader on --assets '" +
+                      assets.Root().string() + "' --data-dir '" + (dir.Path() / ("data-" + tag)).string() +
+                      "' --seed " + std::to_string(seed) + " --level " + std::to_string(level->Index) + " --report '" +
+                      run.report.string() + "' > /dev/null 2>&1 &\n";
+            runs.push_back(std::move(run));
+        }
+    }
+    script += "wait\n";
+    ASSERT_EQ(std::system(script.c_str()), 0);
+
+    for (const auto& run : runs) {
+        const std::string what = "level " + std::to_string(run.level->Index) + " (" + run.level->Name + "), seed " +
+                                 std::to_string(run.seed);
+        std::ifstream in(run.report);
+        ASSERT_TRUE(in) << what << ": no report";
+        const auto report = nlohmann::json::parse(in);
+        EXPECT_EQ(report["result"], "won") << what << "\n" << report.dump(2);
+        EXPECT_EQ(report["levelIndex"], run.level->Index) << what;
+        EXPECT_EQ(report["livesLost"], 0) << what;
+        if (run.level->CanGetStars()) {
+            EXPECT_EQ(report["stars"]["flags"], 7) << what << ": all three stars\n" << report.dump(2);
+        } else {
+            EXPECT_EQ(report["stars"]["flags"], 0) << what << ": a tutorial grants an unlock, not stars";
+        }
+    }
+}
+
+} // namespace

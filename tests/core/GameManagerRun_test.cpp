@@ -1,0 +1,137 @@
+// The game scene controller's run: the start sequence, pause and resume, the end of a run, and the
+// screen reader's pause gesture and mode changes, in the real game scene.
+#include "core/GameManager.h"
+
+#include <gtest/gtest.h>
+
+#include "support/StoryWorld.h"
+
+namespace {
+
+using testing_support::StoryWorld;
+using Strings = std::vector<std::string>;
+
+TEST(GameManagerRun, PauseAndResumeCarryTheirSoundSnapshotTimeScaleOverlayAndReading) {
+    StoryWorld w(StoryWorld::SimpleLevel());
+    ASSERT_TRUE(w.UntilPlaying());
+    EXPECT_TRUE(w.Reader().IsReadingPaused()) << "swipes go to the game while playing";
+
+    auto mark = StoryWorld::Mark();
+    w.Game()->PauseGame();
+    w.Game()->PauseGame();   // a second request changes nothing
+    EXPECT_TRUE(w.Game()->Paused());
+    EXPECT_FALSE(w.Game()->InGameplay());
+    EXPECT_EQ(w.TimeScale(), 0.0f);
+    EXPECT_FALSE(w.Player().Spellcaster().Enabled());
+    EXPECT_FALSE(w.Reader().IsReadingPaused());
+    EXPECT_EQ(StoryWorld::SfxSince(mark), Strings{"Pause"});
+    EXPECT_EQ(StoryWorld::SnapshotsSince(mark), Strings{"Pause"});
+    EXPECT_EQ(StoryWorld::OverlaysSince(mark), Strings{"Pause"});
+    const double frozen = w.world.Time().GameTime();
+    w.Seconds(2);
+    EXPECT_EQ(w.world.Time().GameTime(), frozen) << "game time stands still";
+
+    mark = StoryWorld::Mark();
+    w.Game()->ResumeGame();
+    w.Game()->ResumeGame();
+    EXPECT_TRUE(w.Game()->InGameplay());
+    EXPECT_EQ(w.TimeScale(), 1.0f);
+    EXPECT_TRUE(w.Player().Spellcaster().Enabled());
+    EXPECT_TRUE(w.Reader().IsReadingPaused());
+    EXPECT_EQ(StoryWorld::SfxSince(mark), Strings{"Resume"});
+    EXPECT_EQ(StoryWorld::SnapshotsSince(mark), Strings{"Default"});
+    EXPECT_EQ(StoryWorld::OverlaysSince(mark), Strings{"Gameplay"});
+}
+
+TEST(GameManagerRun, ThePauseGestureIsIgnoredDuringTheIntroAndAfterTheEnd) {
+    StoryWorld w(StoryWorld::SimpleLevel());
+    w.Seconds(1);
+    ASSERT_FALSE(w.Intro().IntroFinished());
+    w.Reader().RaisePauseGesture();
+    EXPECT_FALSE(w.Game()->Paused()) << "no pause during the intro";
+
+    ASSERT_TRUE(w.UntilPlaying());
+    w.Reader().RaisePauseGesture();
+    EXPECT_TRUE(w.Game()->Paused());
+    w.Reader().RaisePauseGesture();
+    EXPECT_FALSE(w.Game()->Paused()) << "the gesture toggles";
+
+    w.Game()->EndGame();
+    w.Reader().RaisePauseGesture();
+    EXPECT_FALSE(w.Game()->Paused()) << "after the end of the run the gesture is no longer heard";
+}
+
+TEST(GameManagerRun, ThePauseGestureIsIgnoredAfterGameOver) {
+    StoryWorld w(StoryWorld::SimpleLevel());
+    ASSERT_TRUE(w.UntilPlaying());
+    auto mark = StoryWorld::Mark();
+    w.Player().TakeDamage(w.Player().Lives());
+    ASSERT_TRUE(w.RunUntil([&] { return w.Game()->RunEnded(); }, 3));
+    EXPECT_EQ(w.Game()->Result(), earshot::RunResult::Lost);
+    EXPECT_EQ(w.TimeScale(), 0.0f);
+    EXPECT_FALSE(w.Reader().IsReadingPaused());
+    EXPECT_FALSE(w.Player().Object().ActiveSelf());
+    auto sfx = StoryWorld::SfxSince(mark);
+    EXPECT_NE(std::find(sfx.begin(), sfx.end(), "Defeat 01"), sfx.end());
+    EXPECT_EQ(StoryWorld::OverlaysSince(mark), Strings{"Dead"});
+    w.Reader().RaisePauseGesture();
+    EXPECT_FALSE(w.Game()->Paused());
+}
+
+TEST(GameManagerRun, EndGameOnAPausedRunResumesItFirst) {
+    StoryWorld w(StoryWorld::SimpleLevel());
+    ASSERT_TRUE(w.UntilPlaying());
+    w.Game()->PauseGame();
+    auto mark = StoryWorld::Mark();
+    w.Game()->EndGame();
+    EXPECT_EQ(StoryWorld::SfxSince(mark), Strings{"Resume"});
+    EXPECT_EQ(StoryWorld::SnapshotsSince(mark), (Strings{"Default", "Pause"}));
+    EXPECT_EQ(StoryWorld::OverlaysSince(mark), (Strings{"Gameplay", "PostGame"}));
+    EXPECT_FALSE(w.Game()->Paused());
+    EXPECT_FALSE(w.Game()->Playing());
+    EXPECT_EQ(w.TimeScale(), 1.0f) << "a story run ends with the clock running (the results are animated)";
+    EXPECT_EQ(w.Game()->Result(), earshot::RunResult::Won);
+}
+
+TEST(GameManagerRun, SwitchingTheScreenReaderPausesOnlyARunThatIsPlaying) {
+    StoryWorld w(StoryWorld::SimpleLevel());
+    w.Seconds(1);
+    w.Reader().SetEnabled(false);
+    EXPECT_FALSE(w.Game()->Paused()) << "during the intro nothing happens";
+    ASSERT_TRUE(w.UntilPlaying());
+    w.Reader().SetEnabled(true);
+    EXPECT_TRUE(w.Game()->Paused());
+    EXPECT_FALSE(w.Reader().IsReadingPaused());
+    w.Game()->ResumeGame();
+    w.Game()->EndGame();
+    w.Reader().SetEnabled(false);
+    EXPECT_FALSE(w.Game()->Paused()) << "after the end nothing happens";
+}
+
+TEST(GameManagerRun, TheLevelsSoundIsSetUpFromItsFields) {
+    auto level = StoryWorld::SimpleLevel();
+    level.Environment = "Forest";
+    level.Ambience = "";
+    level.Music = "";
+    StoryWorld w(level);
+    auto ambience = StoryWorld::Lines("ambience");
+    ASSERT_FALSE(ambience.empty());
+    EXPECT_EQ(ambience.back()["name"], "Forest") << "an empty ambience plays the environment's";
+    for (auto& line : StoryWorld::Lines("music")) EXPECT_NE(line.value("action", ""), "play") << line.dump();
+}
+
+TEST(GameManagerRun, ResumingDuringTheOutroReturnsToTheOutroMix) {
+    auto level = StoryWorld::SimpleLevel();
+    level.OutroVoiceLines = {"Level 04 Outro"};
+    StoryWorld w(level);
+    ASSERT_TRUE(w.UntilPlaying());
+    ASSERT_TRUE(w.RunUntil([&] { return !w.LiveEnemies().empty(); }, 5));
+    w.KillAllLive();
+    ASSERT_TRUE(w.RunUntil([&] { return w.Level().InOutro(); }, 10));
+    w.Game()->PauseGame();
+    auto mark = StoryWorld::Mark();
+    w.Game()->ResumeGame();
+    EXPECT_EQ(StoryWorld::SnapshotsSince(mark), Strings{"IntroOutro"});
+}
+
+} // namespace
