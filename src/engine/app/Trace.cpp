@@ -67,8 +67,13 @@ bool Trace::Open(const std::string& path) {
     auto& s = State();
     if (s.file) std::fclose(s.file);
     s.file = std::fopen(path.c_str(), "w");
-    if (!s.file) Log::Warning("cannot write the trace file '" + path + "'; running without a trace");
-    return s.file != nullptr;
+    if (!s.file) {
+        Log::Warning("cannot write the trace file '" + path + "'; running without a trace");
+        return false;
+    }
+    // Line by line, so a tool can follow the trace while the game runs (a few lines per frame).
+    std::setvbuf(s.file, nullptr, _IOLBF, 1 << 14);
+    return true;
 }
 
 void Trace::StartCapture() {
