@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/input/InputRouter.h"
 #include "support/StoryWorld.h"
 
 namespace {
@@ -132,6 +133,28 @@ TEST(GameManagerRun, ResumingDuringTheOutroReturnsToTheOutroMix) {
     auto mark = StoryWorld::Mark();
     w.Game()->ResumeGame();
     EXPECT_EQ(StoryWorld::SnapshotsSince(mark), Strings{"IntroOutro"});
+}
+
+TEST(GameManagerRun, ThePauseOverlayIsReadAndWorkedFromTheKeyboard) {
+    StoryWorld w(StoryWorld::SimpleLevel());
+    ASSERT_TRUE(w.UntilPlaying());
+    auto press = [&](engine::Key key) {
+        w.platform.Input().Handle(engine::KeyEvent{key, true, false, false}, w.world.Time().RealTime());
+        w.platform.Input().Handle(engine::KeyEvent{key, false, false, false}, w.world.Time().RealTime());
+        w.Frames(1);
+    };
+    press(engine::Key::P);
+    ASSERT_TRUE(w.Game()->Paused());
+    w.Voice().Clear();
+    w.Seconds(2);
+    const auto said = w.Voice().Texts();
+    EXPECT_NE(std::find(said.begin(), said.end(), "Paused"), said.end());
+    EXPECT_NE(std::find(said.begin(), said.end(), "Resume, button"), said.end());
+    press(engine::Key::Home);    // the first element, the title
+    press(engine::Key::Down);    // "Resume"
+    press(engine::Key::Enter);
+    EXPECT_FALSE(w.Game()->Paused());
+    EXPECT_TRUE(w.Game()->InGameplay());
 }
 
 } // namespace
