@@ -3,14 +3,17 @@
 #include <cassert>
 
 #include "audio/Audio.h"
+#include "audio/Fog.h"
 #include "content/Level.h"
 #include "core/App.h"
+#include "core/WornHat.h"
 #include "core/GameTrace.h"
 #include "core/LevelManager.h"
 #include "core/MixerSnapshot.h"
 #include "enemies/EnemyManager.h"
 #include "engine/accessibility/ScreenReader.h"
 #include "engine/app/Trace.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/World.h"
 #include "player/Commentator.h"
 #include "player/Performance.h"
@@ -79,9 +82,20 @@ void GameManager::Awake() {
     isEndlessMode = level->Index == Level::ENDLESS_INDEX;
     audio.PlayAmbience(level->Ambience.empty() ? level->Environment : level->Ambience);
     if (!level->Music.empty()) audio.PlayMusic(level->Music);
+    fog = GetComponent<earshot::Fog>();
+    if (fog) fog->SetupFog(level->FogColor, level->FogDistance);
 }
 
 void GameManager::Start() {
+    // The night hood: an endless run heard only, on a black screen. Done before the first frame,
+    // once the scene's camera is live (and after the fog has given it its colour).
+    if (isEndlessMode && WornHatId() == NIGHT_HOOD_HAT_ID) {
+        if (auto* camera = engine::Camera::Main(GetWorld())) {
+            camera->SetBackgroundColor({0, 0, 0, 1});
+            camera->SetCullingMask(0);
+        }
+        if (fog) fog->DisableFog();
+    }
     if (!gameplayBegun) startSequence = StartRoutine(StartSequence());
 }
 

@@ -32,6 +32,7 @@ namespace earshot {
 
 class Commentator;
 class EnemyManager;
+class Fog;
 class IntroOverlay;
 class LevelManager;
 class Performance;
@@ -41,6 +42,9 @@ class UI;
 
 class GameManager : public engine::ComponentOf<GameManager> {
 public:
+    // The hat whose endless runs are played on a black screen.
+    static constexpr int NIGHT_HOOD_HAT_ID = 99;
+
     // The one live controller, or nullptr. A controller whose object has been destroyed (with the
     // previous game scene) counts as absent.
     static GameManager* Instance();
@@ -58,6 +62,8 @@ public:
     earshot::Player& Player() const;
     earshot::Commentator& Commentator() const;
     earshot::LevelManager& LevelManager() const;
+    // The scene's fog, when the scene has one (found on the controller's object).
+    earshot::Fog* Fog() const { return fog; }
     bool HasPlayer() const { return player.Get() != nullptr; }
 
     bool IsEndlessMode() const { return isEndlessMode; }
@@ -118,6 +124,7 @@ private:
     bool playing = false;
     earshot::EnemyManager* enemyManager = nullptr;
     earshot::LevelManager* levelManager = nullptr;
+    earshot::Fog* fog = nullptr;
     earshot::Score* score = nullptr;
     earshot::Performance* performance = nullptr;
     bool isEndlessMode = false;

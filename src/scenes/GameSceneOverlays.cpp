@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 
+#include "audio/Fog.h"
 #include "core/GameManager.h"
 #include "core/LevelManager.h"
 #include "engine/accessibility/AccessibleElement.h"
@@ -236,6 +237,7 @@ void BuildGameOverlays(engine::World& world, CombatField& field) {
     const GameOverlaysData data = GameOverlaysData::Load();
     GameManager& game = *field.gameManager;
     game.Object().AddComponent<LevelManager>();   // disabled until the start sequence enables it
+    game.Object().AddComponent<Fog>();
 
     auto& voice = world.CreateObject("Commentator");
     voice.AddComponent<engine::AudioSource>().SetGroup(engine::MixerGroup::Voice);

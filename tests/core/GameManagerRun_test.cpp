@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/InputRouter.h"
+#include "engine/render/Camera.h"
 #include "support/StoryWorld.h"
 
 namespace {
@@ -119,6 +120,22 @@ TEST(GameManagerRun, TheLevelsSoundIsSetUpFromItsFields) {
     ASSERT_FALSE(ambience.empty());
     EXPECT_EQ(ambience.back()["name"], "Forest") << "an empty ambience plays the environment's";
     for (auto& line : StoryWorld::Lines("music")) EXPECT_NE(line.value("action", ""), "play") << line.dump();
+}
+
+TEST(GameManagerRun, TheNightHoodDarkensOnlyAnEndlessRun) {
+    for (bool endless : {false, true}) {
+        auto level = endless ? earshot::Level::GenerateEndlessLevel() : StoryWorld::SimpleLevel();
+        StoryWorld w(level, 7, 99);
+        w.Frames(2);
+        auto* camera = engine::Camera::Main(w.world);
+        ASSERT_NE(camera, nullptr);
+        const auto fogColour = *engine::ParseHtmlColor(level.FogColor);
+        EXPECT_EQ(w.world.Render().fog, !endless);
+        EXPECT_EQ(camera->CullingMask() == 0, endless);
+        const engine::Color black{0, 0, 0, 1};
+        EXPECT_EQ(camera->BackgroundColor(), endless ? black : fogColour);
+        EXPECT_FLOAT_EQ(w.world.Render().fogEndDistance, level.FogDistance);
+    }
 }
 
 TEST(GameManagerRun, ResumingDuringTheOutroReturnsToTheOutroMix) {

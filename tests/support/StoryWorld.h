@@ -15,6 +15,7 @@
 
 #include "audio/Audio.h"
 #include "content/Level.h"
+#include "content/Hats.h"
 #include "content/Levels.h"
 #include "content/Preferences.h"
 #include "core/App.h"
@@ -50,8 +51,9 @@ public:
     explicit StoryWorld(int levelIndex, std::uint64_t seed = 7) : StoryWorld(seed) {
         Play(earshot::App::Levels().GetLevel(levelIndex));
     }
-    // A level record made by the test.
-    explicit StoryWorld(earshot::Level level, std::uint64_t seed = 7) : StoryWorld(seed) {
+    // A level record made by the test, played with the hat of that Id (0: the catalogue's first).
+    explicit StoryWorld(earshot::Level level, std::uint64_t seed = 7, int hatId = 0) : StoryWorld(seed) {
+        if (hatId != 0) earshot::App::SetSelectedHat(earshot::App::Hats().GetHat(hatId));
         Play(std::make_shared<const earshot::Level>(std::move(level)));
     }
     StoryWorld(const StoryWorld&) = delete;
