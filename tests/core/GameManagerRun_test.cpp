@@ -175,3 +175,23 @@ TEST(GameManagerRun, ThePauseOverlayIsReadAndWorkedFromTheKeyboard) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(GameManagerRun, AfterThePauseOverlayIsReadEnterResumesInsteadOfLeaving) {
+    StoryWorld w(StoryWorld::SimpleLevel());
+    ASSERT_TRUE(w.UntilPlaying());
+    auto press = [&](engine::Key key) {
+        w.platform.Input().Handle(engine::KeyEvent{key, true, false, false}, w.world.Time().RealTime());
+        w.platform.Input().Handle(engine::KeyEvent{key, false, false, false}, w.world.Time().RealTime());
+        w.Frames(1);
+    };
+    press(engine::Key::P);
+    ASSERT_TRUE(w.Game()->Paused());
+    w.Seconds(6);   // the whole overlay has been read, down to its last button
+    press(engine::Key::Enter);
+    EXPECT_FALSE(w.Game()->Paused()) << "the focus went back to Resume after the reading";
+    EXPECT_TRUE(w.Game()->InGameplay());
+}
+
+} // namespace

@@ -81,6 +81,8 @@ public:
     void SelectElement(SceneObject& object, bool forceRepeat = false);
     void SelectElement(AccessibleElement& element, bool forceRepeat = false);
     AccessibleElement* FocusedElement() const { return focus_.Get(); }
+    // Moves the focus without a word: for putting it back where a page wants it after a read-all.
+    void PlaceFocusQuietly(AccessibleElement& element) { MoveFocus(&element, false); }
     void ClearFocus();
     void RecomputeReadingOrder();
     // The live elements in reading order.
