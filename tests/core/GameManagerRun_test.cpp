@@ -13,6 +13,13 @@ namespace {
 using testing_support::StoryWorld;
 using Strings = std::vector<std::string>;
 
+// A key pressed and released, then one frame for the game to take it.
+void PressKey(StoryWorld& w, engine::Key key) {
+    w.platform.Input().Handle(engine::KeyEvent{key, true, false, false}, w.world.Time().RealTime());
+    w.platform.Input().Handle(engine::KeyEvent{key, false, false, false}, w.world.Time().RealTime());
+    w.Frames(1);
+}
+
 TEST(GameManagerRun, PauseAndResumeCarryTheirSoundSnapshotTimeScaleOverlayAndReading) {
     StoryWorld w(StoryWorld::SimpleLevel());
     ASSERT_TRUE(w.UntilPlaying());
@@ -155,11 +162,7 @@ TEST(GameManagerRun, ResumingDuringTheOutroReturnsToTheOutroMix) {
 TEST(GameManagerRun, ThePauseOverlayIsReadAndWorkedFromTheKeyboard) {
     StoryWorld w(StoryWorld::SimpleLevel());
     ASSERT_TRUE(w.UntilPlaying());
-    auto press = [&](engine::Key key) {
-        w.platform.Input().Handle(engine::KeyEvent{key, true, false, false}, w.world.Time().RealTime());
-        w.platform.Input().Handle(engine::KeyEvent{key, false, false, false}, w.world.Time().RealTime());
-        w.Frames(1);
-    };
+    auto press = [&](engine::Key key) { PressKey(w, key); };
     press(engine::Key::P);
     ASSERT_TRUE(w.Game()->Paused());
     w.Voice().Clear();
@@ -174,18 +177,10 @@ TEST(GameManagerRun, ThePauseOverlayIsReadAndWorkedFromTheKeyboard) {
     EXPECT_TRUE(w.Game()->InGameplay());
 }
 
-} // namespace
-
-namespace {
-
 TEST(GameManagerRun, AfterThePauseOverlayIsReadEnterResumesInsteadOfLeaving) {
     StoryWorld w(StoryWorld::SimpleLevel());
     ASSERT_TRUE(w.UntilPlaying());
-    auto press = [&](engine::Key key) {
-        w.platform.Input().Handle(engine::KeyEvent{key, true, false, false}, w.world.Time().RealTime());
-        w.platform.Input().Handle(engine::KeyEvent{key, false, false, false}, w.world.Time().RealTime());
-        w.Frames(1);
-    };
+    auto press = [&](engine::Key key) { PressKey(w, key); };
     press(engine::Key::P);
     ASSERT_TRUE(w.Game()->Paused());
     w.Seconds(6);   // the whole overlay has been read, down to its last button
