@@ -10,6 +10,7 @@
 #include "engine/scene/World.h"
 #include "scenes/CombatField.h"
 #include "scenes/ConfigValues.h"
+#include "scenes/PositionalLoop.h"
 #include "scenes/SfxLibrary.h"
 #include "ui/field/EnemyView.h"
 
@@ -26,13 +27,7 @@ std::vector<Enemy*> BuildEnemyTemplates(engine::World& world, const CombatConfig
         }
         engine::SceneObject& t = world.CreateTemplate(d.name);
 
-        auto& source = t.AddComponent<engine::AudioSource>();
-        source.SetClip(sfx.Get(d.loop, what));
-        source.SetLoop(true);
-        source.SetPositional(true);
-        source.SetDistances(audio.minDistance, audio.maxDistance);
-        source.SetVolume(audio.volume);
-        source.SetGroup(engine::MixerGroup::World);
+        AddPositionalLoop(t, sfx.Get(d.loop, what), audio);
 
         t.AddComponent<engine::TriggerVolume>(engine::TriggerVolume::Sphere(d.triggerRadius));
 

@@ -8,6 +8,7 @@
 #include "player/Spell.h"
 #include "scenes/CombatField.h"
 #include "scenes/ConfigValues.h"
+#include "scenes/PositionalLoop.h"
 #include "scenes/SfxLibrary.h"
 #include "ui/field/SpellStreak.h"
 
@@ -35,13 +36,7 @@ SpellTemplates BuildSpellTemplates(engine::World& world, const CombatConfig& con
         engine::SceneObject& t = world.CreateTemplate(d.name.empty() ? std::string(ElementName(*element)) + " Spell" : d.name);
         t.SetTag(Spell::TAG);
 
-        auto& source = t.AddComponent<engine::AudioSource>();
-        source.SetClip(sfx.Get(d.flightLoop, what));
-        source.SetLoop(true);
-        source.SetPositional(true);
-        source.SetDistances(audio.minDistance, audio.maxDistance);
-        source.SetVolume(audio.volume);
-        source.SetGroup(engine::MixerGroup::World);
+        AddPositionalLoop(t, sfx.Get(d.flightLoop, what), audio);
 
         t.AddComponent<engine::TriggerVolume>(engine::TriggerVolume::Sphere(d.triggerRadius));
 
