@@ -20,6 +20,8 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/log/Log.h"
 #include "engine/math/Random.h"
+#include "engine/input/InputRouter.h"
+#include "engine/input/ScriptedKeys.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/WindowedDriver.h"
 #include "engine/render/RenderSystem.h"
@@ -112,6 +114,8 @@ int RunGame(const Options& o) {
     engine::Platform platform(world, PlatformFor(o));
     Screenshots screenshots(platform, o.screenshots);
     EngineTrace engineTrace(world, platform);
+    engine::ScriptedKeys scriptedKeys(world.Time(), o.keys);
+    if (!o.keys.empty()) platform.Input().SetExtraSource(&scriptedKeys);
 
     RegisterScenes(world);
     world.LoadSceneNow(SceneSwitcher::PRELOAD_SCENE);
@@ -160,6 +164,7 @@ int RunGame(const Options& o) {
         timedOut = limit.Reached();
     }
 
+    platform.Input().SetExtraSource(nullptr);
     if (o.report) {
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
         WriteReportFile(*o.report, ReportNow(world, timedOut ? RunResult::TimeOut : RunResult::Quit, wall));

@@ -76,6 +76,17 @@ void AddOptions(CLI::App& cli, Options& o) {
     cli.add_option("--trace", o.trace, "Write one JSON line per observable event (see the README)")
         ->type_name("FILE");
     cli.add_option("--log", o.log, "Write the log to a file as well")->type_name("FILE");
+    cli.add_option_function<std::string>(
+           "--keys",
+           [&o](const std::string& v) {
+               std::string error;
+               auto keys = engine::ScriptedKeys::Parse(v, &error);
+               if (!keys) throw CLI::ValidationError("--keys", error);
+               o.keys.insert(o.keys.end(), keys->begin(), keys->end());
+           },
+           "Press keys at set times: \"T:KEY,T:KEY/D,...\" (T seconds after start, headless: simulated; KEY a key name "
+           "such as Down, Return, Space, Escape, F2 or a letter; /D holds it D seconds)")
+        ->type_name("SCRIPT");
     cli.add_flag("--autoplay", o.autoplay,
                  "A bot plays the run through the touch list, then the program quits (headless: no time limit)");
     cli.add_option("--report", o.report, "At the end, write a JSON summary of the run (see the README)")

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/ScriptedKeys.h"
+
 namespace CLI {
 class App;
 }
@@ -36,6 +38,7 @@ struct Options {
     std::optional<std::uint32_t> seed;  // seeds the engine's random generator
     ScreenReaderMode screenReader = ScreenReaderMode::Default;
     bool autoplay = false;              // the autoplay bot plays the run and quits after it
+    std::vector<engine::ScriptedKey> keys;  // --keys: presses played at set seconds after start
 
     // What to write.
     std::vector<ScreenshotRequest> screenshots;

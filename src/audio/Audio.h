@@ -70,6 +70,10 @@ public:
     float PlaySfx(const Clip& clip, float volumeScale);
     float PlaySfx(std::string_view name, float volumeScale);
 
+    // The sound effect of that name, or null when the "Sfx" folder has none (for components that are
+    // configured with a clip: pop-ups, button sounds).
+    Clip GetSfx(std::string_view name) const { return Lookup(sfxClips, name); }
+
     // Look-ups for tests and tools.
     bool HasSfx(std::string_view name) const { return sfxClips.find(name) != sfxClips.end(); }
     size_t SfxCount() const { return sfxClips.size(); }

@@ -169,7 +169,7 @@ TEST(GameManagerRun, ThePauseOverlayIsReadAndWorkedFromTheKeyboard) {
     w.Seconds(2);
     const auto said = w.Voice().Texts();
     EXPECT_NE(std::find(said.begin(), said.end(), "Paused"), said.end());
-    EXPECT_NE(std::find(said.begin(), said.end(), "Resume, button"), said.end());
+    EXPECT_NE(std::find(said.begin(), said.end(), "Resume, 1 of 3"), said.end()) << testing::PrintToString(said);
     press(engine::Key::Home);    // the first element, the title
     press(engine::Key::Down);    // "Resume"
     press(engine::Key::Enter);

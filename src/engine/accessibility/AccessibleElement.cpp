@@ -9,7 +9,7 @@ namespace engine {
 const char* RoleWord(AccessibleRole role) {
     switch (role) {
     case AccessibleRole::Button: return "button";
-    case AccessibleRole::Toggle: return "toggle";
+    case AccessibleRole::Toggle: return "switch";
     case AccessibleRole::Slider: return "slider";
     case AccessibleRole::Image: return "image";
     case AccessibleRole::Text:

@@ -27,6 +27,16 @@ const SceneObject* GroupOf(const AccessibleElement& e) {
     }
     return root;
 }
+
+// The menu group around an element, or nullptr.
+const SceneObject* MenuOf(const AccessibleElement& e) {
+    for (const SceneObject* p = e.Object().Parent(); p; p = p->Parent()) {
+        if (auto* g = p->GetComponent<FocusGroup>(); g && g->menu) return p;
+    }
+    return nullptr;
+}
+
+char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 } // namespace
 
 ScreenReader::ScreenReader(std::unique_ptr<SpeechBackend> backend, bool enabled)
@@ -155,48 +165,66 @@ const std::vector<AccessibleElement*>& ScreenReader::ElementsInOrder() {
     return order_;
 }
 
-std::string ScreenReader::Describe(const AccessibleElement& e) const {
+std::pair<int, int> ScreenReader::PlaceOf(const AccessibleElement& e) {
+    if (!e.Control()) return {0, 0};
+    const SceneObject* menu = MenuOf(e);
+    const SceneObject* group = menu ? menu : GroupOf(e);
+    int index = 0, count = 0;
+    for (auto* other : ElementsInOrder()) {
+        if (!other->Control()) continue;
+        if ((menu ? MenuOf(*other) : GroupOf(*other)) != group) continue;
+        ++count;
+        if (other == &e) index = count;
+    }
+    return {index, count};
+}
+
+std::string ScreenReader::Describe(const AccessibleElement& e) {
     std::string out = e.SpokenLabel();
     auto add = [&](std::string_view part) {
         if (part.empty()) return;
         if (!out.empty()) out += ", ";
         out += part;
     };
+    // A plain button needs no word: being in the list says it can be pressed.
     AccessibleRole role = e.Role();
-    add(RoleWord(role));
+    if (role != AccessibleRole::Button) add(RoleWord(role));
     add(e.StateText());
-    if (e.Control() && !e.IsInteractable()) add("dimmed");
+    if (e.Control() && !e.IsInteractable()) add("unavailable");
+    if (auto [index, count] = PlaceOf(e); index > 0) {
+        add(FormatInteger(index) + " of " + FormatInteger(count));
+    }
     return out;
 }
 
-void ScreenReader::Announce(const AccessibleElement& e, UtteranceKind kind) {
+void ScreenReader::Announce(const AccessibleElement& e, UtteranceKind kind, bool afterSpeech) {
     if (!enabled_ || paused_) return;
     std::string text = Describe(e);
     if (text.empty()) return;
-    queue_.Say({std::move(text), kind, {}});
+    queue_.Say({std::move(text), kind, {}, afterSpeech});
 }
 
-bool ScreenReader::MoveFocus(AccessibleElement* e, bool speak, UtteranceKind kind) {
+bool ScreenReader::MoveFocus(AccessibleElement* e, bool speak, UtteranceKind kind, bool afterSpeech) {
     focus_ = e;
-    if (e && speak) Announce(*e, kind);
+    if (e && speak) Announce(*e, kind, afterSpeech);
     OnFocusChanged.Invoke(e);
     return e != nullptr;
 }
 
-void ScreenReader::SelectElement(SceneObject& object, bool forceRepeat) {
+void ScreenReader::SelectElement(SceneObject& object, bool forceRepeat, bool afterSpeech) {
     auto* e = object.GetComponentInChildren<AccessibleElement>();
     if (!e) {
         Log::Once(LogLevel::Warning, "The screen reader cannot focus '" + object.Name() +
                                          "': neither it nor its children carry an AccessibleElement.");
         return;
     }
-    SelectElement(*e, forceRepeat);
+    SelectElement(*e, forceRepeat, afterSpeech);
 }
 
-void ScreenReader::SelectElement(AccessibleElement& element, bool forceRepeat) {
+void ScreenReader::SelectElement(AccessibleElement& element, bool forceRepeat, bool afterSpeech) {
     if (focus_.Get() == &element && !forceRepeat) return;
     readAll_ = false;
-    MoveFocus(&element, true);
+    MoveFocus(&element, true, UtteranceKind::Element, afterSpeech);
 }
 
 void ScreenReader::ClearFocus() { MoveFocus(nullptr, false); }
@@ -217,10 +245,19 @@ std::vector<AccessibleElement*> ScreenReader::NavigableInOrder() {
     return out;
 }
 
+std::vector<AccessibleElement*> ScreenReader::NavigationScope() {
+    auto list = NavigableInOrder();
+    AccessibleElement* focused = focus_.Get();
+    const SceneObject* menu = focused && focused->IsActiveAndEnabled() ? MenuOf(*focused) : nullptr;
+    if (!menu) return list;
+    std::erase_if(list, [&](AccessibleElement* e) { return !e->Control() || MenuOf(*e) != menu; });
+    return list;
+}
+
 bool ScreenReader::Step(int direction) {
     if (paused_) return false;
     readAll_ = false;
-    auto list = NavigableInOrder();
+    auto list = NavigationScope();
     if (list.empty()) return false;
     auto it = std::find(list.begin(), list.end(), focus_.Get());
     size_t n = list.size();
@@ -236,15 +273,33 @@ bool ScreenReader::FocusPrevious() { return Step(-1); }
 bool ScreenReader::FocusFirst() {
     if (paused_) return false;
     readAll_ = false;
-    auto list = NavigableInOrder();
+    auto list = NavigationScope();
     return !list.empty() && MoveFocus(list.front(), true);
 }
 
 bool ScreenReader::FocusLast() {
     if (paused_) return false;
     readAll_ = false;
-    auto list = NavigableInOrder();
+    auto list = NavigationScope();
     return !list.empty() && MoveFocus(list.back(), true);
+}
+
+bool ScreenReader::FocusNextStartingWith(char letter) {
+    if (paused_ || !letter) return false;
+    readAll_ = false;
+    auto list = NavigationScope();
+    std::erase_if(list, [](AccessibleElement* e) { return !e->Control(); });
+    if (list.empty()) return false;
+    const char wanted = LowerAscii(letter);
+    auto it = std::find(list.begin(), list.end(), focus_.Get());
+    const size_t n = list.size();
+    const size_t start = it == list.end() ? n - 1 : static_cast<size_t>(it - list.begin());
+    for (size_t k = 1; k <= n; ++k) {
+        AccessibleElement* e = list[(start + k) % n];
+        const std::string label = e->SpokenLabel();
+        if (!label.empty() && LowerAscii(label[0]) == wanted) return MoveFocus(e, true);
+    }
+    return false;
 }
 
 bool ScreenReader::FocusNextGroup() {
@@ -290,7 +345,7 @@ bool ScreenReader::ActivateFocused() {
     auto* control = e->Control();
     if (!control) return false;
     if (!control->IsInteractable()) {
-        Announce(*e, UtteranceKind::Element);  // "..., dimmed": the player learns why nothing happened
+        Announce(*e, UtteranceKind::Element);  // "..., unavailable": the player learns why nothing happened
         return false;
     }
     bool done = control->Activate();

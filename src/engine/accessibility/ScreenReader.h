@@ -4,9 +4,11 @@
 // Reach it with ScreenReader::Get() (the one made by engine::Platform at start; tests may make their
 // own with a RecordingSpeechBackend, and the newest live one is current).
 //
-// While enabled, the focused UI element is spoken (label, role, state: "Music, toggle, on"), and
-// the keys (Up, Down, Home, End, Tab, Enter, Space, Left, Right) or one-finger swipes and a double
-// tap move the focus and use the focused control. While reading is paused (during play) the
+// While enabled, the focused UI element is spoken: its label, then its kind where it is not a plain
+// button ("switch, on", "slider, 40 percent", "unavailable"), then for a control its place among the
+// controls of its group ("Music, switch, on, 3 of 8"). The keys (Up, Down, Home, End, Tab, Enter,
+// Space, Left, Right, a letter) or one-finger swipes and a double tap move the focus and use the
+// focused control; inside a menu group (FocusGroup in UiCanvas.h) they stay among its controls. While reading is paused (during play) the
 // navigation keys and gestures go to the game instead, and nothing is read on its own; Speak still
 // works. While disabled, Speak says nothing and keyboard focus visits only usable controls, silently.
 //
@@ -16,6 +18,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/accessibility/NumberFormatter.h"
@@ -77,9 +80,10 @@ public:
 
     // ---- focus
     // Moves the focus to the element on the object (or the first one beneath it) and reads it;
-    // an element that already has the focus is read again only with forceRepeat.
-    void SelectElement(SceneObject& object, bool forceRepeat = false);
-    void SelectElement(AccessibleElement& element, bool forceRepeat = false);
+    // an element that already has the focus is read again only with forceRepeat. afterSpeech: the
+    // reading waits for what is being said (a page's title) instead of cutting it off.
+    void SelectElement(SceneObject& object, bool forceRepeat = false, bool afterSpeech = false);
+    void SelectElement(AccessibleElement& element, bool forceRepeat = false, bool afterSpeech = false);
     AccessibleElement* FocusedElement() const { return focus_.Get(); }
     // Moves the focus without a word: for putting it back where a page wants it after a read-all.
     void PlaceFocusQuietly(AccessibleElement& element) { MoveFocus(&element, false); }
@@ -87,8 +91,12 @@ public:
     void RecomputeReadingOrder();
     // The live elements in reading order.
     const std::vector<AccessibleElement*>& ElementsInOrder();
-    // What is said for an element: "Play, button", "Start, button, dimmed", "Volume, slider, 40 percent".
-    std::string Describe(const AccessibleElement& element) const;
+    // What is said for an element: "Play, 1 of 8", "Endless, unavailable, 2 of 3",
+    // "Volume, slider, 40 percent, 1 of 5"; a text is its label alone.
+    std::string Describe(const AccessibleElement& element);
+    // The element's place among the controls of its group (1-based) and their number; {0, 0} for
+    // an element without a control.
+    std::pair<int, int> PlaceOf(const AccessibleElement& element);
     // Raised after every focus change, with the new element (nullptr when cleared).
     Event<AccessibleElement*> OnFocusChanged;
 
@@ -99,7 +107,10 @@ public:
     bool FocusLast();
     bool FocusNextGroup();
     bool FocusPreviousGroup();
-    // Uses the focused control; a dimmed one is announced again and not used.
+    // The next control (after the focus, wrapping) whose spoken label starts with the letter, in
+    // any case; inside a menu group only its controls. False when none does.
+    bool FocusNextStartingWith(char letter);
+    // Uses the focused control; an unavailable one is announced again ("..., unavailable") and not used.
     bool ActivateFocused();
     bool AdjustFocused(int direction);
     // Explore by touch: focuses the element under the point (screen pixels, y down).
@@ -119,10 +130,12 @@ public:
 
 private:
     bool Navigable(const AccessibleElement& e) const;
-    bool MoveFocus(AccessibleElement* e, bool speak, UtteranceKind kind = UtteranceKind::Element);
+    bool MoveFocus(AccessibleElement* e, bool speak, UtteranceKind kind = UtteranceKind::Element, bool afterSpeech = false);
     bool Step(int direction);
-    void Announce(const AccessibleElement& e, UtteranceKind kind);
+    void Announce(const AccessibleElement& e, UtteranceKind kind, bool afterSpeech = false);
     std::vector<AccessibleElement*> NavigableInOrder();
+    // What the arrow keys walk: the focused menu group's controls, or every navigable element.
+    std::vector<AccessibleElement*> NavigationScope();
 
     std::unique_ptr<SpeechBackend> backend_;
     SpeechQueue queue_;

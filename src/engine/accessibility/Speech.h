@@ -26,6 +26,9 @@ struct Utterance {
     std::string text;
     UtteranceKind kind = UtteranceKind::Announcement;
     SpeakOptions options;
+    // Waits for whatever is being said instead of cutting it off (a page's first focus, read after
+    // the page's title); a later reading still replaces it while it waits.
+    bool afterCurrent = false;
 };
 
 const char* ToString(UtteranceKind kind);

@@ -34,6 +34,10 @@ void SpeechQueue::Say(Utterance u) {
     if (IsElementKind(u.kind)) {
         std::erase_if(waiting_, [](const Utterance& w) { return IsElementKind(w.kind); });
     }
+    if (u.afterCurrent && (backend_.IsSpeaking() || !waiting_.empty())) {
+        waiting_.push_back(std::move(u));
+        return;
+    }
     if (MayCut(u)) {
         // An announcement that cuts in makes waiting element readings stale; waiting announcements
         // stay, so a focus move never swallows what the game said.

@@ -29,7 +29,7 @@ InputRouter::InputRouter(TouchScreen& touches, ScreenReader& reader, UiEventSyst
 
 Vec2 InputRouter::ToTouch(Vec2 w) const { return {w.x, touches_.ScreenHeight() - w.y}; }
 
-bool InputRouter::ReaderTakesFingers() const { return reader_.IsEnabled() && !reader_.IsReadingPaused(); }
+bool InputRouter::ReaderTakesFingers() { return reader_.IsEnabled() && UiTakesKeys(); }
 
 bool InputRouter::UiTakesKeys() {
     if (reader_.IsReadingPaused()) return false;
@@ -42,7 +42,7 @@ bool InputRouter::UiTakesKeys() {
 
 void InputRouter::OnKey(const KeyEvent& e) {
     if (!e.down) {
-        if (e.key == Key::Space) synth_.HoldEnd();
+        if (e.key == Key::Space || e.key == Key::Enter) synth_.HoldEnd();
         return;
     }
     switch (e.key) {
@@ -54,8 +54,11 @@ void InputRouter::OnKey(const KeyEvent& e) {
         return;
     case Key::Control: reader_.StopSpeaking(); return;
     case Key::P:
-        if (!e.repeat) reader_.RaisePauseGesture();
-        return;
+        if (reader_.OnPauseGesture.ListenerCount() > 0) {
+            if (!e.repeat) reader_.RaisePauseGesture();
+            return;
+        }
+        break;  // no run listens: a letter for the menus
     case Key::Digit1:
     case Key::Digit2:
     case Key::Digit3:
@@ -65,6 +68,9 @@ void InputRouter::OnKey(const KeyEvent& e) {
         if (e.repeat) return;
         if (reader_.OnPauseGesture.ListenerCount() > 0) reader_.RaisePauseGesture();
         else ui_.Back();
+        return;
+    case Key::Backspace:
+        if (!e.repeat) ui_.Back();
         return;
     default: break;
     }
@@ -85,7 +91,9 @@ void InputRouter::OnKey(const KeyEvent& e) {
             break;
         case Key::Left: reader_.AdjustFocused(-1); break;
         case Key::Right: reader_.AdjustFocused(+1); break;
-        default: break;
+        default:
+            if (e.letter) reader_.FocusNextStartingWith(e.letter);
+            break;
         }
         return;
     }
@@ -99,7 +107,8 @@ void InputRouter::OnKey(const KeyEvent& e) {
     case Key::A: synth_.Swipe(SwipeKey::Left); break;
     case Key::Right:
     case Key::D: synth_.Swipe(SwipeKey::Right); break;
-    case Key::Space: synth_.HoldBegin(); break;
+    case Key::Space:
+    case Key::Enter: synth_.HoldBegin(); break;
     default: break;
     }
 }
@@ -190,9 +199,10 @@ void InputRouter::Handle(const PlatformEvent& event, double now) {
 
 void InputRouter::Input(World& world) {
     double now = world.Time().RealTime();
-    if (source_) {
+    for (EventSource* source : {source_, extraSource_}) {
+        if (!source) continue;
         pending_.clear();
-        source_->Poll(pending_);
+        source->Poll(pending_);
         for (auto& e : pending_) Handle(e, now);
     }
     synth_.Step(touches_);

@@ -3,20 +3,22 @@
 //
 // Keys
 //   F2 switches the screen reader on or off; F11 asks for full screen; Control silences speech.
-//   P raises the pause gesture. Escape raises the pause gesture when the game listens for it
-//   (during a run) and otherwise goes back (UiEventSystem::OnBack). 1, 2 and 3 go to the game
-//   (OnGameKey) whatever has the focus.
+//   Escape and P raise the pause gesture when the game listens for it (during a run); otherwise
+//   Escape (and Backspace, always) goes back (UiEventSystem::OnBack) and P is a letter like any
+//   other. 1, 2 and 3 go to the game (OnGameKey) whatever has the focus.
 //   Navigation keys work the UI while reading is not paused and the screen has something to
 //   focus: Up and Down move the focus (wrapping), Home and End jump to the ends, Tab and Shift+Tab
 //   move between groups, Enter and Space use the focused control, Left and Right change sliders and
-//   toggles. Otherwise (during play, when reading is paused, or on a screen with nothing to focus)
-//   the arrow keys and W A S D play synthetic swipes and a held Space a still touch, through the
-//   touch list (KeyTouchSynth.h).
+//   toggles, a letter moves to the next control whose label starts with it. Otherwise (during play,
+//   when reading is paused, or on a screen with nothing to focus) the arrow keys and W A S D play
+//   synthetic swipes and a held Space or Enter a still touch (a tap when short), through the touch
+//   list (KeyTouchSynth.h).
 // Mouse: the left button is one touch (press, drag, release) on the touch list and a pointer on the
 //   UI, always; sighted players click controls whatever the reader's mode.
-// Fingers: while the reader is on and reading is not paused, the reader's gestures take them
-//   (ReaderGestures.h) and the game sees no touch; otherwise they go to the touch list and the first
-//   finger to the UI. The two-finger double tap is watched whenever the reader is on.
+// Fingers: while the reader is on, reading is not paused and the screen has something to focus, the
+//   reader's gestures take them (ReaderGestures.h) and the game sees no touch; otherwise they go to
+//   the touch list and the first finger to the UI (so a tap on a page with nothing to focus, the
+//   splash, is a tap). The two-finger double tap is watched whenever the reader is on.
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -35,10 +37,13 @@ class UiEventSystem;
 
 class InputRouter : public System {
 public:
-    // All three must outlive the router. source may be null (headless, tests).
+    // All three must outlive the router. source (the window) may be null (headless, tests).
     InputRouter(TouchScreen& touches, ScreenReader& reader, UiEventSystem& ui, EventSource* source = nullptr);
 
     void SetSource(EventSource* source) { source_ = source; }
+    // A second source polled after the window each frame (scripted key presses); it must outlive
+    // the router or be removed with nullptr.
+    void SetExtraSource(EventSource* source) { extraSource_ = source; }
     // Routes one event. now: real seconds (for the reader's gestures).
     void Handle(const PlatformEvent& event, double now);
 
@@ -59,13 +64,14 @@ private:
     void OnKey(const KeyEvent& e);
     void OnFinger(const FingerEvent& e, double now);
     bool UiTakesKeys();
-    bool ReaderTakesFingers() const;
+    bool ReaderTakesFingers();
     Vec2 ToTouch(Vec2 window) const;
 
     TouchScreen& touches_;
     ScreenReader& reader_;
     UiEventSystem& ui_;
     EventSource* source_;
+    EventSource* extraSource_ = nullptr;
     KeyTouchSynth synth_;
     ReaderGestures gestures_;
     std::vector<PlatformEvent> pending_;

@@ -29,6 +29,7 @@ Key ToKey(SDL_Keycode k) {
     case SDLK_HOME: return Key::Home;
     case SDLK_END: return Key::End;
     case SDLK_ESCAPE: return Key::Escape;
+    case SDLK_BACKSPACE: return Key::Backspace;
     case SDLK_F2: return Key::F2;
     case SDLK_F11: return Key::F11;
     case SDLK_1:
@@ -151,9 +152,13 @@ void SdlWindow::Poll(std::vector<PlatformEvent>& out) {
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
-            Key k = ToKey(e.key.keysym.sym);
+            const SDL_Keycode sym = e.key.keysym.sym;
+            // SDL's letter keycodes are the lower-case letters themselves.
+            const char letter = sym >= SDLK_a && sym <= SDLK_z ? static_cast<char>(sym) : 0;
+            Key k = ToKey(sym);
+            if (k == Key::Unknown && letter) k = Key::Letter;
             if (k == Key::Unknown) break;
-            out.push_back(KeyEvent{k, e.type == SDL_KEYDOWN, (e.key.keysym.mod & KMOD_SHIFT) != 0, e.key.repeat != 0});
+            out.push_back(KeyEvent{k, e.type == SDL_KEYDOWN, (e.key.keysym.mod & KMOD_SHIFT) != 0, e.key.repeat != 0, letter});
             break;
         }
         case SDL_MOUSEBUTTONDOWN:

@@ -1,6 +1,8 @@
 #include "engine/ui/Selectable.h"
 
+#include "engine/render/Canvas.h"
 #include "engine/ui/OverlayGroup.h"
+#include "engine/ui/UiEventSystem.h"
 
 namespace engine {
 
@@ -27,6 +29,10 @@ void Selectable::DrawUi(Canvas& canvas, const Rect& rect) {
     Color c = BackgroundColor();
     c.a *= color_.a;
     canvas.FillRect(rect, c);
+    // The selected control (the keyboard's and the screen reader's focus) wears a bright frame, so
+    // a sighted player sees where Enter will go.
+    auto* ui = UiEventSystem::Current();
+    if (ui && ui->SelectedObject() == &Object()) canvas.DrawRect(rect, kFocusFrame, kFocusFrameWidth);
 }
 
 } // namespace engine

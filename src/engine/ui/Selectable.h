@@ -15,6 +15,11 @@ struct SelectableColors {
 
 class Selectable : public UiGraphic, public AccessibleControl {
 public:
+    // The frame drawn around the selected control: a warm yellow that stands out on the dark
+    // buttons and backgrounds.
+    static constexpr Color kFocusFrame{1.0f, 0.82f, 0.25f, 1.0f};
+    static constexpr float kFocusFrameWidth = 4;
+
     bool Interactable() const { return interactable_; }
     void SetInteractable(bool interactable) { interactable_ = interactable; }
     // Interactable, live, and allowed by every overlay group above.

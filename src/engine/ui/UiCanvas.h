@@ -32,6 +32,16 @@ private:
 
 // Marks a set of controls that Tab and Shift+Tab jump between (a page's list, its bottom bar).
 // Without one, the nearest vertical layout group or scroll view above a control makes its group.
-class FocusGroup : public ComponentOf<FocusGroup> {};
+//
+// A menu group (menu = true) keeps the arrow keys inside it, as a menu does: while the focus is on
+// one of its controls, Up and Down (and the reader's swipes) move among its controls only, wrapping,
+// Home and End go to its first and last, and a letter jumps among them. Its controls are read with
+// their place in it ("Play, 1 of 8"). Texts outside it are still read from the top and by touch.
+class FocusGroup : public ComponentOf<FocusGroup> {
+public:
+    FocusGroup() = default;
+    explicit FocusGroup(bool menu) : menu(menu) {}
+    bool menu = false;
+};
 
 } // namespace engine

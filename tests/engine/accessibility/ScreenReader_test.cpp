@@ -74,31 +74,31 @@ TEST(ScreenReader, TheFocusedElementIsSpokenWithItsRoleAndState) {
     page.Key(Key::Down);
     page.Key(Key::End);
     page.Key(Key::Up);
-    EXPECT_EQ(page.voice->Texts(), (Texts{"Earshot", "Play, button", "Volume, slider, 40 percent", "Music, toggle, on"}));
+    EXPECT_EQ(page.voice->Texts(), (Texts{"Earshot", "Play, 1 of 4", "Volume, slider, 40 percent, 4 of 4", "Music, switch, on, 3 of 4"}));
 
     page.Key(Key::Enter);
     EXPECT_FALSE(page.music.IsOn());
-    EXPECT_EQ(page.voice->LastText(), "Music, toggle, off");
+    EXPECT_EQ(page.voice->LastText(), "Music, switch, off, 3 of 4");
     page.Key(Key::Down);
     page.Key(Key::Right);
     EXPECT_FLOAT_EQ(page.volume.NormalizedValue(), 0.45f);
     EXPECT_EQ(page.voice->LastText(), "45 percent");
 }
 
-TEST(ScreenReader, ADimmedButtonIsAnnouncedAsDimmedAndCannotBeActivated) {
+TEST(ScreenReader, AnUnavailableButtonIsAnnouncedSoAndCannotBeActivated) {
     SmallPage page;
     int clicks = 0;
     page.play.OnClick.Add([&] { ++clicks; });
     page.play.SetInteractable(false);
     page.reader.SelectElement(page.play.Object());
-    EXPECT_EQ(page.voice->LastText(), "Play, button, dimmed");
+    EXPECT_EQ(page.voice->LastText(), "Play, unavailable, 1 of 4");
 
     page.voice->Clear();
     page.Key(Key::Enter);
     page.Key(Key::Space);
     EXPECT_FALSE(page.reader.ActivateFocused());
     EXPECT_EQ(clicks, 0);
-    EXPECT_EQ(page.voice->LastText(), "Play, button, dimmed") << "a refused press says why";
+    EXPECT_EQ(page.voice->LastText(), "Play, unavailable, 1 of 4") << "a refused press says why";
 
     page.play.SetInteractable(true);
     EXPECT_TRUE(page.reader.ActivateFocused());
@@ -166,7 +166,7 @@ TEST(ScreenReader, ReadFromTopReadsEveryElementInOrderOnePerUtterance) {
         page.Frame();
     }
     EXPECT_EQ(page.voice->Texts(),
-              (Texts{"Earshot", "Play, button", "Endless, button", "Music, toggle, on", "Volume, slider, 40 percent"}));
+              (Texts{"Earshot", "Play, 1 of 4", "Endless, 2 of 4", "Music, switch, on, 3 of 4", "Volume, slider, 40 percent, 4 of 4"}));
     for (auto& u : page.voice->Utterances()) EXPECT_EQ(u.kind, UtteranceKind::ReadAll);
     EXPECT_FALSE(page.reader.IsReadingAll());
     EXPECT_EQ(page.Focused(), "Volume");
@@ -195,7 +195,7 @@ TEST(ScreenReader, AnnouncementsAndElementReadingsCutEachOtherOnlyAsAllowed) {
     EXPECT_EQ(page.voice->Texts(), (Texts{"Level one"}));
     page.voice->FinishSpeaking();
     page.Frame();
-    EXPECT_EQ(page.voice->Texts(), (Texts{"Level one", "Play, button"}));
+    EXPECT_EQ(page.voice->Texts(), (Texts{"Level one", "Play, 1 of 4"}));
 
     // An announcement cuts an element reading off when it says so...
     page.reader.Speak("Score: 10");
@@ -205,7 +205,7 @@ TEST(ScreenReader, AnnouncementsAndElementReadingsCutEachOtherOnlyAsAllowed) {
     page.voice->FinishSpeaking();
     page.Key(Key::Down);
     page.reader.Speak("Later", {.interruptsElements = false});
-    EXPECT_EQ(page.voice->LastText(), "Endless, button");
+    EXPECT_EQ(page.voice->LastText(), "Endless, 2 of 4");
     page.voice->FinishSpeaking();
     page.Frame();
     EXPECT_EQ(page.voice->LastText(), "Later");

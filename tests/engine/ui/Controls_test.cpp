@@ -107,7 +107,7 @@ TEST(Controls, ToggleRaisesValueChangedOnlyOnARealChange) {
     toggle.SetIsOnWithoutNotify(false);
     toggle.SetIsOn(true);
     EXPECT_EQ(changes, (std::vector<bool>{true, true}));
-    EXPECT_EQ(p.voice->LastText(), "Music, toggle, on") << "with the reader on, a click reads the new state";
+    EXPECT_EQ(p.voice->LastText(), "Music, switch, on, 1 of 1") << "with the reader on, a click reads the new state";
 }
 
 TEST(Controls, SliderFollowsTheDragClampsAndStepsWithTheKeys) {
@@ -131,7 +131,7 @@ TEST(Controls, SliderFollowsTheDragClampsAndStepsWithTheKeys) {
     slider.SetInteractable(false);
     p.Key(engine::Key::Right);
     EXPECT_EQ(slider.Value(), 32);
-    EXPECT_EQ(p.voice->LastText(), "Rate, slider, 31 percent, dimmed");
+    EXPECT_EQ(p.voice->LastText(), "Rate, slider, 31 percent, unavailable, 1 of 1");
 }
 
 TEST(Controls, ScrollViewMapsItsNormalizedPositionToTheContentAndRevealsTheFocus) {

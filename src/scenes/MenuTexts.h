@@ -1,0 +1,111 @@
+#pragma once
+// The words and colours of the splash and the menu pages, from the data asset "data/menu". Every
+// field has a default here, so a missing or broken file still gives a working menu (logged once).
+#include <string>
+#include <tuple>
+
+#include "engine/json/JsonMapper.h"
+
+namespace earshot {
+
+struct PageText {
+    std::string title;
+    std::string line;   // said (and shown) after the title; may be empty
+
+    static constexpr auto JsonFields() {
+        using engine::json::Field;
+        return std::tuple{Field{"title", &PageText::title}, Field{"line", &PageText::line}};
+    }
+};
+
+struct PopUpText {
+    std::string title;
+    std::string text;
+    std::string close = "Close";
+
+    static constexpr auto JsonFields() {
+        using engine::json::Field;
+        using P = PopUpText;
+        return std::tuple{Field{"title", &P::title}, Field{"text", &P::text}, Field{"close", &P::close}};
+    }
+};
+
+struct SplashText {
+    std::string title = "Earshot";
+    std::string introduction = "Earshot. Press Enter, or tap the screen, to go on.";
+
+    static constexpr auto JsonFields() {
+        using engine::json::Field;
+        return std::tuple{Field{"title", &SplashText::title}, Field{"introduction", &SplashText::introduction}};
+    }
+};
+
+struct MenuTexts {
+    std::string background = "#0E1424";
+    std::string textColor = "#F4F0E0";
+    std::string back = "Back";
+    SplashText splash;
+
+    PageText main{"Main menu", ""};
+    std::string play = "Play", hats = "Hats", musicRoom = "Music Room", options = "Options",
+                instructions = "Instructions", about = "About", credits = "Credits", quit = "Quit";
+
+    PageText gameMode{"Game mode", ""};
+    std::string story = "Story", endless = "Endless";
+
+    PageText levelSelect{"Story", ""};
+    std::string levelText = "{0}   {1}";      // {0} name, {1} star glyphs
+    std::string levelLabel = "{0}{1}, {2}";    // {0} "Level N: ", {1} name, {2} "K stars"
+    std::string totalStars = "{0} / {1}";
+    std::string totalStarsLabel = "{0} of {1} stars";
+
+    PageText endlessPage{"Endless", ""};
+    std::string beginEndless = "Begin";
+
+    PageText hatsPage{"Hats", ""}, musicRoomPage{"Music Room", ""}, optionsPage{"Options", ""},
+        instructionsPage{"Instructions", ""}, aboutPage{"About", ""}, creditsPage{"Credits", ""};
+
+    PopUpText storyFinished{"The story is finished", "", "Close"};
+    PopUpText endlessUnlocked{"Endless mode is open", "", "Close"};
+
+    static constexpr auto JsonFields() {
+        using engine::json::Field;
+        using M = MenuTexts;
+        return std::tuple{Field{"background", &M::background},
+                          Field{"textColor", &M::textColor},
+                          Field{"back", &M::back},
+                          Field{"splash", &M::splash},
+                          Field{"main", &M::main},
+                          Field{"play", &M::play},
+                          Field{"hats", &M::hats},
+                          Field{"musicRoom", &M::musicRoom},
+                          Field{"options", &M::options},
+                          Field{"instructions", &M::instructions},
+                          Field{"about", &M::about},
+                          Field{"credits", &M::credits},
+                          Field{"quit", &M::quit},
+                          Field{"gameMode", &M::gameMode},
+                          Field{"story", &M::story},
+                          Field{"endless", &M::endless},
+                          Field{"levelSelect", &M::levelSelect},
+                          Field{"levelText", &M::levelText},
+                          Field{"levelLabel", &M::levelLabel},
+                          Field{"totalStars", &M::totalStars},
+                          Field{"totalStarsLabel", &M::totalStarsLabel},
+                          Field{"endlessPage", &M::endlessPage},
+                          Field{"beginEndless", &M::beginEndless},
+                          Field{"hatsPage", &M::hatsPage},
+                          Field{"musicRoomPage", &M::musicRoomPage},
+                          Field{"optionsPage", &M::optionsPage},
+                          Field{"instructionsPage", &M::instructionsPage},
+                          Field{"aboutPage", &M::aboutPage},
+                          Field{"creditsPage", &M::creditsPage},
+                          Field{"storyFinished", &M::storyFinished},
+                          Field{"endlessUnlocked", &M::endlessUnlocked}};
+    }
+
+    // From "data/menu" of the global resources; a missing or broken file gives the defaults above.
+    static MenuTexts Load();
+};
+
+} // namespace earshot

@@ -1,0 +1,91 @@
+#include "ui/menus/MenuNavigator.h"
+
+#include <cassert>
+
+#include "engine/ui/UiEventSystem.h"
+#include "ui/menus/PopUp.h"
+
+namespace earshot {
+
+void MenuNavigator::AddPage(MenuPageId id, engine::SceneObject& page) {
+    pages[id] = &page;
+    page.SetActive(false);
+}
+
+void MenuNavigator::AddPopUp(PopUp& popUp) {
+    popUps.emplace_back(&popUp);
+    // The pop-up may outlive this component by a moment when the scene is torn down.
+    engine::Weak<MenuNavigator> self(this);
+    popUp.OnShown.Add([self] {
+        if (auto* n = self.Get()) n->OnPopUpShown();
+    });
+    popUp.OnHidden.Add([self] {
+        if (auto* n = self.Get()) n->OnPopUpHidden();
+    });
+}
+
+void MenuNavigator::SetStartPages(std::vector<MenuPageId> start) {
+    assert(!start.empty() && start.front() == MenuPageId::Main && "the menu's page stack starts with the main page");
+    stack = std::move(start);
+}
+
+engine::SceneObject* MenuNavigator::Page(MenuPageId id) const {
+    auto it = pages.find(id);
+    return it == pages.end() ? nullptr : it->second.Get();
+}
+
+void MenuNavigator::ShowTop(bool shown) {
+    // Nothing moves while the scene is being torn down (every object is marked destroyed first).
+    if (Object().IsDestroyed()) return;
+    if (auto* page = Page(Current()); page && !page->IsDestroyed()) page->SetActive(shown);
+}
+
+void MenuNavigator::Start() {
+    started = true;
+    if (popUpsShown == 0) ShowTop(true);
+}
+
+void MenuNavigator::Open(MenuPageId id) {
+    assert(Page(id) && "MenuNavigator::Open: add the page with AddPage when the menu scene is built");
+    if (id == Current()) return;
+    ShowTop(false);
+    stack.push_back(id);
+    if (popUpsShown == 0) ShowTop(true);
+}
+
+bool MenuNavigator::PopUpShown() const { return popUpsShown > 0; }
+
+void MenuNavigator::Back() {
+    if (popUpsShown > 0) {
+        // The newest pop-up closes; its own close sound and the page's return follow from that.
+        for (auto it = popUps.rbegin(); it != popUps.rend(); ++it) {
+            if (PopUp* p = it->Get(); p && p->Object().ActiveSelf()) {
+                p->Close();
+                return;
+            }
+        }
+        return;
+    }
+    if (stack.size() <= 1) return;
+    ShowTop(false);
+    stack.pop_back();
+    ShowTop(true);
+}
+
+void MenuNavigator::OnPopUpShown() {
+    if (popUpsShown++ == 0 && started) ShowTop(false);
+}
+
+void MenuNavigator::OnPopUpHidden() {
+    if (popUpsShown > 0 && --popUpsShown == 0 && started) ShowTop(true);
+}
+
+void MenuNavigator::OnEnable() {
+    if (auto* ui = engine::UiEventSystem::Current()) backListener = ui->OnBack.Add([this] { Back(); });
+}
+
+void MenuNavigator::OnDisable() {
+    if (auto* ui = engine::UiEventSystem::Current()) ui->OnBack.Remove(backListener);
+}
+
+} // namespace earshot

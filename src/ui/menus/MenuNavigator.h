@@ -1,0 +1,57 @@
+#pragma once
+// Which page of the menu scene is open, and the way back: pages are opened on top of one another
+// (Open) and closed in turn (Back: Escape, Backspace, a page's "Back" button). Only the page on
+// top is active, so the screen reader and the keys see that page alone. The main page is the
+// bottom of the stack; going back from it does nothing.
+//
+// Pop-ups are modal: while one is shown the page beneath is put away (so neither the reader nor
+// the keys reach it) and Back closes the pop-up; when it closes, the page comes back and is
+// announced again.
+#include <map>
+#include <vector>
+
+#include "engine/events/Event.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Weak.h"
+#include "ui/menus/MenuPageId.h"
+
+namespace earshot {
+
+class PopUp;
+
+class MenuNavigator : public engine::ComponentOf<MenuNavigator> {
+public:
+    // Scene set-up: every page object (kept inactive until opened) and every pop-up.
+    void AddPage(MenuPageId id, engine::SceneObject& page);
+    void AddPopUp(PopUp& popUp);
+    // The pages open when the scene starts, bottom first (default: the main page alone).
+    void SetStartPages(std::vector<MenuPageId> stack);
+
+    void Open(MenuPageId id);
+    // Closes the shown pop-up, else the top page; on the main page nothing happens.
+    void Back();
+
+    MenuPageId Current() const { return stack.empty() ? MenuPageId::Main : stack.back(); }
+    const std::vector<MenuPageId>& Stack() const { return stack; }
+    bool PopUpShown() const;
+
+protected:
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    engine::SceneObject* Page(MenuPageId id) const;
+    void ShowTop(bool shown);
+    void OnPopUpShown();
+    void OnPopUpHidden();
+
+    std::map<MenuPageId, engine::Weak<engine::SceneObject>> pages;
+    std::vector<engine::Weak<PopUp>> popUps;
+    std::vector<MenuPageId> stack{MenuPageId::Main};
+    int popUpsShown = 0;
+    bool started = false;
+    engine::ListenerHandle backListener;
+};
+
+} // namespace earshot
