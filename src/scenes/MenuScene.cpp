@@ -167,7 +167,7 @@ PopUp& BuildPopUp(MenuWidgets& ui, MenuNavigator& nav, SceneObject& canvas, Audi
     root.AddComponent<engine::RectTransform>().StretchToParent();
     root.AddComponent<engine::Image>(engine::Color{0, 0, 0, 0.6f});
     root.AddComponent<engine::FocusGroup>(true);
-    auto& panel = engine::UiFactory::MakePanel(world, root, "Panel", {0, H() * 0.18f, 0, H() * 0.6f}, ui.Background());
+    auto& panel = engine::UiFactory::MakePanel(world, root, "Panel", {0, H() * 0.18f, 0, H() * 0.6f}, ui.PopUpPanel());
     panel.GetComponent<engine::RectTransform>()->StretchWidth(24, 24);
     auto& title = engine::UiFactory::MakeLabel(world, panel, "Title", {0, 24, 0, 80}, text.title, 38);
     title.Object().GetComponent<engine::RectTransform>()->StretchWidth(24, 24);

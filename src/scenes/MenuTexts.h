@@ -43,6 +43,7 @@ struct SplashText {
 struct MenuTexts {
     std::string background = "#0E1424";
     std::string textColor = "#F4F0E0";
+    std::string popUpPanel = "#1E2A48";
     std::string back = "Back";
     SplashText splash;
 
@@ -73,6 +74,7 @@ struct MenuTexts {
         using M = MenuTexts;
         return std::tuple{Field{"background", &M::background},
                           Field{"textColor", &M::textColor},
+                          Field{"popUpPanel", &M::popUpPanel},
                           Field{"back", &M::back},
                           Field{"splash", &M::splash},
                           Field{"main", &M::main},

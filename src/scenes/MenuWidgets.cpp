@@ -28,7 +28,8 @@ float H() { return static_cast<float>(engine::Screen::Height()); }
 MenuWidgets::MenuWidgets(engine::World& world, Audio& audio, const MenuTexts& texts)
     : world(world), audio(audio), texts(texts),
       text(ColorOr(texts.textColor, engine::Color::Rgb(244, 240, 224), "textColor")),
-      background(ColorOr(texts.background, engine::Color::Rgb(14, 20, 36), "background")) {}
+      background(ColorOr(texts.background, engine::Color::Rgb(14, 20, 36), "background")),
+      popUpPanel(ColorOr(texts.popUpPanel, engine::Color::Rgb(30, 42, 72), "popUpPanel")) {}
 
 engine::SceneObject& MenuWidgets::Page(engine::SceneObject& parent, const std::string& name, const std::string& title) {
     auto& page = world.CreateObject(name, &parent);

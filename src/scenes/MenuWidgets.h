@@ -32,6 +32,7 @@ public:
 
     engine::Color Text() const { return text; }
     engine::Color Background() const { return background; }
+    engine::Color PopUpPanel() const { return popUpPanel; }
 
     // A page under parent: full screen, a menu group for the arrow keys, its title on top.
     engine::SceneObject& Page(engine::SceneObject& parent, const std::string& name, const std::string& title);
@@ -48,7 +49,7 @@ private:
     engine::World& world;
     Audio& audio;
     const MenuTexts& texts;
-    engine::Color text, background;
+    engine::Color text, background, popUpPanel;
 };
 
 } // namespace earshot

@@ -38,7 +38,9 @@ void SplashScreen::OnDisable() {
 }
 
 void SplashScreen::Continue() {
-    if (Time().RealTime() - splashStartTime < SPLASH_VISIBLE) return;
+    // Real time is summed frame by frame, so 2 s after the start may read a hair below 2.
+    constexpr double kClockSlack = 1e-6;
+    if (Time().RealTime() - splashStartTime + kClockSlack < SPLASH_VISIBLE) return;
     services.sceneSwitcher->SwitchToScene(MENU_SCENE);
 }
 
