@@ -38,6 +38,7 @@ TEST(Menu, AFreshPlayerHearsTheIntroductionAndIsInTheFirstTutorialAfterThreePres
     w.ToMenu();
     size_t mark = 0;
     EXPECT_EQ(w.SaidSince(1), (Texts{"Main menu", "Play, 1 of 8"}));
+    EXPECT_EQ(MenuWorld::Values("music", "name"), (Texts{"Main Theme"})) << "the menu plays its theme";
     mark = w.Mark();
     w.Press(Key::Enter);
     EXPECT_EQ(w.SaidSince(mark), (Texts{"Game mode", "Story, 1 of 3"}));
@@ -146,6 +147,9 @@ TEST(Menu, EndlessIsUnavailableBeforeItOpensAndAPressSaysSo) {
         w.Press(Key::Enter);
         if (open) {
             EXPECT_EQ(Nav(w).Current(), MenuPageId::Endless);
+            w.Press(Key::Enter);   // Begin the challenge
+            ASSERT_TRUE(w.RunUntil([&] { return w.SceneIs("Game") && !w.Switching(); }));
+            EXPECT_TRUE(earshot::App::SelectedLevel()->IsEndless());
         } else {
             EXPECT_EQ(Nav(w).Current(), MenuPageId::GameMode);
             EXPECT_EQ(w.SaidSince(mark), (Texts{"Endless, unavailable, 2 of 3"}));
@@ -261,7 +265,20 @@ TEST(Menu, WithTheReaderOffAClickUsesTheControl) {
     w.ToMenu();
     w.Click(w.CentreOf("Play"));
     EXPECT_EQ(Nav(w).Current(), MenuPageId::GameMode);
-    EXPECT_FALSE(w.world.Find("Quit")) << "the quit button is for screen-reader players";
+}
+
+TEST(Menu, TheQuitButtonFollowsTheScreenReaderAndQuits) {
+    MenuWorld w;
+    w.ToMenu();
+    ASSERT_TRUE(w.world.Find("Quit"));
+    w.Press(Key::F2);
+    EXPECT_FALSE(w.world.Find("Quit")) << "hidden with the reader off";
+    w.Press(Key::F2);
+    ASSERT_TRUE(w.world.Find("Quit"));
+    w.Press(Key::End);
+    EXPECT_EQ(Last(w), "Quit, 8 of 8");
+    w.Press(Key::Enter);
+    EXPECT_TRUE(w.world.App().QuitRequested());
 }
 
 TEST(Menu, BackToTheMenuFromALevelLandsOnTheLevelSelect) {
