@@ -109,6 +109,11 @@ private:
 };
 
 // The waits. Each is used as `co_await WaitSeconds(0.5f);`.
+//
+// Conditions (WaitUntil, WaitWhile): capture only what is trivially destroyed (this, plain
+// pointers) in a lambda written inside the co_await. g++ 12 may destroy a temporary of a co_await
+// expression twice, and a lambda that captured a Weak or a shared_ptr by value then releases its
+// reference twice (seen under AddressSanitizer). Read such a value through a member instead.
 struct WaitBase {
     bool await_ready() const noexcept { return false; }
     void await_resume() const noexcept {}

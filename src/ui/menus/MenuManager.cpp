@@ -28,9 +28,8 @@ engine::Routine MenuManager::StartUp() {
         story->Show();
         prefs.SetStoryModeFinishedPopUpShown(true);
     }
-    engine::Weak<PopUp> storyWeak = storyModeFinishedPopUp;
-    co_await engine::WaitWhile([storyWeak] {
-        PopUp* p = storyWeak.Get();
+    co_await engine::WaitWhile([this] {
+        PopUp* p = storyModeFinishedPopUp.Get();
         return p && p->Object().ActiveSelf();
     });
 
