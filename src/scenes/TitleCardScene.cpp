@@ -7,6 +7,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiCanvas.h"
+#include "game/App.h"
 #include "scenes/TitleCardSettings.h"
 #include "ui/menus/TitleCard.h"
 
@@ -45,7 +46,8 @@ void BuildTitleCard(engine::World& world, const TitleCardPage& page) {
     }
 
     auto& card = world.CreateObject("Title Card");
-    card.AddComponent<TitleCard>(TitleCard::Settings{page.spokenText, page.nextScene, page.minimumSeconds});
+    card.AddComponent<TitleCard>(
+        TitleCard::Settings{page.spokenText, page.nextScene, page.minimumSeconds, &App::TouchInput(), &App::SceneSwitcher()});
 }
 
 } // namespace earshot

@@ -1,9 +1,11 @@
 #include "ui/menus/TitleCard.h"
 
-#include "core/App.h"
+#include <cassert>
+
+#include "ui/menus/SceneSwitcher.h"
 #include "engine/accessibility/ScreenReader.h"
 #include "engine/time/FrameTime.h"
-#include "player/TouchInput.h"
+#include "input/TouchInput.h"
 #include "ui/menus/SceneSwitcher.h"
 
 namespace earshot {
@@ -16,7 +18,8 @@ void TitleCard::Start() {
 }
 
 void TitleCard::OnEnable() {
-    input = &App::TouchInput();
+    assert(settings.input && "TitleCard: no touch input; the scene set-up hands in the start-up object's");
+    input = settings.input;
     tapListener = input->OnTap().Add([this] { Continue(); });
     swipeListener = input->OnSwipe().Add([this](SwipeDirection) { Continue(); });
 }
@@ -34,7 +37,8 @@ void TitleCard::Continue() {
         engine::ScreenReader::Get().Speak(settings.spokenText);
         return;
     }
-    App::SceneSwitcher().SwitchToScene(settings.nextScene);
+    assert(settings.switcher && "TitleCard: no scene switcher; the scene set-up hands in the start-up object's");
+    settings.switcher->SwitchToScene(settings.nextScene);
 }
 
 } // namespace earshot

@@ -11,6 +11,9 @@
 
 namespace earshot {
 
+class SceneSwitcher;
+class TouchInput;
+
 class TouchInput;
 
 class TitleCard : public engine::ComponentOf<TitleCard> {
@@ -19,6 +22,8 @@ public:
         std::string spokenText;     // said when the card starts
         std::string nextScene;      // empty: a tap says the text again instead
         float minimumSeconds = 0;   // real seconds before a tap may continue
+        TouchInput* input = nullptr;         // the gestures that continue (handed in by the scene set-up)
+        SceneSwitcher* switcher = nullptr;   // what continues to the next scene
     };
 
     explicit TitleCard(Settings settings);

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/App.h"
+#include "game/App.h"
 #include "engine/accessibility/RecordingSpeechBackend.h"
 #include "engine/accessibility/ScreenReader.h"
 #include "engine/input/TouchScreen.h"
