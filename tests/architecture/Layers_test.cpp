@@ -9,7 +9,6 @@
 #include <fstream>
 #include <map>
 #include <optional>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -61,10 +60,21 @@ bool Allowed(const Place& from, const Place& to) {
     return to.layer < from.layer || (to.layer == from.layer && to.rank < from.rank);
 }
 
+// The quoted path of an include line ("#include \"a/b.h\"", spaces allowed around the '#'), or "".
+std::string IncludedPath(const std::string& line) {
+    size_t i = line.find_first_not_of(" \t");
+    if (i == std::string::npos || line[i] != '#') return {};
+    i = line.find_first_not_of(" \t", i + 1);
+    if (i == std::string::npos || line.compare(i, 7, "include") != 0) return {};
+    const size_t open = line.find_first_not_of(" \t", i + 7);
+    if (open == std::string::npos || line[open] != '"') return {};
+    const size_t close = line.find('"', open + 1);
+    return close == std::string::npos ? std::string{} : line.substr(open + 1, close - open - 1);
+}
+
 // One line per fault: "src/<file>:<line>: ..." naming the include and the two layers.
 std::vector<std::string> WrongIncludes(const fs::path& src) {
     std::vector<std::string> faults;
-    static const std::regex includeLine(R"re(^\s*#\s*include\s*"([^"]+)")re");
     for (const auto& entry : fs::recursive_directory_iterator(src)) {
         if (!entry.is_regular_file()) continue;
         const auto ext = entry.path().extension();
@@ -81,9 +91,8 @@ std::vector<std::string> WrongIncludes(const fs::path& src) {
         std::ifstream in(entry.path());
         std::string line;
         for (int number = 1; std::getline(in, line); ++number) {
-            std::smatch m;
-            if (!std::regex_search(line, m, includeLine)) continue;
-            const std::string target = m[1];
+            const std::string target = IncludedPath(line);
+            if (target.empty()) continue;
             const std::string toFolder = FolderOf(target);
             if (toFolder == fromFolder) continue;
             const auto to = Layout().find(toFolder);
