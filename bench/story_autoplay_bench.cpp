@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "../tests/support/StoryWorld.h"
-#include "player/Autoplay.h"
+#include "game/Autoplay.h"
 
 namespace {
 

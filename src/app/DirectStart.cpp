@@ -1,7 +1,7 @@
 #include "app/DirectStart.h"
 
 #include "content/Level.h"
-#include "core/App.h"
+#include "game/App.h"
 #include "engine/scene/World.h"
 #include "ui/menus/SceneSwitcher.h"
 

@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "core/RunReport.h"
+#include "game/RunReport.h"
 #include "engine/log/Log.h"
 
 namespace earshot::app {

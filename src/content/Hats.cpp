@@ -1,6 +1,7 @@
 #include "content/Hats.h"
 
 #include <algorithm>
+#include <cassert>
 #include <charconv>
 #include <set>
 #include <string>
@@ -9,7 +10,6 @@
 #include "content/Level.h"
 #include "content/Levels.h"
 #include "content/Preferences.h"
-#include "core/App.h"
 #include "core/KeyNotFoundError.h"
 #include "engine/log/Log.h"
 
@@ -41,6 +41,11 @@ const std::shared_ptr<const WizardingHat>& Hats::GetHat(int id) const {
     return it->second;
 }
 
+Preferences& Hats::Prefs() const {
+    assert(prefs && "Hats: no preferences; call UseServices when the start-up object is built");
+    return *prefs;
+}
+
 std::vector<std::shared_ptr<const WizardingHat>> Hats::GetHats() const {
     std::vector<std::shared_ptr<const WizardingHat>> out;
     out.reserve(hats.size());
@@ -49,7 +54,7 @@ std::vector<std::shared_ptr<const WizardingHat>> Hats::GetHats() const {
 }
 
 std::vector<std::shared_ptr<const WizardingHat>> Hats::GetUnlockedHats() const {
-    std::string stored = App::Preferences().UnlockedHats();
+    std::string stored = Prefs().UnlockedHats();
     std::vector<std::shared_ptr<const WizardingHat>> out;
     std::set<std::string_view> seen;
     std::set<int> taken;   // "3" and "+3" are the same hat: list it once
@@ -77,14 +82,15 @@ bool Hats::IsHatUnlocked(int id) const {
 }
 
 void Hats::CheckHatUnlocks() {
-    auto& prefs = App::Preferences();
+    auto& prefs = Prefs();
+    assert(levels && "Hats: no level catalogue; call UseServices when the start-up object is built");
     bool changed = false;
     auto unlock = [&](int id) {
         prefs.UnlockHat(id);
         changed = true;
     };
     const int progress = prefs.StoryModeProgress();
-    for (const auto& level : App::Levels().GetLevels()) {
+    for (const auto& level : levels->GetLevels()) {
         if (level->HatUnlocks.empty() || level->Index > progress) continue;
         for (int id : level->HatUnlocks) {
             if (!IsHatUnlocked(id)) unlock(id);
@@ -116,7 +122,6 @@ void Hats::Load(const engine::Resources& resources) {
         plain.Name = "Plain Hat";
         Add(std::move(plain));
     }
-    App::SetSelectedHat(hats.at(DEFAULT_HAT));
 }
 
 void Hats::Add(WizardingHat hat) {

@@ -14,6 +14,9 @@
 
 namespace earshot {
 
+class Levels;
+class Preferences;
+
 class Hats : public engine::ComponentOf<Hats> {
 public:
     // Hat Ids that the game's rules know.
@@ -57,10 +60,15 @@ public:
     int GetHatCount() const { return static_cast<int>(hats.size()); }
     bool IsHatUnlocked(int id) const;
     // Applies the unlock rules (story progress, endless feats, all stars) and flushes the store when
-    // something was unlocked. Reads App::Preferences and App::Levels.
+    // something was unlocked. Reads the preferences and the levels handed in.
     void CheckHatUnlocks();
+    // The stored unlocks and the level catalogue the rules read; the start-up hands them in.
+    void UseServices(Preferences& preferences, const Levels& catalogue) {
+        prefs = &preferences;
+        levels = &catalogue;
+    }
 
-    // Fills the catalogue (Awake does this with the global resources) and selects hat 0. Without a
+    // Fills the catalogue (Awake does this with the global resources); the start-up wears hat 0. Without a
     // hat 0 in the folder a plain stand-in is added, so that the game goes on (logged).
     void Load(const engine::Resources& resources);
     void Add(WizardingHat hat);
@@ -71,6 +79,10 @@ protected:
 private:
     Thresholds thresholds;
     std::map<int, std::shared_ptr<const WizardingHat>> hats;
+    Preferences* prefs = nullptr;
+    const Levels* levels = nullptr;
+
+    Preferences& Prefs() const;
 };
 
 } // namespace earshot

@@ -1,8 +1,9 @@
 #include "content/Preferences.h"
 
+#include <cassert>
+
 #include "content/Level.h"
 #include "content/Levels.h"
-#include "core/App.h"
 #include "core/StarCategoryHelper.h"
 #include "engine/log/Log.h"
 #include "engine/storage/SettingsStore.h"
@@ -75,7 +76,11 @@ void Preferences::SetShowIntroduction(bool value) { SetBool(kShowIntroduction, v
 bool Preferences::ShowSpellCue() const { return GetBool(kShowSpellCue, defaults.showSpellCue); }
 void Preferences::SetShowSpellCue(bool value) { SetBool(kShowSpellCue, value); }
 bool Preferences::NarrowStereoField() const { return GetBool(kNarrowStereoField, defaults.narrowStereoField); }
-void Preferences::SetNarrowStereoField(bool value) { SetBool(kNarrowStereoField, value); }
+void Preferences::SetNarrowStereoField(bool value) {
+    const bool changed = value != NarrowStereoField();
+    SetBool(kNarrowStereoField, value);
+    if (changed) stereoPanChanged.Invoke(GetStereoPanValue());
+}
 bool Preferences::EndlessUnlockedPopUpShown() const {
     return GetBool(kEndlessUnlockedPopUpShown, defaults.endlessUnlockedPopUpShown);
 }
@@ -137,6 +142,11 @@ std::string Preferences::GetLevelStarRatingKey(const Level& level) {
 StarCategory Preferences::GetStarRating(const Level& level) const {
     return static_cast<StarCategory>(GetStarRatingInteger(level));
 }
+const Levels& Preferences::Catalogue() const {
+    assert(levels && "Preferences: no level catalogue; call UseLevels when the start-up object is built");
+    return *levels;
+}
+
 int Preferences::GetStarRatingInteger(const Level& level) const { return Store().GetInt(GetLevelStarRatingKey(level), 0); }
 void Preferences::SetStarRating(const Level& level, StarCategory rating) {
     SetStarRating(level, static_cast<int>(rating));
@@ -149,18 +159,18 @@ float Preferences::GetStereoPanValue() const { return NarrowStereoField() ? NARR
 
 int Preferences::GetCurrentStarCount() const {
     int stars = 0;
-    for (const auto& level : App::Levels().GetLevels()) {
+    for (const auto& level : Catalogue().GetLevels()) {
         if (level->CanGetStars()) stars += StarCategoryHelper::CalculateStarCount(GetStarRating(*level));
     }
     return stars;
 }
 
 int Preferences::GetMaximumStarCount() const {
-    return App::Levels().GetLevelCountWithStars() * StarCategoryHelper::StarCategoryLength();
+    return Catalogue().GetLevelCountWithStars() * StarCategoryHelper::StarCategoryLength();
 }
 
 void Preferences::ResetProgress() {
-    for (const auto& level : App::Levels().GetLevels()) Store().DeleteKey(GetLevelStarRatingKey(*level));
+    for (const auto& level : Catalogue().GetLevels()) Store().DeleteKey(GetLevelStarRatingKey(*level));
     SetStoryModeProgress(defaults.storyModeProgress);
     SetLevelsTriedProgress(defaults.levelsTriedProgress);
     SetHiScore(defaults.hiScore);
@@ -180,7 +190,7 @@ void Preferences::DefaultSettings() {
     SetShowSpellCue(defaults.showSpellCue);
     SetMusicVolume(defaults.musicVolume);
     SetNarrowStereoField(defaults.narrowStereoField);
-    for (const auto& level : App::Levels().GetLevels()) {
+    for (const auto& level : Catalogue().GetLevels()) {
         if (!level->CanGetStars()) Store().DeleteKey(GetLevelStarRatingKey(*level));
     }
     SaveChanges();

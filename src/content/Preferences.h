@@ -11,6 +11,7 @@
 #include <tuple>
 
 #include "core/StarCategory.h"
+#include "engine/events/Event.h"
 #include "engine/json/JsonMapper.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Component.h"
@@ -20,6 +21,8 @@ class SettingsStore;
 }
 
 namespace earshot {
+
+class Levels;
 
 struct Level;
 
@@ -80,6 +83,9 @@ public:
 
     Preferences() = default;
     explicit Preferences(Defaults defaults) : defaults(std::move(defaults)) {}
+
+    // The level catalogue the star counts and resets walk; the start-up hands it in.
+    void UseLevels(const Levels& catalogue) { levels = &catalogue; }
     // The configured defaults from the data asset "data/preferences-defaults" (keys as in Defaults;
     // absent keys keep the built-in values). A missing or broken file is logged and gives those.
     static Defaults LoadDefaults(const engine::Resources& resources);
@@ -92,6 +98,9 @@ public:
     void SetShowSpellCue(bool value);
     bool NarrowStereoField() const;
     void SetNarrowStereoField(bool value);
+    // Raised with the new field width (GetStereoPanValue) when the narrow-stereo setting changes,
+    // so sounds already on a lane move at once.
+    engine::Event<float>& OnStereoPanChanged() { return stereoPanChanged; }
     bool EndlessUnlockedPopUpShown() const;
     void SetEndlessUnlockedPopUpShown(bool value);
     bool EndlessMenuPopUpShown() const;
@@ -172,6 +181,10 @@ private:
     void SetUnlockedHats(std::string_view value);
 
     Defaults defaults;
+    const Levels* levels = nullptr;
+    engine::Event<float> stereoPanChanged;
+
+    const Levels& Catalogue() const;
 };
 
 } // namespace earshot

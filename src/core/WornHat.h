@@ -1,19 +1,14 @@
 #pragma once
-// The worn hat's rule number and score bonus. Before the hat catalogue has set a hat (tests, a
-// scene started on its own) no hat is worn: Id 0, no bonus.
-#include "core/App.h"
+// The worn hat's rule number and score bonus. Without a hat (tests, a scene started on its own)
+// no hat is worn: Id 0, no bonus.
+#include <memory>
+
 #include "core/WizardingHat.h"
 
 namespace earshot {
 
-inline int WornHatId() {
-    const auto& hat = App::SelectedHat();
-    return hat ? hat->Id : 0;
-}
+inline int WornHatId(const std::shared_ptr<const WizardingHat>& hat) { return hat ? hat->Id : 0; }
 
-inline float WornHatScoreBonus() {
-    const auto& hat = App::SelectedHat();
-    return hat ? hat->ScoreBonus : 0.0f;
-}
+inline float WornHatScoreBonus(const std::shared_ptr<const WizardingHat>& hat) { return hat ? hat->ScoreBonus : 0.0f; }
 
 } // namespace earshot

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cassert>
 
-#include "core/GameManager.h"
 #include "core/PerformanceAction.h"
 #include "enemies/Enemy.h"
 #include "engine/audio/AudioSource.h"
@@ -36,7 +35,7 @@ void Elemental::HandleImpact(Element element, int damage) {
     } else if (settings.badHitSound && source) {
         source->PlayOneShot(settings.badHitSound, 1.0f);
     }
-    if (GameManager* gm = GameManager::Instance()) gm->Performance().RecordAction(action);
+    if (settings.run && settings.run->performance) settings.run->performance->RecordAction(action);
     if (weak) onGoodHit.Invoke();
     else onBadHit.Invoke();
 }

@@ -8,6 +8,7 @@
 #include "core/Element.h"
 #include "engine/events/Event.h"
 #include "engine/scene/Component.h"
+#include "player/RunContext.h"
 
 namespace engine {
 class AudioClip;
@@ -27,6 +28,7 @@ public:
         Clip goodHitSound;                 // on the enemy's own source; optional
         Clip badHitSound;
         bool reversePerformanceActions = false;
+        RunContextPtr run;   // the run this component plays in (handed in by the scene set-up)
     };
 
     Elemental() = default;

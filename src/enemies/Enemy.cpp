@@ -4,10 +4,6 @@
 #include <cmath>
 
 #include "audio/Audio.h"
-#include "content/Preferences.h"
-#include "core/App.h"
-#include "core/GameManager.h"
-#include "enemies/EnemyManager.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/math/MathUtil.h"
 #include "engine/math/Random.h"
@@ -15,6 +11,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/World.h"
 #include "engine/time/FrameTime.h"
+#include "player/LaneGeometry.h"
 #include "player/Player.h"
 #include "player/Score.h"
 #include "player/Spell.h"
@@ -50,13 +47,11 @@ void Enemy::Initialize(earshot::Lane l, float m, float distance) {
 void Enemy::SetSpeed(float value) { speed = std::max(0.0f, value); }
 
 void Enemy::SetLane(earshot::Lane l, float distance) {
-    if (audioSource3D) {
-        const float p = App::Preferences().GetStereoPanValue();
-        audioSource3D->SetPan(l == earshot::Lane::Left ? -p : l == earshot::Lane::Right ? p : 0.0f);
-    }
-    EnemyManager& manager = GameManager::Instance()->EnemyManager();
-    startPosition = manager.GetSpawnPosition(l);
-    endPosition = manager.GetEndPosition(l);
+    RunContext& run = RequireRun(settings.run);
+    if (audioSource3D) pan.Follow(run.Preferences(), *audioSource3D, l);
+    LaneGeometry& lanes = run.Lanes();
+    startPosition = lanes.GetSpawnPosition(l);
+    endPosition = lanes.GetEndPosition(l);
     const float d = engine::Clamp01(distance);
     Object().SetPosition(endPosition + (startPosition - endPosition) * d);
     Object().LookAt(endPosition);
@@ -106,8 +101,7 @@ void Enemy::TakeDamage(int amount, bool givePoints) {
     SetLives(lives - amount);
     // Only the hit that kills scores, and only endless runs keep a score.
     if (givePoints && wasAlive && lives == 0) {
-        GameManager* gm = GameManager::Instance();
-        if (gm && gm->IsEndlessMode()) gm->Score().AddPoints(settings.points);
+        if (settings.run && settings.run->IsEndlessMode() && settings.run->score) settings.run->score->AddPoints(settings.points);
     }
 }
 
@@ -130,7 +124,7 @@ engine::Routine Enemy::DeathSequence() {
     if (auto* coll = Object().GetComponentInChildren<engine::TriggerVolume>()) coll->SetEnabled(false);
     // The identity loop stops; the death and hit one-shots ring out.
     if (audioSource3D && audioSource3D->Loop()) audioSource3D->SetClip(nullptr);
-    if (!settings.deathSfx.empty()) App::Audio().PlaySfx(settings.deathSfx, 1.0f);
+    if (!settings.deathSfx.empty()) RequireRun(settings.run).Audio().PlaySfx(settings.deathSfx, 1.0f);
     onDeath.Invoke(*this);
     engine::Renderer::SetVisibleInChildren(Object(), false);
     co_await engine::WaitUntil([this] { return !audioSource3D || !audioSource3D->IsPlaying(); });
@@ -138,12 +132,13 @@ engine::Routine Enemy::DeathSequence() {
 }
 
 void Enemy::DealDamage(int amount) {
-    if (GameManager* gm = GameManager::Instance()) gm->Player().TakeDamage(amount);
+    if (settings.run && settings.run->player) settings.run->player->TakeDamage(amount);
 }
 
 void Enemy::Die() { GetWorld().Destroy(Object()); }
 
 void Enemy::OnDestroy() {
+    pan.Stop();
     onImpact.RemoveAll();
     onDeath.RemoveAll();
     onDestinationReached.RemoveAll();

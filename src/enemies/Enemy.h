@@ -13,6 +13,8 @@
 #include "engine/events/Event.h"
 #include "engine/math/Vec3.h"
 #include "engine/scene/Component.h"
+#include "player/LanePanFollower.h"
+#include "player/RunContext.h"
 
 namespace engine {
 class AudioClip;
@@ -43,6 +45,7 @@ public:
         float stopDistance = 0;         // world units from the lane's end point
         bool difficultyMultiplierAffectsSpeed = true;
         int points = 0;                 // awarded for a kill in an endless run
+        RunContextPtr run;   // the run this component plays in (handed in by the scene set-up)
     };
 
     Enemy();
@@ -95,6 +98,7 @@ private:
 
     Settings settings;
     engine::AudioSource* audioSource3D = nullptr;   // found on the enemy's own object
+    LanePanFollower pan;
     float speed = ENEMY_BASELINE_SPEED;
     int lives = 1;
     earshot::Lane lane = earshot::Lane::Middle;

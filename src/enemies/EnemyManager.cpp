@@ -3,11 +3,10 @@
 #include <cassert>
 
 #include "audio/Audio.h"
-#include "core/App.h"
-#include "core/GameManager.h"
 #include "core/KeyNotFoundError.h"
 #include "core/GameTrace.h"
 #include "enemies/Enemy.h"
+#include "player/RunState.h"
 #include "engine/log/Log.h"
 #include "engine/math/Random.h"
 #include "engine/scene/World.h"
@@ -67,7 +66,7 @@ engine::Routine EnemyManager::SpawnEnemiesFromQueue() {
 
         if (instruction.WaitForNoEnemies) co_await engine::WaitUntil([this] { return GetEnemyCount() == 0; });
         if (!instruction.StartVoiceLine.empty()) {
-            if (GameManager* gm = GameManager::Instance()) gm->SayVoiceLine(instruction.StartVoiceLine);
+            if (run && run->run) run->run->SayVoiceLine(instruction.StartVoiceLine);
         }
         co_await engine::WaitSeconds(instruction.WaitTime);
 
@@ -83,7 +82,7 @@ engine::Routine EnemyManager::SpawnEnemiesFromQueue() {
                 co_return;
             }
             if (!enemyTemplate->SpawnSfx().empty()) {
-                const float length = App::Audio().PlaySfx(enemyTemplate->SpawnSfx(), 1.0f);
+                const float length = RequireRun(run).Audio().PlaySfx(enemyTemplate->SpawnSfx(), 1.0f);
                 co_await engine::WaitSeconds(length);
             }
             Lane lane = Lane::Middle;
@@ -100,7 +99,7 @@ engine::Routine EnemyManager::SpawnEnemiesFromQueue() {
         }
 
         if (!instruction.EndVoiceLine.empty()) {
-            if (GameManager* gm = GameManager::Instance()) gm->SayVoiceLine(instruction.EndVoiceLine);
+            if (run && run->run) run->run->SayVoiceLine(instruction.EndVoiceLine);
         }
     }
     co_await engine::WaitUntil([this] { return GetEnemyCount() == 0; });
@@ -141,8 +140,7 @@ int EnemyManager::GetEnemyCount() const {
 }
 
 void EnemyManager::KillAllEnemies() {
-    GameManager* gm = GameManager::Instance();
-    if (!spawnRoutineStarted || !gm || !gm->InGameplay()) return;
+    if (!spawnRoutineStarted || !run || !run->InGameplay()) return;
     StopRoutine(spawnEnemiesFromQueue);
     if (enemySpawnQueue) enemySpawnQueue->clear();
     allEnemiesDefeated = true;

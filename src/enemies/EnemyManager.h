@@ -14,16 +14,19 @@
 #include "core/Lane.h"
 #include "engine/math/Vec3.h"
 #include "engine/scene/Component.h"
+#include "player/LaneGeometry.h"
+#include "player/RunContext.h"
 
 namespace earshot {
 
 class Enemy;
 
-class EnemyManager : public engine::ComponentOf<EnemyManager> {
+class EnemyManager : public engine::ComponentOf<EnemyManager>, public LaneGeometry {
 public:
     EnemyManager() = default;
     // The enemy templates; each template's object name is the kind's name in spawn instructions.
-    explicit EnemyManager(std::vector<Enemy*> templates) : enemyTemplates(std::move(templates)) {}
+    explicit EnemyManager(std::vector<Enemy*> templates, RunContextPtr run = nullptr)
+        : enemyTemplates(std::move(templates)), run(std::move(run)) {}
 
     void QueueEnemies(const std::vector<EnemySpawnData>& enemySpawnData);
     void StartSpawningEnemiesFromQueue();
@@ -32,8 +35,8 @@ public:
     // Throws KeyNotFoundError "Could not find enemy named '<name>'." for an unknown kind.
     const Enemy& GetEnemyTemplateByName(const std::string& name) const;
 
-    engine::Vec3 GetSpawnPosition(Lane lane);
-    engine::Vec3 GetEndPosition(Lane lane);
+    engine::Vec3 GetSpawnPosition(Lane lane) override;
+    engine::Vec3 GetEndPosition(Lane lane) override;
     // Live enemies (dying ones no longer count).
     int GetEnemyCount() const;
     // Ends the run's spawning and removes every live enemy at once, without death sequences.
@@ -65,6 +68,7 @@ private:
     const LanePoints& Points(Lane lane);
 
     std::vector<Enemy*> enemyTemplates;
+    RunContextPtr run;   // the run it spawns for: its voice lines, sounds and state
     std::optional<std::deque<EnemySpawnData>> enemySpawnQueue;
     std::map<std::string, const Enemy*, std::less<>> enemies;
     std::optional<std::map<Lane, LanePoints>> lanes;

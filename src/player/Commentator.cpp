@@ -1,8 +1,6 @@
 #include "player/Commentator.h"
 
 #include "content/Level.h"
-#include "core/App.h"
-#include "core/GameManager.h"
 #include "core/GameTrace.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -50,11 +48,10 @@ void Commentator::Start() {
 }
 
 void Commentator::OnEnable() {
-    auto* game = GameManager::Instance();
-    if (!game || subscribed) return;
-    performanceSource = &game->Performance();
+    if (!run || !run->performance || subscribed) return;
+    performanceSource = run->performance;
     performanceListener =
-        game->Performance().OnPerformanceAction().Add([this](PerformanceAction a) { HandlePerformanceAction(a); });
+        run->performance->OnPerformanceAction().Add([this](PerformanceAction a) { HandlePerformanceAction(a); });
     subscribed = true;
 }
 
@@ -144,7 +141,7 @@ const Commentator::Clip& Commentator::Pick(const std::vector<Clip>& clips) {
 void Commentator::HandlePerformanceAction(PerformanceAction action) {
     // While the tea-bringing friend is on the field the commentator keeps quiet too; that check joins
     // with the friend (the special enemies).
-    const auto& level = App::SelectedLevel();
+    const auto level = run ? run->level : nullptr;
     if (level && level->DisablePerformanceComments) return;
 
     switch (action) {

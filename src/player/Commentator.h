@@ -17,6 +17,7 @@
 #include "core/PerformanceAction.h"
 #include "engine/events/Event.h"
 #include "engine/scene/Component.h"
+#include "player/RunContext.h"
 
 namespace engine {
 class AudioClip;
@@ -37,8 +38,9 @@ public:
     using Clip = std::shared_ptr<const engine::AudioClip>;
 
     Commentator() = default;
-    Commentator(std::vector<Clip> goodPerformance, std::vector<Clip> badPerformance)
-        : goodPerformance(std::move(goodPerformance)), badPerformance(std::move(badPerformance)) {}
+    // The run it comments on (its performance tracker and level), and its praise and scolding.
+    Commentator(RunContextPtr run, std::vector<Clip> goodPerformance, std::vector<Clip> badPerformance)
+        : run(std::move(run)), goodPerformance(std::move(goodPerformance)), badPerformance(std::move(badPerformance)) {}
 
     // The voice-line table. Unless set before the commentator wakes, it is every clip of the
     // resource folder "Voice Lines"; a second clip of the same name is an error in the content and
@@ -77,6 +79,7 @@ protected:
     void OnDisable() override;
 
 private:
+    RunContextPtr run;
     engine::Routine QueueAudio(Clip clip, bool forceSay, float delay);
     engine::Routine PlayQueuedAudio();
     void RestartPlayback();

@@ -5,8 +5,6 @@
 
 #include "audio/Audio.h"
 #include "content/Preferences.h"
-#include "core/App.h"
-#include "core/GameManager.h"
 #include "core/GameTrace.h"
 
 namespace earshot {
@@ -34,7 +32,7 @@ void Performance::RecordAction(PerformanceAction action) {
     ++it->second;
     if (action == PerformanceAction::GoodHit) {
         const size_t index = std::min(settings.goodHitSfx.size() - 1, static_cast<size_t>(combo));
-        if (const auto& clip = settings.goodHitSfx[index]) App::Audio().PlaySfx(clip, HIT_SOUND_VOLUME);
+        if (const auto& clip = settings.goodHitSfx[index]) RequireRun(settings.run).Audio().PlaySfx(clip, HIT_SOUND_VOLUME);
         ++chain;
         const int levels = static_cast<int>(settings.comboThresholds.size());
         if (combo < levels - 1 && chain >= settings.comboThresholds[static_cast<size_t>(combo)]) ++combo;
@@ -42,14 +40,13 @@ void Performance::RecordAction(PerformanceAction action) {
         combo = 0;
         chain = 0;
         if (action == PerformanceAction::BadHit) {
-            if (settings.badHitSfx) App::Audio().PlaySfx(settings.badHitSfx, HIT_SOUND_VOLUME);
-            GameManager* gm = GameManager::Instance();
-            if (gm && gm->IsEndlessMode()) {
-                auto& prefs = App::Preferences();
+            if (settings.badHitSfx) RequireRun(settings.run).Audio().PlaySfx(settings.badHitSfx, HIT_SOUND_VOLUME);
+            if (settings.run && settings.run->IsEndlessMode()) {
+                auto& prefs = settings.run->Preferences();
                 prefs.SetEndlessBadHits(prefs.EndlessBadHits() + 1);
             }
         } else if (settings.missedHitSfx) {
-            App::Audio().PlaySfx(settings.missedHitSfx, HIT_SOUND_VOLUME);
+            RequireRun(settings.run).Audio().PlaySfx(settings.missedHitSfx, HIT_SOUND_VOLUME);
         }
     }
     GameTrace::Performance(action);

@@ -10,6 +10,7 @@
 #include "core/PerformanceAction.h"
 #include "engine/events/Event.h"
 #include "engine/scene/Component.h"
+#include "player/RunContext.h"
 
 namespace engine {
 class AudioClip;
@@ -33,6 +34,7 @@ public:
         // A spell that flew the whole lane untouched: without it a miss would be silence, and a
         // player who cannot see the lane could not tell a miss from a spell still in flight.
         Clip missedHitSfx;
+        RunContextPtr run;   // the run this component plays in (handed in by the scene set-up)
     };
 
     Performance() = default;

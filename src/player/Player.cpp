@@ -4,10 +4,7 @@
 #include <cassert>
 #include <cstdlib>
 
-#include "core/App.h"
-#include "core/GameManager.h"
 #include "core/GameTrace.h"
-#include "core/WornHat.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/math/MathUtil.h"
 #include "engine/math/Perlin.h"
@@ -32,14 +29,15 @@ void Player::Awake() {
 }
 
 void Player::OnEnable() {
-    if (GameManager* gm = GameManager::Instance()) {
+    if (settings.run && settings.run->performance) {
+        performanceSource = settings.run->performance;
         performanceListener =
-            gm->Performance().OnPerformanceAction().Add([this](PerformanceAction a) { HandlePerformanceAction(a); });
+            settings.run->performance->OnPerformanceAction().Add([this](PerformanceAction a) { HandlePerformanceAction(a); });
     }
 }
 
 void Player::OnDisable() {
-    if (GameManager* gm = GameManager::Instance()) gm->Performance().OnPerformanceAction().Remove(performanceListener);
+    if (Performance* source = performanceSource.Get()) source->OnPerformanceAction().Remove(performanceListener);
 }
 
 earshot::Spellcaster& Player::Spellcaster() const {
@@ -65,8 +63,7 @@ void Player::SetLivesTraced(int value) {
 }
 
 void Player::GiveLives(int amount) {
-    GameManager* gm = GameManager::Instance();
-    if (gm && gm->IsEndlessMode() && WornHatId() == NO_TEA_IN_ENDLESS_HAT_ID) return;
+    if (settings.run && settings.run->IsEndlessMode() && settings.run->WornHatId() == NO_TEA_IN_ENDLESS_HAT_ID) return;
     if (lives < 1 || lives >= MAX_LIVES) return;   // the dead get nothing, and 99 is full
     if (audioSource && settings.livesGained) audioSource->PlayOneShot(settings.livesGained, 1.0f);
     SetLives(lives + std::abs(amount));

@@ -11,6 +11,7 @@
 #include "engine/math/Vec3.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Weak.h"
+#include "player/RunContext.h"
 
 namespace engine {
 class AudioClip;
@@ -18,6 +19,8 @@ class AudioSource;
 } // namespace engine
 
 namespace earshot {
+
+class Performance;
 
 class Spellcaster;
 class SuperGauge;
@@ -33,6 +36,7 @@ public:
         Clip livesGained;
         std::vector<Clip> death{nullptr};         // one is picked when the last life is lost
         engine::SceneObject* mainCamera = nullptr; // the object the camera shake moves
+        RunContextPtr run;   // the run this component plays in (handed in by the scene set-up)
     };
 
     Player() = default;
@@ -73,6 +77,8 @@ private:
     earshot::Spellcaster* spellcaster = nullptr;
     earshot::SuperGauge* superGauge = nullptr;
     engine::ListenerHandle performanceListener;
+    // The tracker subscribed to; it may go first when the scene is torn down.
+    engine::Weak<Performance> performanceSource;
     engine::Event<> onDeath;
 };
 

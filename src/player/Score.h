@@ -5,11 +5,19 @@
 #include "core/StarCategory.h"
 #include "engine/events/Event.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Weak.h"
+#include "player/RunContext.h"
 
 namespace earshot {
 
+class Performance;
+
 class Score : public engine::ComponentOf<Score> {
 public:
+    Score() = default;
+    // The run whose performance it scores (endless runs only) and whose level sets the stars.
+    explicit Score(RunContextPtr run) : run(std::move(run)) {}
+
     static constexpr int GOOD_HIT_POINTS = 100;
 
     StarCategory StarRating() const { return starRating; }
@@ -26,6 +34,8 @@ protected:
     void OnDisable() override;
 
 private:
+    RunContextPtr run;
+    engine::Weak<Performance> performanceSource;   // may go first when the scene is torn down
     void HandlePerformanceAction(PerformanceAction action);
 
     int points = 0;

@@ -1,15 +1,12 @@
 #include "player/Spell.h"
 
-#include "content/Preferences.h"
-#include "core/App.h"
-#include "core/GameManager.h"
-#include "enemies/EnemyManager.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/TriggerVolume.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/World.h"
 #include "engine/time/FrameTime.h"
+#include "player/LaneGeometry.h"
 #include "player/Performance.h"
 
 namespace earshot {
@@ -27,12 +24,10 @@ void Spell::Start() {
 }
 
 void Spell::Cast(earshot::Lane l) {
-    const engine::Vec3 farEnd = GameManager::Instance()->EnemyManager().GetSpawnPosition(l);
+    RunContext& run = RequireRun(settings.run);
+    const engine::Vec3 farEnd = run.Lanes().GetSpawnPosition(l);
     endPosition = {farEnd.x, Object().Position().y, farEnd.z};   // the spell flies level
-    if (audioSource3D) {
-        const float p = App::Preferences().GetStereoPanValue();
-        audioSource3D->SetPan(l == earshot::Lane::Left ? -p : l == earshot::Lane::Right ? p : 0.0f);
-    }
+    if (audioSource3D) pan.Follow(run.Preferences(), *audioSource3D, l);
     lane = l;
 }
 
@@ -44,7 +39,7 @@ void Spell::Update() {
     // The last step lands exactly on the far end, so arrival is that point reached.
     if (next == endPosition) {
         stopped = true;
-        if (GameManager* gm = GameManager::Instance()) gm->Performance().RecordAction(PerformanceAction::MissedHit);
+        if (settings.run && settings.run->performance) settings.run->performance->RecordAction(PerformanceAction::MissedHit);
         GetWorld().Destroy(Object());
     }
 }

@@ -10,6 +10,8 @@
 #include "core/Lane.h"
 #include "engine/math/Vec3.h"
 #include "engine/scene/Component.h"
+#include "player/LanePanFollower.h"
+#include "player/RunContext.h"
 
 namespace engine {
 class AudioClip;
@@ -32,6 +34,7 @@ public:
         int damage = 1;
         Clip selectClip, spellReady, castClip, cancelClip;   // played by the spellcaster
         Clip impactClip;                                     // on the spell's own source; optional
+        RunContextPtr run;   // the run this component plays in (handed in by the scene set-up)
     };
 
     Spell() : Spell(Settings{}) {}
@@ -65,6 +68,7 @@ private:
 
     Settings settings;
     engine::AudioSource* audioSource3D = nullptr;
+    LanePanFollower pan;
     engine::Vec3 endPosition{};
     engine::TriggerVolume* coll = nullptr;
     bool stopped = false;

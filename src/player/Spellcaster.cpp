@@ -7,19 +7,16 @@
 
 #include "audio/Audio.h"
 #include "content/Preferences.h"
-#include "core/App.h"
 #include "core/ElementHelper.h"
-#include "core/GameManager.h"
 #include "core/GameTrace.h"
-#include "core/WornHat.h"
-#include "enemies/EnemyManager.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/math/Random.h"
 #include "engine/scene/World.h"
 #include "engine/time/FrameTime.h"
+#include "player/LaneGeometry.h"
 #include "player/Spell.h"
 #include "player/SuperGauge.h"
-#include "player/TouchInput.h"
+#include "input/TouchInput.h"
 
 namespace earshot {
 namespace {
@@ -37,7 +34,7 @@ std::array<Element, 4> Spellcaster::InitialOrder() {
 
 void Spellcaster::Awake() {
     superGauge = GetComponent<SuperGauge>();
-    touch = &App::TouchInput();
+    touch = RequireRun(settings.run).touch;
     voice = settings.spellcasterAudioSource;
     SetAllowedSpells(static_cast<Element>(31));
 }
@@ -144,7 +141,7 @@ void Spellcaster::HandleSwipe(SwipeDirection direction) {
     }
     if (const auto lane = laneOf(direction)) {
         Cast(*lane);
-    } else if (direction == SwipeDirection::Down && WornHatId() == CANCEL_ON_DOWN_HAT_ID) {
+    } else if (direction == SwipeDirection::Down && settings.run && settings.run->WornHatId() == CANCEL_ON_DOWN_HAT_ID) {
         CancelSpell(true);
     }
 }
@@ -153,7 +150,7 @@ void Spellcaster::Cast(Lane lane) {
     const double now = Time().GameTime();
     if (now - previousSpellCast < SPELLCAST_COOLDOWN) return;   // the swipe is lost, the spell stays chosen
     if (!chosenSpell) return;
-    const engine::Vec3 end = GameManager::Instance()->EnemyManager().GetEndPosition(lane);
+    const engine::Vec3 end = RequireRun(settings.run).Lanes().GetEndPosition(lane);
     const engine::Vec3 at{end.x, Object().Position().y, end.z};
     engine::SceneObject& clone = GetWorld().Instantiate(*chosenSpell.Get(), at);
     Spell* spell = clone.GetComponent<Spell>();
@@ -174,12 +171,11 @@ void Spellcaster::Update() {
     if (superGauge && superGauge->Enabled() && !superGauge->InUse() &&
         superGauge->Progress() >= SuperGauge::USABLE_THRESHOLD && !superModeOn &&
         touch && touch->HoldDuration() >= settings.superModeHoldTime) {
-        App::Audio().PlaySfx("Super Activated", SUPER_SOUND_VOLUME);
+        RequireRun(settings.run).Audio().PlaySfx("Super Activated", SUPER_SOUND_VOLUME);
         superGauge->Use();
         superModeOn = true;
-        GameManager* gm = GameManager::Instance();
-        if (gm && gm->IsEndlessMode()) {
-            auto& prefs = App::Preferences();
+        if (settings.run->IsEndlessMode()) {
+            auto& prefs = settings.run->Preferences();
             prefs.SetEndlessSuperModeUsed(prefs.EndlessSuperModeUsed() + 1);
         }
         ChooseSpell(Element::Elementless);
@@ -187,7 +183,7 @@ void Spellcaster::Update() {
     if (!chosenSpell) return;
     if (superModeOn) {
         if (superGauge && superGauge->InUse()) return;
-        App::Audio().PlaySfx("Super Ended", SUPER_SOUND_VOLUME);
+        RequireRun(settings.run).Audio().PlaySfx("Super Ended", SUPER_SOUND_VOLUME);
         superModeOn = false;
         CancelSpell(true);
         return;

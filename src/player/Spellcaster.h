@@ -14,6 +14,7 @@
 #include "engine/events/Event.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Weak.h"
+#include "player/RunContext.h"
 
 namespace engine {
 class AudioSource;
@@ -42,6 +43,7 @@ public:
         float autoCancelDelay = 4.0f;     // seconds a chosen spell waits for its cast
         float superModeHoldTime = 1.0f;   // seconds of still press that start super mode
         engine::AudioSource* spellcasterAudioSource = nullptr;   // the player's voice for spell sounds
+        RunContextPtr run;   // the run this component plays in (handed in by the scene set-up)
     };
 
     Spellcaster() { ReceiveUpdates(true); }

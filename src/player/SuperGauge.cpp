@@ -5,9 +5,6 @@
 
 #include "audio/Audio.h"
 #include "content/Level.h"
-#include "core/App.h"
-#include "core/GameManager.h"
-#include "core/WornHat.h"
 #include "engine/accessibility/ScreenReader.h"
 #include "engine/math/MathUtil.h"
 #include "player/Performance.h"
@@ -31,14 +28,15 @@ SuperGauge::SuperGauge(Settings s) : settings(std::move(s)) {
 }
 
 void SuperGauge::OnEnable() {
-    if (GameManager* gm = GameManager::Instance()) {
+    if (settings.run && settings.run->performance) {
+        performanceSource = settings.run->performance;
         performanceListener =
-            gm->Performance().OnPerformanceAction().Add([this](PerformanceAction a) { HandlePerformanceAction(a); });
+            settings.run->performance->OnPerformanceAction().Add([this](PerformanceAction a) { HandlePerformanceAction(a); });
     }
 }
 
 void SuperGauge::OnDisable() {
-    if (GameManager* gm = GameManager::Instance()) gm->Performance().OnPerformanceAction().Remove(performanceListener);
+    if (Performance* source = performanceSource.Get()) source->OnPerformanceAction().Remove(performanceListener);
     StopRoutine(ticker);
 }
 
@@ -63,7 +61,7 @@ void SuperGauge::Use() {
     const float t = engine::Clamp01((progress - USABLE_THRESHOLD) / (settings.maxProgress - USABLE_THRESHOLD));
     duration = settings.baseDuration + (settings.maxDuration - settings.baseDuration) * t;
     durationLeft = duration;
-    if (WornHatId() == LONGER_SUPER_MODE_HAT_ID) {
+    if (settings.run && settings.run->WornHatId() == LONGER_SUPER_MODE_HAT_ID) {
         duration *= LONGER_SUPER_MODE_FACTOR;
         durationLeft *= LONGER_SUPER_MODE_FACTOR;
     }
@@ -75,8 +73,8 @@ void SuperGauge::Update() {
     if (!inUse) {
         if (progress >= USABLE_THRESHOLD && !readySoundPlayed) {
             readySoundPlayed = true;
-            App::Audio().PlaySfx("Super Charged", 1.0f);
-            const auto& level = App::SelectedLevel();
+            RequireRun(settings.run).Audio().PlaySfx("Super Charged", 1.0f);
+            const auto& level = RequireRun(settings.run).level;
             engine::ScreenReader* reader = engine::ScreenReader::Current();
             if (level && level->ReadSuperSpellHint && reader && reader->IsEnabled()) reader->Speak(HINT);
         }
@@ -95,7 +93,7 @@ void SuperGauge::Update() {
 engine::Routine SuperGauge::Ticker() {
     size_t tick = 0;
     while (inUse) {
-        if (const auto& clip = settings.ticks[tick]) App::Audio().PlaySfx(clip, 1.0f);
+        if (const auto& clip = settings.ticks[tick]) RequireRun(settings.run).Audio().PlaySfx(clip, 1.0f);
         tick = (tick + 1) % settings.ticks.size();
         co_await engine::WaitSeconds(durationLeft < settings.baseDuration * FAST_TICKS_BELOW ? FAST_TICK_INTERVAL
                                                                                              : TICK_INTERVAL);

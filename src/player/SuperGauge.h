@@ -9,12 +9,16 @@
 #include "core/PerformanceAction.h"
 #include "engine/events/Event.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Weak.h"
+#include "player/RunContext.h"
 
 namespace engine {
 class AudioClip;
 }
 
 namespace earshot {
+
+class Performance;
 
 class SuperGauge : public engine::ComponentOf<SuperGauge> {
 public:
@@ -29,6 +33,7 @@ public:
         int chainBonusThreshold = 3;
         int maxChain = 6;
         std::vector<std::shared_ptr<const engine::AudioClip>> ticks;   // played in turn, at least one
+        RunContextPtr run;   // the run this component plays in (handed in by the scene set-up)
     };
 
     SuperGauge() : SuperGauge(Settings{}) {}
@@ -64,6 +69,8 @@ private:
     float duration = 0;
     bool inUse = false;
     engine::ListenerHandle performanceListener;
+    // The tracker subscribed to; it may go first when the scene is torn down.
+    engine::Weak<Performance> performanceSource;
 };
 
 } // namespace earshot

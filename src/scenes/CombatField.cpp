@@ -1,18 +1,26 @@
 #include "scenes/CombatField.h"
 
+#include "audio/Audio.h"
+#include "content/Level.h"
+#include "content/Levels.h"
+#include "content/Preferences.h"
+#include "content/Unlocks.h"
 #include "enemies/EnemyManager.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/log/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/World.h"
-#include "core/GameManager.h"
+#include "game/App.h"
+#include "game/GameManager.h"
+#include "input/TouchInput.h"
 #include "player/Performance.h"
 #include "player/Player.h"
 #include "player/Score.h"
 #include "player/Spellcaster.h"
 #include "player/SuperGauge.h"
 #include "scenes/ConfigValues.h"
+#include "scenes/GameRun.h"
 #include "scenes/SfxLibrary.h"
 #include "ui/field/LaneView.h"
 
@@ -51,7 +59,7 @@ engine::SceneObject& BuildCamera(engine::World& world, const CameraData& data) {
 }
 
 Player& BuildPlayer(engine::World& world, const CombatConfig& config, const SpellTemplates& spells,
-                    engine::SceneObject& camera, SfxLibrary& sfx) {
+                    engine::SceneObject& camera, SfxLibrary& sfx, const RunContextPtr& run) {
     const CombatData& data = config.combat;
     engine::SceneObject& object = world.CreateObject("Player");
     // The player's own sounds (damage, lives, death) and, on a child, the spell sounds: a cast stops
@@ -69,6 +77,7 @@ Player& BuildPlayer(engine::World& world, const CombatConfig& config, const Spel
     player.death = sfx.GetAll(data.player.death, "player death in data/combat");
     if (player.death.empty()) player.death.push_back(nullptr);
     player.mainCamera = &camera;
+    player.run = run;
     Player& p = object.AddComponent<Player>(player);
 
     Spellcaster::Settings caster;
@@ -80,6 +89,7 @@ Player& BuildPlayer(engine::World& world, const CombatConfig& config, const Spel
     caster.autoCancelDelay = data.spellcaster.autoCancelDelay;
     caster.superModeHoldTime = data.spellcaster.superModeHoldTime;
     caster.spellcasterAudioSource = &spellVoice;
+    caster.run = run;
     // Off until gameplay starts (after the intro).
     object.AddComponent<Spellcaster>(caster).SetEnabled(false);
 
@@ -92,22 +102,41 @@ Player& BuildPlayer(engine::World& world, const CombatConfig& config, const Spel
     gauge.maxChain = data.superGauge.maxChain;
     gauge.ticks = sfx.GetAll(data.superGauge.ticks, "super gauge ticks in data/combat");
     if (gauge.ticks.empty()) gauge.ticks.push_back(nullptr);
+    gauge.run = run;
     object.AddComponent<SuperGauge>(gauge);
     return p;
 }
 
 } // namespace
 
+RunContextPtr MakeRunContext() {
+    auto run = std::make_shared<RunContext>();
+    // A scene built without the start-up object (a tool, a test of one part) has no services.
+    if (App::HasAudio()) run->audio = &App::Audio();
+    if (App::HasPreferences()) run->preferences = &App::Preferences();
+    if (App::HasTouchInput()) run->touch = &App::TouchInput();
+    if (App::HasUnlocks()) run->unlocks = &App::Unlocks();
+    run->level = App::SelectedLevel();
+    if (run->level && App::HasLevels()) run->nextLevel = App::Levels().GetNextLevel(run->level->Index);
+    run->hat = App::SelectedHat();
+    return run;
+}
+
 CombatField BuildCombatField(engine::World& world, const CombatConfig& config, SfxLibrary& sfx) {
     CombatField field;
-    field.enemyTemplates = BuildEnemyTemplates(world, config, sfx);
-    field.spellTemplates = BuildSpellTemplates(world, config, sfx);
+    field.run = MakeRunContext();
+    RunContext& run = *field.run;
+    field.enemyTemplates = BuildEnemyTemplates(world, config, sfx, field.run);
+    field.spellTemplates = BuildSpellTemplates(world, config, sfx, field.run);
 
-    // The controller comes first: everything created after it finds GameManager::Instance awake.
+    // The controller comes first: it reads the run's mode when it wakes, and every component created
+    // after it asks it (through the run context) whether the run is endless.
     engine::SceneObject& controller = world.CreateObject("Game Manager");
     field.gameManager = &controller.AddComponent<GameManager>();
-    field.enemyManager = &controller.AddComponent<EnemyManager>(field.enemyTemplates);
-    controller.AddComponent<Score>();
+    run.run = std::make_shared<GameRun>(*field.gameManager);
+    field.enemyManager = &controller.AddComponent<EnemyManager>(field.enemyTemplates, field.run);
+    run.lanes = field.enemyManager;
+    run.score = &controller.AddComponent<Score>(field.run);
     const PerformanceData& perf = config.combat.performance;
     Performance::Settings performance;
     performance.badHitIncrement = perf.badHitIncrement;
@@ -117,11 +146,13 @@ CombatField BuildCombatField(engine::World& world, const CombatConfig& config, S
     if (performance.goodHitSfx.empty()) performance.goodHitSfx.push_back(nullptr);
     performance.badHitSfx = sfx.Get(perf.badHitSfx, "bad-hit sound in data/combat");
     if (!perf.missedHitSfx.empty()) performance.missedHitSfx = sfx.Get(perf.missedHitSfx, "missed-hit sound in data/combat");
-    controller.AddComponent<Performance>(performance);
+    performance.run = field.run;
+    run.performance = &controller.AddComponent<Performance>(performance);
 
     BuildLanes(world, config.combat);
     field.camera = &BuildCamera(world, config.combat.camera);
-    field.player = &BuildPlayer(world, config, field.spellTemplates, *field.camera, sfx);
+    field.player = &BuildPlayer(world, config, field.spellTemplates, *field.camera, sfx, field.run);
+    run.player = field.player;
     field.gameManager->SetPlayer(field.player);
     return field;
 }

@@ -5,6 +5,7 @@
 // enemy and spell templates. The "Game" scene builds it, and so do tests, from the same data.
 #include <vector>
 
+#include "player/RunContext.h"
 #include "scenes/CombatData.h"
 
 namespace engine {
@@ -35,13 +36,22 @@ struct CombatField {
     engine::SceneObject* camera = nullptr;
     std::vector<Enemy*> enemyTemplates;
     SpellTemplates spellTemplates;
+    // What every combat component of this run was handed.
+    RunContextPtr run;
 };
 
 CombatField BuildCombatField(engine::World& world, const CombatConfig& config, SfxLibrary& sfx);
 
-// The templates alone (the field builder uses them; tests of single kinds may too).
-std::vector<Enemy*> BuildEnemyTemplates(engine::World& world, const CombatConfig& config, SfxLibrary& sfx);
+// The run's context with the services and selections of the start-up object's registry (App); the
+// field builder fills in the scene's collaborators as it creates them.
+RunContextPtr MakeRunContext();
+
+// The templates alone (the field builder uses them; tests of single kinds may too). They carry the
+// run to every enemy and spell cloned from them.
+std::vector<Enemy*> BuildEnemyTemplates(engine::World& world, const CombatConfig& config, SfxLibrary& sfx,
+                                        const RunContextPtr& run);
 // A slot whose spell the file does not give stays empty (that spell cannot be chosen).
-SpellTemplates BuildSpellTemplates(engine::World& world, const CombatConfig& config, SfxLibrary& sfx);
+SpellTemplates BuildSpellTemplates(engine::World& world, const CombatConfig& config, SfxLibrary& sfx,
+                                   const RunContextPtr& run);
 
 } // namespace earshot

@@ -16,7 +16,8 @@
 
 namespace earshot {
 
-std::vector<Enemy*> BuildEnemyTemplates(engine::World& world, const CombatConfig& config, SfxLibrary& sfx) {
+std::vector<Enemy*> BuildEnemyTemplates(engine::World& world, const CombatConfig& config, SfxLibrary& sfx,
+                                        const RunContextPtr& run) {
     std::vector<Enemy*> templates;
     const PositionalAudioData& audio = config.combat.enemyAudio;
     for (const EnemyTemplateData& d : config.enemies) {
@@ -41,6 +42,7 @@ std::vector<Enemy*> BuildEnemyTemplates(engine::World& world, const CombatConfig
         enemy.stopDistance = d.stopDistance;
         enemy.difficultyMultiplierAffectsSpeed = d.difficultyMultiplierAffectsSpeed;
         enemy.points = d.points;
+        enemy.run = run;
         templates.push_back(&t.AddComponent<Enemy>(enemy));
 
         Elemental::Settings elemental;
@@ -52,6 +54,7 @@ std::vector<Enemy*> BuildEnemyTemplates(engine::World& world, const CombatConfig
         elemental.goodHitSound = sfx.Get(d.goodHitSound, what);
         elemental.badHitSound = sfx.Get(d.badHitSound, what);
         elemental.reversePerformanceActions = d.reversePerformanceActions;
+        elemental.run = run;
         t.AddComponent<Elemental>(elemental);
 
         EnemyAttack::Settings attack;

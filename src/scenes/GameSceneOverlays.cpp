@@ -3,9 +3,9 @@
 #include <map>
 #include <memory>
 
-#include "audio/Fog.h"
-#include "core/GameManager.h"
-#include "core/LevelManager.h"
+#include "ui/field/Fog.h"
+#include "game/GameManager.h"
+#include "game/LevelManager.h"
 #include "engine/accessibility/AccessibleElement.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioClip.h"
@@ -111,9 +111,11 @@ void Place(SceneObject& o, float x, float y) {
     if (auto* rt = o.GetComponent<engine::RectTransform>()) rt->SetLocalPosition({x, y});
 }
 
-IntroOverlay& BuildIntro(engine::World& world, SceneObject& canvas, const GameOverlaysData& data, SceneObject* camera) {
+IntroOverlay& BuildIntro(engine::World& world, SceneObject& canvas, const GameOverlaysData& data, SceneObject* camera,
+                         const RunContextPtr& run) {
     auto& overlay = Overlay(world, canvas, "Intro Overlay");
     IntroOverlay::Parts parts;
+    parts.run = run;
 
     const float bar = H() * 0.14f;
     auto& letterbox = world.CreateObject("Letterbox", &overlay);
@@ -156,9 +158,10 @@ IntroOverlay& BuildIntro(engine::World& world, SceneObject& canvas, const GameOv
     return overlay.AddComponent<IntroOverlay>(std::move(parts));
 }
 
-SceneObject& BuildHud(engine::World& world, SceneObject& canvas, const GameOverlaysData& data) {
+SceneObject& BuildHud(engine::World& world, SceneObject& canvas, const GameOverlaysData& data, const RunContextPtr& run) {
     auto& overlay = Overlay(world, canvas, "Gameplay Overlay");
     GameplayOverlay::Parts parts;
+    parts.run = run;
     parts.fadeInDuration = data.fadeInDuration;
 
     auto readout = [&world, &overlay](const char* name, Rect rect, const std::string& text, void (GameplayOverlay::*read)()) {
@@ -189,15 +192,18 @@ SceneObject& BuildHud(engine::World& world, SceneObject& canvas, const GameOverl
     hint.Object().SetActive(false);
     SuperGaugeProgress::Parts gaugeParts{&fillImage, progressButton.Object().FindChild("Text")->GetComponent<engine::Label>(),
                                          &hint.Object()};
+    gaugeParts.run = run;
     parts.superGaugeProgress = &gauge.AddComponent<SuperGaugeProgress>(gaugeParts);
 
     overlay.AddComponent<GameplayOverlay>(parts);
     return overlay;
 }
 
-SceneObject& BuildPostGame(engine::World& world, SceneObject& canvas, const GameOverlaysData& data) {
+SceneObject& BuildPostGame(engine::World& world, SceneObject& canvas, const GameOverlaysData& data,
+                           const RunContextPtr& run) {
     auto& overlay = Overlay(world, canvas, "Post Game Overlay", {0.02f, 0.02f, 0.06f, 0.75f});
     PostGameOverlay::Parts parts;
+    parts.run = run;
     auto& title = Title(world, overlay, data.completedFormat, H() * 0.12f);
     title.Object().GetComponent<engine::AccessibleElement>()->SetLabelFormat(data.completedAccessibleFormat);
     parts.levelCompletedText = &title;
@@ -248,11 +254,13 @@ void BuildGameOverlays(engine::World& world, CombatField& field) {
         }
         return out;
     };
-    game.SetCommentator(&voice.AddComponent<Commentator>(clips(data.goodPerformance), clips(data.badPerformance)));
+    field.run->commentator =
+        &voice.AddComponent<Commentator>(field.run, clips(data.goodPerformance), clips(data.badPerformance));
+    game.SetCommentator(field.run->commentator);
 
     auto& canvas = UiFactory::MakeCanvas(world, "Game UI", 10);
-    auto& intro = BuildIntro(world, canvas, data, field.camera);
-    auto& hud = BuildHud(world, canvas, data);
+    auto& intro = BuildIntro(world, canvas, data, field.camera, field.run);
+    auto& hud = BuildHud(world, canvas, data, field.run);
 
     auto& pause = Overlay(world, canvas, "Pause Overlay", {0, 0, 0, 0.6f});
     Title(world, pause, data.pauseTitle, H() * 0.2f);
@@ -266,7 +274,7 @@ void BuildGameOverlays(engine::World& world, CombatField& field) {
     Buttons(world, dead, H() * 0.4f, {{data.restart, &GameManager::Restart}, {data.backToMenu, &GameManager::BackToMenu}});
     dead.AddComponent<ReadOnShow>(1.2f);
 
-    auto& postGame = BuildPostGame(world, canvas, data);
+    auto& postGame = BuildPostGame(world, canvas, data, field.run);
 
     // The endless results page comes with the endless director; until then it names the end and
     // offers the way on.

@@ -4,7 +4,7 @@
 #include "content/Level.h"
 #include "content/Levels.h"
 #include "content/Preferences.h"
-#include "core/App.h"
+#include "game/App.h"
 #include "engine/accessibility/AccessibleElement.h"
 #include "engine/platform/Screen.h"
 #include "engine/resources/Resources.h"

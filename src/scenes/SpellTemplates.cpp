@@ -14,7 +14,8 @@
 
 namespace earshot {
 
-SpellTemplates BuildSpellTemplates(engine::World& world, const CombatConfig& config, SfxLibrary& sfx) {
+SpellTemplates BuildSpellTemplates(engine::World& world, const CombatConfig& config, SfxLibrary& sfx,
+                                   const RunContextPtr& run) {
     SpellTemplates out;
     const PositionalAudioData& audio = config.combat.spellAudio;
     for (const SpellTemplateData& d : config.spells) {
@@ -49,6 +50,7 @@ SpellTemplates BuildSpellTemplates(engine::World& world, const CombatConfig& con
         spell.castClip = sfx.Get(d.castClip, what);
         spell.cancelClip = sfx.Get(d.cancelClip, what);
         spell.impactClip = sfx.Get(d.impactClip, what);
+        spell.run = run;
         t.AddComponent<Spell>(spell);
 
         SpellStreak::Settings streak;

@@ -1,4 +1,4 @@
-#include "core/App.h"
+#include "game/App.h"
 #include "engine/platform/Screen.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Image.h"

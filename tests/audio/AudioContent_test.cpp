@@ -10,7 +10,7 @@
 #include "audio/Audio.h"
 #include "content/Level.h"
 #include "content/Levels.h"
-#include "core/App.h"
+#include "game/App.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Platform.h"

@@ -59,8 +59,6 @@ TEST(Hats, CatalogueSelectsHatZeroAndFirstOfAnIdWins) {
                      {"Wizarding Hats/c.json", HatJson(5)}});
     EXPECT_EQ(cw.hats->GetHatCount(), 2);
     EXPECT_EQ(cw.hats->GetHat(0)->Name, "first");
-    ASSERT_TRUE(App::SelectedHat());
-    EXPECT_EQ(App::SelectedHat()->Name, "first");
     EXPECT_EQ(Ids(cw.hats->GetHats()), (std::vector<int>{0, 5}));
     try {
         cw.hats->GetHat(4);
@@ -72,8 +70,7 @@ TEST(Hats, CatalogueSelectsHatZeroAndFirstOfAnIdWins) {
 
 TEST(Hats, MissingHatZeroGetsAStandInSoTheGameGoesOn) {
     ContentWorld cw(HatFiles({5}));
-    ASSERT_TRUE(App::SelectedHat());
-    EXPECT_EQ(App::SelectedHat()->Id, 0);
+    EXPECT_EQ(cw.hats->GetHat(earshot::Hats::DEFAULT_HAT)->Id, 0);
     EXPECT_NE(engine::Log::TakeCaptured().find("no hat with Id 0"), std::string::npos);
 }
 

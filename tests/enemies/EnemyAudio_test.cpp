@@ -63,3 +63,50 @@ TEST(EnemyAudio, AnEnemyNearThePlayerIsClearlyLouderThanAFarOne) {
     RecordProperty("near_over_far_db", std::to_string(db));
     EXPECT_GT(db, 6.0) << "near " << near.Total() << " far " << far.Total();
 }
+
+// The narrow-stereo setting moves the side lanes inward; an enemy already on the field moves with
+// it at once, as loud on the far side as one spawned under the new setting.
+TEST(EnemyAudio, ALiveEnemyFollowsTheNarrowStereoSettingAtOnce) {
+    auto capture = [](CombatWorld& w) {
+        w.audio.CaptureOutput(true);
+        w.audio.TakeCapturedOutput();
+        w.Seconds(0.5);
+        const std::vector<float> mix = w.audio.TakeCapturedOutput();
+        Energy e;
+        for (size_t i = 0; i + 1 < mix.size(); i += 2) {
+            e.left += double(mix[i]) * mix[i];
+            e.right += double(mix[i + 1]) * mix[i + 1];
+        }
+        return e;
+    };
+    auto toneOn = [](CombatWorld& w) {
+        std::vector<float> tone(48000);
+        for (size_t i = 0; i < tone.size(); ++i) tone[i] = 0.5f * std::sin(2 * std::numbers::pi_v<float> * 440 * i / 48000.0f);
+        const auto& kind = w.Enemies().GetEnemyTemplateByName("Fire Elemental");
+        kind.Object().GetComponent<engine::AudioSource>()->SetClip(engine::AudioClip::FromSamples("tone", tone, 1, 48000));
+    };
+
+    Energy full, moved, narrow;
+    {
+        CombatWorld live;
+        toneOn(live);
+        live.Spawn("Fire Elemental", Lane::Left, 0.5f).SetSpeed(0);
+        live.Seconds(0.25);
+        full = capture(live);
+        live.prefs->SetNarrowStereoField(true);
+        live.Seconds(0.1);   // the mixer's gain ramp
+        moved = capture(live);
+    }
+    {
+        CombatWorld fresh({.narrowStereo = true});
+        toneOn(fresh);
+        fresh.Spawn("Fire Elemental", Lane::Left, 0.5f).SetSpeed(0);
+        fresh.Seconds(0.35);
+        narrow = capture(fresh);
+    }
+
+    ASSERT_GT(full.Total(), 0) << "the enemy's loop must sound";
+    EXPECT_GT(moved.right, 10 * full.right) << "the far side hears the live enemy once the field narrows";
+    EXPECT_GT(moved.left, moved.right) << "still on its own side";
+    EXPECT_NEAR(moved.right / moved.left, narrow.right / narrow.left, 0.01 * narrow.right / narrow.left + 1e-6);
+}

@@ -130,7 +130,7 @@ TEST(ElementalHits, AReversedEnemyCountsAWeakHitAsBadAndStillTakesTheDamage) {
     Enemy::Settings settings = base.GetSettings();
     settings.lives = 2;
     t.AddComponent<Enemy>(settings);
-    t.AddComponent<earshot::Elemental>(earshot::Elemental::Settings{Element::Fire, {Element::Water}, nullptr, nullptr, true});
+    t.AddComponent<earshot::Elemental>(earshot::Elemental::Settings{Element::Fire, {Element::Water}, nullptr, nullptr, true, settings.run});
     Enemy& e = w.Enemies().SpawnEnemy(*t.GetComponent<Enemy>(), Lane::Right, 1, 0.3f);
     e.SetSpeed(0);
     CastInto(w, Element::Water, Lane::Right);

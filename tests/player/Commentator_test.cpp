@@ -30,7 +30,7 @@ struct Rig {
         source = &o.AddComponent<engine::AudioSource>();
         // Added to a live object: the commentator wakes at once, so the table is set right after,
         // before its first frame.
-        commentator = &o.AddComponent<Commentator>(std::move(praise), std::move(scold));
+        commentator = &o.AddComponent<Commentator>(nullptr, std::move(praise), std::move(scold));
         commentator->SetVoiceLines({Silence("One", 1.0), Silence("Two", 0.5), Silence("Three", 2.0)});
         world.RunFrame(kFrame);   // Start: the playback routine begins
     }

@@ -85,9 +85,9 @@ TEST(Score, TheStarRatingCountsLivesAndTheLevelsPerformanceLimit) {
     };
     for (const auto& c : cases) {
         CombatWorld w;
-        auto level = std::make_shared<earshot::Level>(*earshot::App::SelectedLevel());
+        auto level = std::make_shared<earshot::Level>(*w.Run().level);
         level->BadPerformanceThreshold = 3.5f;
-        earshot::App::SetSelectedLevel(level);
+        w.Run().level = level;
         w.player->SetLives(3);
         w.player->TakeDamage(c.livesLost);
         for (int i = 0; i < c.misses; ++i) w.Performance().RecordAction(PerformanceAction::MissedHit);

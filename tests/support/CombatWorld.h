@@ -16,8 +16,8 @@
 #include "audio/Audio.h"
 #include "content/Level.h"
 #include "content/Preferences.h"
-#include "core/App.h"
-#include "core/GameManager.h"
+#include "game/App.h"
+#include "game/GameManager.h"
 #include "core/WizardingHat.h"
 #include "enemies/Enemy.h"
 #include "enemies/EnemyManager.h"
@@ -37,7 +37,7 @@
 #include "player/Score.h"
 #include "player/Spellcaster.h"
 #include "player/SuperGauge.h"
-#include "player/TouchInput.h"
+#include "input/TouchInput.h"
 #include "scenes/GameScene.h"
 
 namespace testing_support {
@@ -159,6 +159,8 @@ public:
     earshot::Performance& Performance() { return gm->Performance(); }
     earshot::Spellcaster& Caster() { return player->Spellcaster(); }
     earshot::SuperGauge& Gauge() { return player->SuperGauge(); }
+    // What the scene set-up handed to every combat component of this run.
+    earshot::RunContext& Run() { return *Caster().GetSettings().run; }
     earshot::Enemy& Spawn(const std::string& kind, earshot::Lane lane, float distance = 1.0f, float multiplier = 1.0f) {
         return Enemies().SpawnEnemy(kind, lane, multiplier, distance);
     }

@@ -10,7 +10,7 @@
 #include "content/Levels.h"
 #include "content/Preferences.h"
 #include "content/Unlocks.h"
-#include "core/App.h"
+#include "game/App.h"
 #include "engine/log/Log.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/World.h"
@@ -45,6 +45,8 @@ public:
         prefs = &preload.AddComponent<earshot::Preferences>(defaults);
         hats = &preload.AddComponent<earshot::Hats>(thresholds);
         unlocks = &preload.AddComponent<earshot::Unlocks>();
+        prefs->UseLevels(*levels);
+        hats->UseServices(*prefs, *levels);
         earshot::App::SetLevels(levels);
         earshot::App::SetPreferences(prefs);
         earshot::App::SetHats(hats);

@@ -13,7 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/Preferences.h"
-#include "core/App.h"
+#include "game/App.h"
 #include "engine/accessibility/RecordingSpeechBackend.h"
 #include "engine/accessibility/ScreenReader.h"
 #include "engine/app/HeadlessDriver.h"

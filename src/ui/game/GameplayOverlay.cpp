@@ -4,8 +4,6 @@
 
 #include "content/Level.h"
 #include "content/Preferences.h"
-#include "core/App.h"
-#include "core/GameManager.h"
 #include "engine/accessibility/ScreenReader.h"
 #include "engine/app/Trace.h"
 #include "engine/input/InputRouter.h"
@@ -48,9 +46,9 @@ void GameplayOverlay::Awake() {
 }
 
 void GameplayOverlay::Start() {
-    auto* game = GameManager::Instance();
-    const auto& level = App::SelectedLevel();
-    if (parts.spellCue) parts.spellCue->SetActive(App::Preferences().ShowSpellCue());
+    RunContext* game = parts.run.get();
+    const auto level = game ? game->level : nullptr;
+    if (parts.spellCue) parts.spellCue->SetActive(RequireRun(parts.run).Preferences().ShowSpellCue());
     auto* scoreDisplay = parts.scoreDisplay ? parts.scoreDisplay : (parts.score ? &parts.score->Object() : nullptr);
     if (scoreDisplay) scoreDisplay->SetActive(game && game->IsEndlessMode());
     if (parts.superGaugeProgress) parts.superGaugeProgress->Object().SetActive(level && level->EnableSuperSpell);
@@ -70,7 +68,7 @@ void GameplayOverlay::OnEnable() {
         });
         keysSubscribed = true;
     }
-    auto* game = GameManager::Instance();
+    RunContext* game = parts.run.get();
     if (game && game->IsEndlessMode()) {
         scoreAnimation = StartRoutine(AnimateScore());
         scoreAnimationStarted = true;
@@ -90,9 +88,9 @@ void GameplayOverlay::OnDisable() {
 }
 
 void GameplayOverlay::LateUpdate() {
-    auto* game = GameManager::Instance();
+    RunContext* game = parts.run.get();
     if (!game || !parts.livesCount) return;
-    parts.livesCount->SetText(engine::FormatText(livesCountFormat, game->Player().Lives()));
+    parts.livesCount->SetText(engine::FormatText(livesCountFormat, game->player->Lives()));
 }
 
 engine::Routine GameplayOverlay::FadeIn(float duration) {
@@ -110,7 +108,7 @@ engine::Routine GameplayOverlay::FadeIn(float duration) {
 }
 
 engine::Routine GameplayOverlay::AnimateScore() {
-    auto& score = GameManager::Instance()->Score();
+    auto& score = *RequireRun(parts.run).score;
     int target = score.Points();
     int displayed = target;
     int snapshot = target;
@@ -129,8 +127,8 @@ engine::Routine GameplayOverlay::AnimateScore() {
 }
 
 std::string GameplayOverlay::LivesReadout() const {
-    auto* game = GameManager::Instance();
-    return engine::FormatText("Lives: {0}", game ? game->Player().Lives() : 0);
+    RunContext* game = parts.run.get();
+    return engine::FormatText("Lives: {0}", game && game->player ? game->player->Lives() : 0);
 }
 
 std::string GameplayOverlay::SuperGaugeReadout() const {
@@ -138,8 +136,8 @@ std::string GameplayOverlay::SuperGaugeReadout() const {
 }
 
 std::string GameplayOverlay::ScoreReadout() const {
-    auto* game = GameManager::Instance();
-    const int points = game ? game->Score().Points() : 0;
+    RunContext* game = parts.run.get();
+    const int points = game && game->score ? game->score->Points() : 0;
     auto* reader = engine::ScreenReader::Current();
     return "Score: " + (reader ? reader->FormatInteger(points) : std::to_string(points));
 }

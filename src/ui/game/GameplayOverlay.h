@@ -9,6 +9,7 @@
 #include "engine/events/Event.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Weak.h"
+#include "player/RunContext.h"
 
 namespace engine {
 class Label;
@@ -32,6 +33,7 @@ public:
         engine::SceneObject* spellCue = nullptr;
         SuperGaugeProgress* superGaugeProgress = nullptr;
         float fadeInDuration = 0.5f;
+        RunContextPtr run;   // the run it shows (handed in by the scene set-up)
     };
 
     GameplayOverlay() { ReceiveUpdates(false, true); }

@@ -1,13 +1,11 @@
 #include "ui/game/IntroOverlay.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "audio/Audio.h"
 #include "content/Level.h"
 #include "content/Preferences.h"
-#include "core/App.h"
-#include "core/GameManager.h"
-#include "core/LevelManager.h"
 #include "engine/anim/Animator.h"
 #include "engine/time/FrameTime.h"
 #include "engine/app/Trace.h"
@@ -43,7 +41,7 @@ float IntroOverlay::FaceTime(std::string_view levelName) {
 }
 
 void IntroOverlay::Awake() {
-    const auto& level = App::SelectedLevel();
+    const auto& level = RequireRun(parts.run).level;
     if (const Face* face = ChooseFace(parts.introFaces, level ? std::string_view(level->IntroFace) : "")) {
         if (parts.introFaceAnimator) {
             if (auto* image = parts.introFaceAnimator->GetComponent<engine::Image>()) image->SetPicture(face->picture);
@@ -73,12 +71,12 @@ void IntroOverlay::OnDestroy() {
 void IntroOverlay::HandleSkip() {
     skipIntro = true;
     engine::Trace::Event("intro_skipped").Write();
-    if (auto* game = GameManager::Instance()) game->Commentator().Stop();
+    if (parts.run && parts.run->commentator) parts.run->commentator->Stop();
 }
 
 engine::Routine IntroOverlay::IntroSequence() {
-    auto& game = *GameManager::Instance();
-    const auto selected = App::SelectedLevel();
+    RunContext& game = RequireRun(parts.run);
+    const auto selected = RequireRun(parts.run).level;
     const std::string levelText = selected->Name;
     auto setSpeed = [](engine::Animator* a, float speed) {
         if (a) a->SetSpeed(speed);
@@ -99,7 +97,7 @@ engine::Routine IntroOverlay::IntroSequence() {
 
     // 2. Letterbox in.
     setSpeed(parts.letterboxAnimator, 1);
-    App::Audio().PlaySfx("Swoosh 02", 1);
+    RequireRun(parts.run).Audio().PlaySfx("Swoosh 02", 1);
     co_await engine::WaitSeconds(0.4);
 
     // 3. The name comes in.
@@ -108,13 +106,14 @@ engine::Routine IntroOverlay::IntroSequence() {
 
     // 4. The intro lines, and the skip button for a level started before.
     bool hasVoiceLines = false;
-    auto& commentator = game.Commentator();
-    for (const auto& line : game.LevelManager().Level()->IntroVoiceLines) {
+    assert(game.commentator && "IntroOverlay: the run has no commentator; the scene set-up creates one");
+    auto& commentator = *game.commentator;
+    for (const auto& line : game.level->IntroVoiceLines) {
         if (line.empty()) continue;
         commentator.SayVoiceLine(line, !hasVoiceLines, 0);
         hasVoiceLines = true;
     }
-    if (hasVoiceLines && App::Preferences().LevelsTriedProgress() >= selected->Index && !game.IsEndlessMode()) {
+    if (hasVoiceLines && RequireRun(parts.run).Preferences().LevelsTriedProgress() >= selected->Index && !game.IsEndlessMode()) {
         showSkip(true);
     }
     setSpeed(parts.introFaceAnimator, 1);
@@ -138,7 +137,7 @@ engine::Routine IntroOverlay::IntroSequence() {
     co_await engine::WaitSeconds(1);
     if (parts.letterboxAnimator) parts.letterboxAnimator->SetTrigger("Out");
     if (parts.levelNameAnimator) parts.levelNameAnimator->SetTrigger("Out");
-    App::Audio().PlaySfx(game.IsEndlessMode() ? "Start 02" : "Start 01", 0.2f);
+    RequireRun(parts.run).Audio().PlaySfx(game.IsEndlessMode() ? "Start 02" : "Start 01", 0.2f);
     co_await engine::WaitSeconds(1);
 
     // 10. Done.

@@ -17,6 +17,7 @@
 #include "engine/events/Event.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Weak.h"
+#include "player/RunContext.h"
 
 namespace engine {
 class Animator;
@@ -42,6 +43,7 @@ public:
         engine::Animator* letterboxAnimator = nullptr;
         engine::Button* skipIntroButton = nullptr;
         std::vector<Face> introFaces;   // the first is the default
+        RunContextPtr run;   // the run it shows (handed in by the scene set-up)
     };
 
     IntroOverlay() = default;

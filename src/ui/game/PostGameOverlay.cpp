@@ -3,9 +3,6 @@
 #include "audio/Audio.h"
 #include "content/Level.h"
 #include "content/Unlocks.h"
-#include "core/App.h"
-#include "core/GameManager.h"
-#include "core/LevelManager.h"
 #include "core/StarCategoryHelper.h"
 #include "engine/accessibility/AccessibleElement.h"
 #include "engine/accessibility/ScreenReader.h"
@@ -46,10 +43,10 @@ void PostGameOverlay::OnEnable() {
         AccessibilityModeChanged(reader->IsEnabled());
     }
 
-    auto& game = *GameManager::Instance();
-    const auto& next = game.LevelManager().NextLevel();
-    const int starFlags = static_cast<int>(game.Score().StarRating());
-    const auto& level = *game.LevelManager().Level();
+    RunContext& game = RequireRun(parts.run);
+    const auto& next = game.nextLevel;
+    const int starFlags = static_cast<int>(game.score->StarRating());
+    const auto& level = *game.level;
     const std::string name = WithoutLineBreaks(level.Name);
 
     if (auto* label = parts.levelCompletedText) {
@@ -79,7 +76,7 @@ void PostGameOverlay::OnEnable() {
         StartRoutine(RevealStars(starFlags));
         return;
     }
-    const auto& unlock = App::Unlocks().GetUnlock(level.Unlock);
+    const auto& unlock = RequireRun(parts.run).Unlocks().GetUnlock(level.Unlock);
     if (parts.unlockImage) {
         if (parts.pictures) parts.unlockImage->SetPicture(parts.pictures(unlock.Sprite));
         parts.unlockImage->Object().SetActive(true);
@@ -115,7 +112,7 @@ engine::Routine PostGameOverlay::RevealStars(int starFlags) {
         if (won) {
             if (auto* image = images[i].Get()) image->SetPicture(parts.star);
         }
-        App::Audio().PlaySfx(won ? "Star Unlocked" : "Star Locked", 1);
+        RequireRun(parts.run).Audio().PlaySfx(won ? "Star Unlocked" : "Star Locked", 1);
         engine::Trace::Event("star_reveal").Int("index", static_cast<long long>(i)).Bool("won", won).Write();
     }
     co_await ScreenReaderHelper::ReadFromTop(READ_AFTER_STARS);

@@ -14,6 +14,7 @@
 #include "engine/events/Event.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Weak.h"
+#include "player/RunContext.h"
 
 namespace engine {
 class AccessibleElement;
@@ -38,6 +39,7 @@ public:
         engine::Label* unlockText = nullptr;              // with an AccessibleElement
         engine::Button* nextLevelButton = nullptr;        // with an AccessibleElement
         PictureLoader pictures;                           // unlock pictures by name
+        RunContextPtr run;   // the run it shows (handed in by the scene set-up)
     };
 
     // Seconds of real time: before the first star, between stars, then before reading; and before

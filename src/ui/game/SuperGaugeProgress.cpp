@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/GameManager.h"
 #include "engine/math/MathUtil.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
@@ -23,7 +22,7 @@ std::string SuperGaugeProgress::Text() const { return parts.progressText ? parts
 
 void SuperGaugeProgress::Start() {
     if (parts.progressText) progressTextFormat = parts.progressText->Format();
-    if (auto* game = GameManager::Instance()) superGauge = &game->Player().SuperGauge();
+    if (parts.run && parts.run->player) superGauge = &parts.run->player->SuperGauge();
 }
 
 void SuperGaugeProgress::LateUpdate() {

@@ -6,6 +6,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Weak.h"
+#include "player/RunContext.h"
 
 namespace engine {
 class Image;
@@ -22,6 +23,7 @@ public:
         engine::Image* superSpell = nullptr;        // fill 0 to 1
         engine::Label* progressText = nullptr;      // its configured text is a format, {0} = whole points
         engine::SceneObject* holdToActivate = nullptr;
+        RunContextPtr run;   // the run it shows (handed in by the scene set-up)
     };
 
     SuperGaugeProgress() { ReceiveUpdates(false, true); }

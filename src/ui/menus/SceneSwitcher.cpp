@@ -3,13 +3,12 @@
 #include <algorithm>
 
 #include "content/Level.h"
-#include "core/App.h"
 #include "core/GameTrace.h"
 #include "engine/accessibility/ScreenReader.h"
 #include "engine/log/Log.h"
 #include "engine/math/MathUtil.h"
 #include "engine/scene/World.h"
-#include "player/TouchInput.h"
+#include "input/TouchInput.h"
 #include "ui/menus/Fader.h"
 
 namespace earshot {
@@ -102,6 +101,8 @@ void SceneSwitcher::OnSceneLoaded(engine::Scene& scene, engine::LoadMode mode) {
     for (auto& action : actions) action();
 }
 
-void SceneSwitcher::SetTouchInputEnabled(bool enabled) { App::TouchInput().SetEnabled(enabled); }
+void SceneSwitcher::SetTouchInputEnabled(bool enabled) {
+    if (TouchInput* input = touchInput.Get()) input->SetEnabled(enabled);
+}
 
 } // namespace earshot

@@ -5,7 +5,7 @@
 // come back, the time scale returns to 1, a fresh fader is cloned into the new scene and fades
 // in, and the one-shot scene-loaded actions run.
 //
-// A long-lived service of the start-up object (App::SceneSwitcher); its routine survives the scene
+// A long-lived service of the start-up object; its routine survives the scene
 // change because its object does. It also sees loads it did not ask for (the start-up's "Splash"),
 // and completes them the same way.
 //
@@ -20,14 +20,20 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Weak.h"
+#include "input/TouchInput.h"
 
 namespace earshot {
+
+class TouchInput;
 
 class Fader;
 struct Level;
 
 class SceneSwitcher : public engine::ComponentOf<SceneSwitcher> {
 public:
+    // The gestures it switches off during a fade (handed in by the start-up).
+    void UseTouchInput(TouchInput& input) { touchInput = &input; }
+
     // The scene that holds the start-up object; it gets no fader.
     static constexpr const char* PRELOAD_SCENE = "_preload";
     static constexpr const char* GAME_SCENE = "Game";
@@ -56,6 +62,7 @@ protected:
     void OnDisable() override;
 
 private:
+    engine::Weak<TouchInput> touchInput;
     engine::Routine FadeToScene(std::string sceneName);
     void OnSceneLoaded(engine::Scene& scene, engine::LoadMode mode);
     void SetTouchInputEnabled(bool enabled);

@@ -6,7 +6,7 @@
 #include "engine/accessibility/ScreenReader.h"
 #include "engine/time/FrameTime.h"
 #include "engine/ui/Label.h"
-#include "player/TouchInput.h"
+#include "input/TouchInput.h"
 #include "ui/menus/SceneSwitcher.h"
 
 namespace earshot {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "audio/Audio.h"
-#include "core/App.h"
+#include "game/App.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"

@@ -8,8 +8,8 @@
 
 #include "content/Level.h"
 #include "content/Levels.h"
-#include "core/App.h"
-#include "core/GameManager.h"
+#include "game/App.h"
+#include "game/GameManager.h"
 #include "engine/accessibility/AccessibleElement.h"
 #include "engine/ui/Label.h"
 #include "support/MenuWorld.h"

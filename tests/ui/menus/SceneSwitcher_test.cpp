@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "content/Level.h"
-#include "core/App.h"
-#include "core/DDOL.h"
+#include "game/App.h"
+#include "game/DDOL.h"
 #include "engine/accessibility/RecordingSpeechBackend.h"
 #include "engine/accessibility/ScreenReader.h"
 #include "engine/app/Trace.h"
@@ -14,7 +14,7 @@
 #include "engine/log/Log.h"
 #include "engine/scene/World.h"
 #include "engine/ui/OverlayGroup.h"
-#include "player/TouchInput.h"
+#include "input/TouchInput.h"
 #include "ui/menus/Fader.h"
 #include "ui/menus/SceneSwitcher.h"
 
@@ -54,6 +54,7 @@ protected:
             input = &app.AddComponent<earshot::TouchInput>(0.2f);
             switcher = &app.AddComponent<SceneSwitcher>(&templ);
             app.AddComponent<earshot::DDOL>();
+            switcher->UseTouchInput(*input);
             App::SetTouchInput(input);
             App::SetSceneSwitcher(switcher);
         });

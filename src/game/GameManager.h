@@ -23,7 +23,7 @@
 #include <optional>
 #include <string>
 
-#include "core/RunReport.h"
+#include "game/RunReport.h"
 #include "engine/events/Event.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Weak.h"

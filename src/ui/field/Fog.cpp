@@ -1,4 +1,4 @@
-#include "audio/Fog.h"
+#include "ui/field/Fog.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 // The game scene controller's run: the start sequence, pause and resume, the end of a run, and the
 // screen reader's pause gesture and mode changes, in the real game scene.
-#include "core/GameManager.h"
+#include "game/GameManager.h"
 
 #include <gtest/gtest.h>
 

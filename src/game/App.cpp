@@ -1,4 +1,4 @@
-#include "core/App.h"
+#include "game/App.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,7 +12,7 @@
 #include "core/WizardingHat.h"
 #include "engine/accessibility/ScreenReader.h"
 #include "engine/scene/World.h"
-#include "player/TouchInput.h"
+#include "input/TouchInput.h"
 #include "ui/menus/SceneSwitcher.h"
 
 namespace earshot {
@@ -57,6 +57,7 @@ bool App::HasLevels() { return S().levels.Get() != nullptr; }
 bool App::HasSceneSwitcher() { return S().sceneSwitcher.Get() != nullptr; }
 bool App::HasAudio() { return S().audio.Get() != nullptr; }
 bool App::HasPreferences() { return S().preferences.Get() != nullptr; }
+bool App::HasUnlocks() { return S().unlocks.Get() != nullptr; }
 
 void App::SetTouchInput(earshot::TouchInput* service) { S().touchInput = service; }
 void App::SetLevels(earshot::Levels* service) { S().levels = service; }
@@ -83,6 +84,18 @@ void App::Awake() {
     slots.audio = GetComponent<earshot::Audio>();
     slots.preferences = GetComponent<earshot::Preferences>();
     slots.unlocks = GetComponent<earshot::Unlocks>();
+    // The services that read one another get their peers here, so none of them reads the registry.
+    if (auto* switcher = slots.sceneSwitcher.Get()) {
+        if (auto* touch = slots.touchInput.Get()) switcher->UseTouchInput(*touch);
+    }
+    if (auto* prefs = slots.preferences.Get()) {
+        if (auto* levels = slots.levels.Get()) prefs->UseLevels(*levels);
+    }
+    if (auto* hats = slots.hats.Get()) {
+        if (slots.preferences.Get() && slots.levels.Get()) hats->UseServices(*slots.preferences.Get(), *slots.levels.Get());
+        // The catalogue always holds hat 0 (a stand-in when its file is missing): worn from the start.
+        slots.selectedHat = hats->GetHat(earshot::Hats::DEFAULT_HAT);
+    }
 }
 
 void App::Start() {

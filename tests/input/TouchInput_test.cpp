@@ -7,7 +7,7 @@
 #include "engine/input/TouchScreen.h"
 #include "engine/platform/Screen.h"
 #include "engine/scene/World.h"
-#include "player/TouchInput.h"
+#include "input/TouchInput.h"
 
 using earshot::SwipeDirection;
 using earshot::TouchInput;

@@ -1,4 +1,4 @@
-#include "core/RunReport.h"
+#include "game/RunReport.h"
 
 #include "core/StarCategory.h"
 

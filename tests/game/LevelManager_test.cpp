@@ -1,5 +1,5 @@
 // The story level controller: when a level counts as won, what it stores, and the outro.
-#include "core/LevelManager.h"
+#include "game/LevelManager.h"
 
 #include <gtest/gtest.h>
 

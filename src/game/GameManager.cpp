@@ -1,14 +1,14 @@
-#include "core/GameManager.h"
+#include "game/GameManager.h"
 
 #include <cassert>
 
 #include "audio/Audio.h"
-#include "audio/Fog.h"
+#include "ui/field/Fog.h"
 #include "content/Level.h"
-#include "core/App.h"
+#include "game/App.h"
 #include "core/WornHat.h"
 #include "core/GameTrace.h"
-#include "core/LevelManager.h"
+#include "game/LevelManager.h"
 #include "core/MixerSnapshot.h"
 #include "enemies/EnemyManager.h"
 #include "engine/accessibility/ScreenReader.h"
@@ -89,7 +89,7 @@ void GameManager::Awake() {
 void GameManager::Start() {
     // The night hood: an endless run heard only, on a black screen. Done before the first frame,
     // once the scene's camera is live (and after the fog has given it its colour).
-    if (isEndlessMode && WornHatId() == NIGHT_HOOD_HAT_ID) {
+    if (isEndlessMode && WornHatId(App::SelectedHat()) == NIGHT_HOOD_HAT_ID) {
         if (auto* camera = engine::Camera::Main(GetWorld())) {
             camera->SetBackgroundColor({0, 0, 0, 1});
             camera->SetCullingMask(0);

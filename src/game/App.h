@@ -43,6 +43,7 @@ public:
     static bool HasSceneSwitcher();
     static bool HasAudio();
     static bool HasPreferences();
+    static bool HasUnlocks();
 
     static void SetTouchInput(earshot::TouchInput* service);
     static void SetLevels(earshot::Levels* service);

@@ -1,6 +1,6 @@
-#include "player/Autoplay.h"
+#include "game/Autoplay.h"
 
-#include "core/GameManager.h"
+#include "game/GameManager.h"
 #include "enemies/Elemental.h"
 #include "enemies/Enemy.h"
 #include "enemies/EnemyManager.h"

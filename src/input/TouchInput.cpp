@@ -1,4 +1,4 @@
-#include "player/TouchInput.h"
+#include "input/TouchInput.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "core/DDOL.h"
+#include "game/DDOL.h"
 
 #include "engine/scene/World.h"
 

@@ -16,8 +16,8 @@
 #include "engine/input/Touch.h"
 #include "engine/math/Vec2.h"
 #include "engine/scene/Component.h"
-#include "player/HoldEvent.h"
-#include "player/SwipeEvent.h"
+#include "input/HoldEvent.h"
+#include "input/SwipeEvent.h"
 
 namespace earshot {
 

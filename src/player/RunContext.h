@@ -1,0 +1,55 @@
+#pragma once
+// What the combat components of one run of the game scene work with, handed to each of them when
+// the scene is built: the long-lived services, the level and hat of the run, the run's state and
+// the scene's collaborators. The scene set-up fills it before the first frame, so a component
+// reads it when it acts, never at construction. Components read nothing from the registry.
+#include <memory>
+
+namespace earshot {
+
+class Audio;
+class Commentator;
+class LaneGeometry;
+class Performance;
+class Player;
+class Preferences;
+class RunState;
+class Score;
+class TouchInput;
+class Unlocks;
+struct Level;
+struct WizardingHat;
+
+struct RunContext {
+    earshot::Audio* audio = nullptr;
+    earshot::Preferences* preferences = nullptr;
+    earshot::TouchInput* touch = nullptr;
+    earshot::Unlocks* unlocks = nullptr;
+    std::shared_ptr<const earshot::Level> level;
+    std::shared_ptr<const earshot::Level> nextLevel;   // the story level after this one, if any
+    std::shared_ptr<const earshot::WizardingHat> hat;   // null: no hat worn
+    std::shared_ptr<earshot::RunState> run;
+    earshot::LaneGeometry* lanes = nullptr;
+    earshot::Player* player = nullptr;
+    earshot::Score* score = nullptr;
+    earshot::Performance* performance = nullptr;
+    earshot::Commentator* commentator = nullptr;
+
+    // The services a component cannot do without: asking for a missing one is a set-up mistake.
+    earshot::Audio& Audio() const;
+    earshot::Preferences& Preferences() const;
+    earshot::Unlocks& Unlocks() const;
+    earshot::LaneGeometry& Lanes() const;
+
+    bool IsEndlessMode() const;
+    bool InGameplay() const;
+    int WornHatId() const;
+    float WornHatScoreBonus() const;
+};
+
+using RunContextPtr = std::shared_ptr<RunContext>;
+
+// The run of a component that cannot act outside one (it plays sounds, reads the preferences).
+RunContext& RequireRun(const RunContextPtr& run);
+
+} // namespace earshot
