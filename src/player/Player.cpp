@@ -19,7 +19,6 @@
 
 namespace earshot {
 namespace {
-constexpr int NO_TEA_IN_ENDLESS_HAT_ID = 666;
 constexpr float DEATH_DELAY = 1.0f;
 } // namespace
 
@@ -66,7 +65,7 @@ void Player::SetLivesTraced(int value) {
 
 void Player::GiveLives(int amount) {
     GameManager* gm = GameManager::Instance();
-    if (gm && gm->IsEndlessMode() && WornHatId() == NO_TEA_IN_ENDLESS_HAT_ID) return;
+    if (gm && gm->IsEndlessMode() && WearingHat(HatId::StarKeeperHorns)) return;   // no life won back
     if (lives < 1 || lives >= MAX_LIVES) return;   // the dead get nothing, and 99 is full
     if (audioSource && settings.livesGained) audioSource->PlayOneShot(settings.livesGained, 1.0f);
     SetLives(lives + std::abs(amount));

@@ -11,6 +11,7 @@
 #include "core/ElementHelper.h"
 #include "core/GameManager.h"
 #include "core/GameTrace.h"
+#include "core/SoundNames.h"
 #include "core/WornHat.h"
 #include "enemies/EnemyManager.h"
 #include "engine/audio/AudioSource.h"
@@ -23,7 +24,6 @@
 
 namespace earshot {
 namespace {
-constexpr int CANCEL_ON_DOWN_HAT_ID = 12;
 constexpr float SUPER_SOUND_VOLUME = 0.3f;
 constexpr float CANCEL_SOUND_VOLUME = 0.5f;
 
@@ -144,7 +144,7 @@ void Spellcaster::HandleSwipe(SwipeDirection direction) {
     }
     if (const auto lane = laneOf(direction)) {
         Cast(*lane);
-    } else if (direction == SwipeDirection::Down && WornHatId() == CANCEL_ON_DOWN_HAT_ID) {
+    } else if (direction == SwipeDirection::Down && WearingHat(HatId::ThinkingCap)) {
         CancelSpell(true);
     }
 }
@@ -174,7 +174,7 @@ void Spellcaster::Update() {
     if (superGauge && superGauge->Enabled() && !superGauge->InUse() &&
         superGauge->Progress() >= SuperGauge::USABLE_THRESHOLD && !superModeOn &&
         touch && touch->HoldDuration() >= settings.superModeHoldTime) {
-        App::Audio().PlaySfx("Super Activated", SUPER_SOUND_VOLUME);
+        App::Audio().PlaySfx(sfx::SuperActivated.name, SUPER_SOUND_VOLUME);
         superGauge->Use();
         superModeOn = true;
         GameManager* gm = GameManager::Instance();
@@ -187,7 +187,7 @@ void Spellcaster::Update() {
     if (!chosenSpell) return;
     if (superModeOn) {
         if (superGauge && superGauge->InUse()) return;
-        App::Audio().PlaySfx("Super Ended", SUPER_SOUND_VOLUME);
+        App::Audio().PlaySfx(sfx::SuperEnded.name, SUPER_SOUND_VOLUME);
         superModeOn = false;
         CancelSpell(true);
         return;

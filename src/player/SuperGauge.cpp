@@ -7,6 +7,7 @@
 #include "content/Level.h"
 #include "core/App.h"
 #include "core/GameManager.h"
+#include "core/SoundNames.h"
 #include "core/WornHat.h"
 #include "engine/accessibility/ScreenReader.h"
 #include "engine/math/MathUtil.h"
@@ -15,7 +16,6 @@
 
 namespace earshot {
 namespace {
-constexpr int LONGER_SUPER_MODE_HAT_ID = 1000;
 constexpr float LONGER_SUPER_MODE_FACTOR = 1.5f;
 constexpr double TICK_INTERVAL = 0.4;
 constexpr double FAST_TICK_INTERVAL = 0.25;
@@ -63,7 +63,7 @@ void SuperGauge::Use() {
     const float t = engine::Clamp01((progress - USABLE_THRESHOLD) / (settings.maxProgress - USABLE_THRESHOLD));
     duration = settings.baseDuration + (settings.maxDuration - settings.baseDuration) * t;
     durationLeft = duration;
-    if (WornHatId() == LONGER_SUPER_MODE_HAT_ID) {
+    if (WearingHat(HatId::HourglassHat)) {
         duration *= LONGER_SUPER_MODE_FACTOR;
         durationLeft *= LONGER_SUPER_MODE_FACTOR;
     }
@@ -75,7 +75,7 @@ void SuperGauge::Update() {
     if (!inUse) {
         if (progress >= USABLE_THRESHOLD && !readySoundPlayed) {
             readySoundPlayed = true;
-            App::Audio().PlaySfx("Super Charged", 1.0f);
+            App::Audio().PlaySfx(sfx::SuperCharged.name, 1.0f);
             const auto& level = App::SelectedLevel();
             engine::ScreenReader* reader = engine::ScreenReader::Current();
             if (level && level->ReadSuperSpellHint && reader && reader->IsEnabled()) reader->Speak(HINT);

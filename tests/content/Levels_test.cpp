@@ -85,7 +85,7 @@ TEST(Level, GeneratedEndlessLevelDrawsEnvironmentThenMusicThenIntroLine) {
         tracks.insert(level.Music);
         lines.insert(level.IntroVoiceLines[0]);
         EXPECT_EQ(level.Index, 88888888);
-        EXPECT_TRUE(level.IsEndless());
+        EXPECT_TRUE(earshot::IsEndless(level));
     }
     EXPECT_EQ(environments.size(), 5u);
     EXPECT_EQ(tracks.size(), 9u);

@@ -8,6 +8,7 @@
 #include "core/App.h"
 #include "core/GameManager.h"
 #include "core/LevelManager.h"
+#include "core/SoundNames.h"
 #include "engine/anim/Animator.h"
 #include "engine/time/FrameTime.h"
 #include "engine/app/Trace.h"
@@ -99,7 +100,7 @@ engine::Routine IntroOverlay::IntroSequence() {
 
     // 2. Letterbox in.
     setSpeed(parts.letterboxAnimator, 1);
-    App::Audio().PlaySfx("Swoosh 02", 1);
+    App::Audio().PlaySfx(sfx::IntroSwoosh.name, 1);
     co_await engine::WaitSeconds(0.4);
 
     // 3. The name comes in.
@@ -138,7 +139,7 @@ engine::Routine IntroOverlay::IntroSequence() {
     co_await engine::WaitSeconds(1);
     if (parts.letterboxAnimator) parts.letterboxAnimator->SetTrigger("Out");
     if (parts.levelNameAnimator) parts.levelNameAnimator->SetTrigger("Out");
-    App::Audio().PlaySfx(game.IsEndlessMode() ? "Start 02" : "Start 01", 0.2f);
+    App::Audio().PlaySfx(game.IsEndlessMode() ? sfx::EndlessStart.name : sfx::StoryStart.name, 0.2f);
     co_await engine::WaitSeconds(1);
 
     // 10. Done.

@@ -6,6 +6,7 @@
 #include "core/App.h"
 #include "core/GameManager.h"
 #include "core/LevelManager.h"
+#include "core/SoundNames.h"
 #include "core/StarCategoryHelper.h"
 #include "engine/accessibility/AccessibleElement.h"
 #include "engine/accessibility/ScreenReader.h"
@@ -115,7 +116,7 @@ engine::Routine PostGameOverlay::RevealStars(int starFlags) {
         if (won) {
             if (auto* image = images[i].Get()) image->SetPicture(parts.star);
         }
-        App::Audio().PlaySfx(won ? "Star Unlocked" : "Star Locked", 1);
+        App::Audio().PlaySfx(won ? sfx::StarWon.name : sfx::StarMissed.name, 1);
         engine::Trace::Event("star_reveal").Int("index", static_cast<long long>(i)).Bool("won", won).Write();
     }
     co_await ScreenReaderHelper::ReadFromTop(READ_AFTER_STARS);
