@@ -154,3 +154,12 @@ TEST(Levels, BrokenFileIsLeftOutWithAnErrorNamingFileAndKeyAndTheRestLoad) {
         << log;
     EXPECT_NE(log.find("Level 03.json: not valid JSON at line 1"), std::string::npos) << log;
 }
+
+TEST(Levels, EveryWaveKnowsTheFileItCameFrom) {
+    ContentWorld cw({{"Levels/Level 04.json", LevelJson(4)}});
+    const auto& level = cw.levels->GetLevel(4);
+    ASSERT_FALSE(level->EnemySpawnData.empty());
+    for (const auto& wave : level->EnemySpawnData) {
+        EXPECT_NE(wave.Source.find("Level 04.json"), std::string::npos) << wave.Source;
+    }
+}
