@@ -72,8 +72,9 @@ void Spellcaster::SetAllowedSpells(bool earth, bool fire, bool lightning, bool w
 }
 
 void Spellcaster::ShuffleSpellOrder() {
-    // Its own generator, so the shuffle does not disturb the game's other draws. It is seeded with
-    // one draw of the game's generator rather than the clock: a seeded run replays the same order.
+    // Its own generator, seeded with one draw of the game's generator rather than the clock: a
+    // seeded (headless) run replays the same order, and a restart in the same process draws anew.
+    // The shuffle's own draws (it may need more than one round) leave the game's stream alone.
     std::mt19937 generator(static_cast<std::uint32_t>(engine::Random::Generator()()));
     std::uniform_int_distribution<std::int32_t> key(0, 0x7FFFFFFF);
     std::array<Element, 4> shuffled = spellOrder;
