@@ -14,6 +14,7 @@
 #include "game/App.h"
 #include "game/GameManager.h"
 #include "game/RunReport.h"
+#include "game/RunReportRecorder.h"
 #include "core/KeyNotFoundError.h"
 #include "engine/app/HeadlessDriver.h"
 #include "engine/app/Trace.h"
@@ -44,9 +45,9 @@ constexpr double kAutoplayHeadlessSeconds = 3600.0;
 RunReport ReportNow(const engine::World& world, RunResult ifRunning, double wallSeconds) {
     RunReport report;
     if (auto* game = GameManager::Instance()) report = game->Report(ifRunning);
-    else if (auto last = GameManager::LastReport()) report = *last;
+    else if (auto last = RunReportRecorder::LastReport()) report = *last;
     else if (const auto& level = App::SelectedLevel()) {
-        report.mode = level->IsEndless() ? "endless" : "story";
+        report.mode = IsEndless(*level) ? "endless" : "story";
         report.levelIndex = level->Index;
         report.levelName = level->Name;
         report.result = ifRunning;

@@ -14,13 +14,17 @@ struct EnemySpawnData {
     // Enemy template names; one is drawn uniformly. Empty spawns nothing.
     std::vector<std::string> EnemiesToSpawn{"Fire Elemental", "Earth Elemental", "Lightning Elemental",
                                             "Water Elemental"};
-    // Candidate lanes by name; one is drawn uniformly. A text that names no lane means the middle lane.
+    // Candidate lanes by name; one is drawn uniformly. A text that names no lane means the middle
+    // lane, with a warning naming the file (once per file and text); `earshot levels check` reports it.
     std::vector<std::string> Lanes{"Left", "Middle", "Right"};
     float SpawnDistance = 1.0f;     // fraction of the lane from the player's end (1 = spawn point)
     std::vector<int> SpawnWeights;  // accepted in files; types are drawn uniformly
     float DifficultyMultiplier = 1.0f;
     std::string StartVoiceLine;
     std::string EndVoiceLine;
+    // The file the instruction was read from, for warnings about its content (not a key of the
+    // file; the level catalogue sets it, and it is empty for instructions made in code).
+    std::string Source;
 
     static constexpr auto JsonFields() {
         using engine::json::Field;

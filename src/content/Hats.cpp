@@ -96,16 +96,16 @@ void Hats::CheckHatUnlocks() {
             if (!IsHatUnlocked(id)) unlock(id);
         }
     }
-    if (prefs.EndlessSuperModeUsed() >= thresholds.endlessSuperModeUsedThreshold && !IsHatUnlocked(SUPER_MODE_HAT))
-        unlock(SUPER_MODE_HAT);
-    if (prefs.EndlessTrickstersKilled() >= thresholds.endlessTrickstersKilledThreshold && !IsHatUnlocked(TRICKSTERS_HAT))
-        unlock(TRICKSTERS_HAT);
-    if (prefs.EndlessBadHits() >= thresholds.endlessBadHitsThreshold && !IsHatUnlocked(BAD_HITS_HAT))
-        unlock(BAD_HITS_HAT);
-    if (prefs.EndlessTeaReceived() >= thresholds.endlessTeaReceivedThreshold && !IsHatUnlocked(TEA_HAT))
-        unlock(TEA_HAT);
-    if (prefs.GetCurrentStarCount() == prefs.GetMaximumStarCount() && !IsHatUnlocked(ALL_STARS_HAT)) {
-        prefs.UnlockHat(ALL_STARS_HAT);
+    if (prefs.EndlessSuperModeUsed() >= thresholds.endlessSuperModeUsedThreshold && !IsHatUnlocked(HatId::ChargedCrown))
+        unlock(HatNumber(HatId::ChargedCrown));
+    if (prefs.EndlessTrickstersKilled() >= thresholds.endlessTrickstersKilledThreshold && !IsHatUnlocked(HatId::TrickstersHood))
+        unlock(HatNumber(HatId::TrickstersHood));
+    if (prefs.EndlessBadHits() >= thresholds.endlessBadHitsThreshold && !IsHatUnlocked(HatId::ThinkingCap))
+        unlock(HatNumber(HatId::ThinkingCap));
+    if (prefs.EndlessTeaReceived() >= thresholds.endlessTeaReceivedThreshold && !IsHatUnlocked(HatId::TeapotHat))
+        unlock(HatNumber(HatId::TeapotHat));
+    if (prefs.GetCurrentStarCount() == prefs.GetMaximumStarCount() && !IsHatUnlocked(HatId::StarKeeperHorns)) {
+        prefs.UnlockHat(HatNumber(HatId::StarKeeperHorns));
         prefs.SaveChanges();
     } else if (changed) {
         prefs.SaveChanges();
@@ -115,10 +115,10 @@ void Hats::CheckHatUnlocks() {
 void Hats::Load(const engine::Resources& resources) {
     hats.clear();
     for (auto& asset : resources.LoadAllData<WizardingHat>("Wizarding Hats")) Add(std::move(asset.value));
-    if (hats.find(DEFAULT_HAT) == hats.end()) {
+    if (hats.find(HatNumber(HatId::ApprenticeCap)) == hats.end()) {
         engine::Log::Error("Hats: the folder \"Wizarding Hats\" has no hat with Id 0; a plain stand-in is used.");
         WizardingHat plain;
-        plain.Id = DEFAULT_HAT;
+        plain.Id = HatNumber(HatId::ApprenticeCap);
         plain.Name = "Plain Hat";
         Add(std::move(plain));
     }

@@ -7,6 +7,7 @@
 #include <tuple>
 #include <vector>
 
+#include "core/HatId.h"
 #include "core/WizardingHat.h"
 #include "engine/json/JsonMapper.h"
 #include "engine/resources/Resources.h"
@@ -19,15 +20,6 @@ class Preferences;
 
 class Hats : public engine::ComponentOf<Hats> {
 public:
-    // Hat Ids that the game's rules know.
-    static constexpr int DEFAULT_HAT = 0;
-    static constexpr int TEA_HAT = 3;
-    static constexpr int SUPER_MODE_HAT = 7;
-    static constexpr int BAD_HITS_HAT = 12;
-    static constexpr int TRICKSTERS_HAT = 13;
-    static constexpr int FRIEND_HAT = 16;
-    static constexpr int ALL_STARS_HAT = 666;
-
     // The endless feats at which four hats unlock (counts over all endless runs). Configured on the
     // component; the start-up object reads them from the data asset "data/endless-hat-thresholds".
     struct Thresholds {
@@ -59,6 +51,7 @@ public:
     std::vector<std::shared_ptr<const WizardingHat>> GetUnlockedHats() const;
     int GetHatCount() const { return static_cast<int>(hats.size()); }
     bool IsHatUnlocked(int id) const;
+    bool IsHatUnlocked(HatId id) const { return IsHatUnlocked(HatNumber(id)); }
     // Applies the unlock rules (story progress, endless feats, all stars) and flushes the store when
     // something was unlocked. Reads the preferences and the levels handed in.
     void CheckHatUnlocks();

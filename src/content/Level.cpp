@@ -1,5 +1,6 @@
 #include "content/Level.h"
 
+#include "core/SoundNames.h"
 #include "engine/math/Random.h"
 
 namespace earshot {
@@ -14,7 +15,17 @@ Level Level::GenerateEndlessLevel() {
     level.Music = std::string(endlessMusic[engine::Random::Range(0, static_cast<int>(endlessMusic.size()))]);
     level.FogDistance = 10.0f;
     level.PlayerLives = 3;
-    level.IntroVoiceLines = {engine::Random::Value() > 0.5f ? "Endless Start" : "Endless Start Long"};
+    level.IntroVoiceLines = {std::string(engine::Random::Value() > 0.5f ? voice::EndlessIntro.name : voice::EndlessIntroLong.name)};
+    return level;
+}
+
+Level Level::GenerateEndlessLevelAfter(const Level& previous) {
+    Level level = GenerateEndlessLevel();
+    level.Music = previous.Music;
+    level.FogColor = previous.FogColor;
+    level.FogDistance = previous.FogDistance;
+    level.PlayerLives = previous.PlayerLives;
+    level.EnableSuperSpell = previous.EnableSuperSpell;
     return level;
 }
 

@@ -51,11 +51,14 @@ struct Level {
 
     // A level with an unlock gives no stars.
     bool CanGetStars() const { return Unlock.empty(); }
-    bool IsEndless() const { return Index == ENDLESS_INDEX; }
 
     // A new endless-challenge record. Draws, in this order, from the engine's global random
     // generator: the environment, the music, the intro line.
     static Level GenerateEndlessLevel();
+    // The record of the next try after an endless run of `previous` (a restart): a new one, drawn
+    // as above, that keeps the run's music, fog, lives and super spell, which the endless page may
+    // have set from the worn hat. Everything else (the environment too) is drawn again.
+    static Level GenerateEndlessLevelAfter(const Level& previous);
 
     static constexpr auto JsonFields() {
         using engine::json::Field;
@@ -92,5 +95,8 @@ private:
         "An Ode to Tavrin", "Become a Wizard Master", "Dance of the Elements", "Level 1",      "Mind Journey",
         "Misplaced Magicks", "Sorcery",               "The Majesty of Magic",  "QuillmereMusic"};
 };
+
+// The level is the generated endless challenge, not a story level (it alone has ENDLESS_INDEX).
+constexpr bool IsEndless(const Level& level) { return level.Index == Level::ENDLESS_INDEX; }
 
 } // namespace earshot

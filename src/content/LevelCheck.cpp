@@ -76,8 +76,8 @@ std::vector<std::string> CheckRecord(const nlohmann::json& doc, const Level& lev
     auto waves = doc.find("EnemySpawnData");
     if (waves == doc.end() || !waves->is_array() || waves->empty())
         problems.push_back("key \"EnemySpawnData\": no spawn instructions (the level would never end)");
-    if (level.Index == Level::ENDLESS_INDEX)
-        problems.push_back("key \"Index\": 88888888 is the endless challenge's index");
+    if (IsEndless(level))
+        problems.push_back("key \"Index\": " + std::to_string(Level::ENDLESS_INDEX) + " is the endless challenge's index");
     bool knownEnvironment = false;
     for (auto env : Level::Environments) knownEnvironment = knownEnvironment || env == level.Environment;
     if (!knownEnvironment)

@@ -35,7 +35,9 @@ void Levels::Load(const engine::Resources& resources, bool includeDrafts) {
     for (const auto& entry : resources.List("Levels", engine::AssetKind::Text)) {
         if (!includeDrafts && entry.name.rfind('_', 0) == 0) continue;
         try {
-            Add(resources.ReadData<Level>(entry));
+            Level level = resources.ReadData<Level>(entry);
+            for (auto& wave : level.EnemySpawnData) wave.Source = entry.Label();
+            Add(std::move(level));
         } catch (const std::exception& e) {
             // One broken file must not take the whole story with it.
             engine::Log::Error(std::string(e.what()) + " (this level is left out)");

@@ -52,8 +52,9 @@ public:
     explicit Enemy(Settings settings);
 
     // Speed after the difficulty multiplier m, in single precision: s + (s (m - 1))^(3 / s).
-    // Below m = 1 the base is negative and the power undefined; the multiplier is then taken as 1,
-    // so an easier-than-default instruction never makes a kind faster or NaN-slow.
+    // Below m = 1 the base would be negative and the power undefined, so the curve is mirrored:
+    // s - (s (1 - m))^(3 / s), and an easier-than-default instruction slows the kind (never to
+    // less than 0, which SetSpeed keeps). A speed of 0 or less is returned as it is.
     static float AdjustedSpeed(float speed, float multiplier);
 
     // Places the enemy on the lane at the fraction `distance` from the end point and sets its speed.

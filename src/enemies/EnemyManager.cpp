@@ -6,7 +6,7 @@
 #include "core/KeyNotFoundError.h"
 #include "core/GameTrace.h"
 #include "enemies/Enemy.h"
-#include "player/RunState.h"
+#include "player/RunStatus.h"
 #include "engine/log/Log.h"
 #include "engine/math/Random.h"
 #include "engine/scene/World.h"
@@ -93,7 +93,14 @@ engine::Routine EnemyManager::SpawnEnemiesFromQueue() {
                 const auto& laneNames = instruction.Lanes;
                 const std::string& text =
                     laneNames[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(laneNames.size())))];
-                lane = LaneFromName(text).value_or(Lane::Middle);
+                if (auto named = LaneFromName(text)) {
+                    lane = *named;
+                } else {
+                    const std::string where = instruction.Source.empty() ? "A spawn instruction" : instruction.Source;
+                    engine::Log::Once(engine::LogLevel::Warning,
+                                      where + ": the lane \"" + text +
+                                          "\" is none of Left, Middle or Right; its enemies come down the middle.");
+                }
             }
             SpawnEnemy(*enemyTemplate, lane, instruction.DifficultyMultiplier, instruction.SpawnDistance);
         }

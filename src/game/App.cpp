@@ -9,6 +9,7 @@
 #include "content/Levels.h"
 #include "content/Preferences.h"
 #include "content/Unlocks.h"
+#include "core/HatId.h"
 #include "core/WizardingHat.h"
 #include "engine/accessibility/ScreenReader.h"
 #include "engine/scene/World.h"
@@ -94,7 +95,7 @@ void App::Awake() {
     if (auto* hats = slots.hats.Get()) {
         if (slots.preferences.Get() && slots.levels.Get()) hats->UseServices(*slots.preferences.Get(), *slots.levels.Get());
         // The catalogue always holds hat 0 (a stand-in when its file is missing): worn from the start.
-        slots.selectedHat = hats->GetHat(earshot::Hats::DEFAULT_HAT);
+        slots.selectedHat = hats->GetHat(HatNumber(HatId::ApprenticeCap));
     }
 }
 

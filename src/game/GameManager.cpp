@@ -6,10 +6,12 @@
 #include "ui/field/Fog.h"
 #include "content/Level.h"
 #include "game/App.h"
-#include "core/WornHat.h"
 #include "core/GameTrace.h"
+#include "core/HatId.h"
 #include "game/LevelManager.h"
 #include "core/MixerSnapshot.h"
+#include "core/SoundNames.h"
+#include "core/WornHat.h"
 #include "enemies/EnemyManager.h"
 #include "engine/accessibility/ScreenReader.h"
 #include "engine/app/Trace.h"
@@ -30,11 +32,6 @@ namespace {
 engine::Weak<GameManager>& Registered() {
     static engine::Weak<GameManager> instance;
     return instance;
-}
-
-std::optional<RunReport>& LastReportSlot() {
-    static std::optional<RunReport> report;
-    return report;
 }
 
 engine::Routine ChargeGaugeAtStart(SuperGauge* gauge) {
@@ -74,12 +71,12 @@ void GameManager::Awake() {
     performance = GetComponent<earshot::Performance>();
     const auto& level = App::SelectedLevel();
     assert(level && "the game scene needs App::SelectedLevel: select a level before loading \"Game\"");
-    startGameTime = Time().GameTime();
+    report.Begin(Time().GameTime());
 
     if (auto* u = ui.Get()) u->SetState(UIState::Intro);
     auto& audio = App::Audio();
     audio.PauseMusic(true);
-    isEndlessMode = level->Index == Level::ENDLESS_INDEX;
+    isEndlessMode = IsEndless(*level);
     audio.PlayAmbience(level->Ambience.empty() ? level->Environment : level->Ambience);
     if (!level->Music.empty()) audio.PlayMusic(level->Music);
     fog = GetComponent<earshot::Fog>();
@@ -89,14 +86,14 @@ void GameManager::Awake() {
 void GameManager::Start() {
     // The night hood: an endless run heard only, on a black screen. Done before the first frame,
     // once the scene's camera is live (and after the fog has given it its colour).
-    if (isEndlessMode && WornHatId(App::SelectedHat()) == NIGHT_HOOD_HAT_ID) {
+    if (isEndlessMode && WearingHat(App::SelectedHat(), HatId::NightHood)) {
         if (auto* camera = engine::Camera::Main(GetWorld())) {
             camera->SetBackgroundColor({0, 0, 0, 1});
             camera->SetCullingMask(0);
         }
         if (fog) fog->DisableFog();
     }
-    if (!gameplayBegun) startSequence = StartRoutine(StartSequence());
+    if (state == RunState::Intro) startSequence = StartRoutine(StartSequence());
 }
 
 void GameManager::OnEnable() {
@@ -178,6 +175,8 @@ engine::Routine GameManager::StartSequence() {
         auto* intro = introOverlay.Get();
         return !intro || intro->IntroFinished();
     });
+    // Lost or ended during the intro (a test, a tool): nothing more to start.
+    if (state != RunState::Intro) co_return;
     PauseReading();
     App::Audio().TransitionToMixerSnapshot(MixerSnapshot::Default, 1.5f);
     // The endless director joins here in endless runs; story runs start the level controller, which
@@ -188,7 +187,7 @@ engine::Routine GameManager::StartSequence() {
 }
 
 void GameManager::StartGameplay() {
-    if (gameplayBegun) return;
+    if (state != RunState::Intro) return;
     StopRoutine(startSequence);
     if (auto* intro = introOverlay.Get()) intro->EndNow();
     PauseReading();
@@ -197,13 +196,12 @@ void GameManager::StartGameplay() {
 }
 
 void GameManager::BeginGameplay() {
-    gameplayBegun = true;
+    if (!Step(RunEvent::GameplayBegins)) return;
     const auto& level = App::SelectedLevel();
     earshot::Player& p = Player();
     p.Spellcaster().SetEnabled(true);
     if (level && level->EnableSuperSpell) p.SuperGauge().SetEnabled(true);
     EnemyManager().StartSpawningEnemiesFromQueue();
-    playing = true;
     if (level && level->StartWithSuperSpell) StartRoutine(ChargeGaugeAtStart(&p.SuperGauge()));
 }
 
@@ -215,22 +213,21 @@ void GameManager::SayVoiceLine(const std::string& name) {
 void GameManager::PauseToggle() {
     auto* intro = introOverlay.Get();
     if (intro && !intro->IntroFinished()) return;
-    if (paused) ResumeGame();
+    if (state == RunState::Paused) ResumeGame();
     else PauseGame();
 }
 
 void GameManager::AccessibilityModeChange(bool enabled) {
     (void)enabled;   // switched on or off, the player needs a moment with the reader
-    if (!playing) return;
+    if (!IsUnderWay(state)) return;
     ResumeReading();
     PauseGame();
 }
 
 void GameManager::PauseGame() {
-    if (paused) return;
-    paused = true;
+    if (!Step(RunEvent::Pause)) return;
     auto& audio = App::Audio();
-    audio.PlaySfx("Pause", 1);
+    audio.PlaySfx(sfx::Pause.name, 1);
     audio.PauseMusic(true);
     audio.TransitionToMixerSnapshot(MixerSnapshot::Pause, 1);
     GetWorld().Time().SetTimeScale(0);
@@ -241,10 +238,9 @@ void GameManager::PauseGame() {
 }
 
 void GameManager::ResumeGame() {
-    if (!paused) return;
-    paused = false;
+    if (!Step(RunEvent::Resume)) return;
     auto& audio = App::Audio();
-    audio.PlaySfx("Resume", 1);
+    audio.PlaySfx(sfx::Resume.name, 1);
     audio.PauseMusic(false);
     const bool outro = levelManager && levelManager->InOutro();
     audio.TransitionToMixerSnapshot(outro ? MixerSnapshot::IntroOutro : MixerSnapshot::Default, 0);
@@ -256,10 +252,10 @@ void GameManager::ResumeGame() {
 }
 
 void GameManager::GameOver() {
-    playing = false;
+    if (!Step(RunEvent::GameOver)) return;
     GetWorld().Time().SetTimeScale(0);
     auto& audio = App::Audio();
-    audio.PlaySfx("Defeat 01", 1);
+    audio.PlaySfx(sfx::GameOver.name, 1);
     audio.TransitionToMixerSnapshot(MixerSnapshot::Pause, 1);
     UnregisterPauseToggle();
     ResumeReading();
@@ -269,14 +265,14 @@ void GameManager::GameOver() {
 }
 
 void GameManager::EndGame() {
-    if (paused) ResumeGame();
-    playing = false;
+    if (state == RunState::Paused) ResumeGame();
+    if (!Step(isEndlessMode ? RunEvent::EndEndless : RunEvent::EndStory)) return;
     auto& audio = App::Audio();
     audio.TransitionToMixerSnapshot(MixerSnapshot::Pause, 1);
     UnregisterPauseToggle();
     if (auto* p = player.Get()) p->Object().SetActive(false);
     if (isEndlessMode) {
-        audio.PlaySfx("Defeat 02", 1);
+        audio.PlaySfx(sfx::EndlessOver.name, 1);
         GetWorld().Time().SetTimeScale(0);
         if (auto* u = ui.Get()) u->SetState(UIState::PostEndless);
         EndRun(RunResult::Lost);
@@ -286,18 +282,29 @@ void GameManager::EndGame() {
     }
 }
 
+bool GameManager::Step(RunEvent event) {
+    const auto next = NextRunState(state, event);
+    if (!next) return false;
+    state = *next;
+    return true;
+}
+
+RunResult GameManager::Result() const {
+    switch (state) {
+    case RunState::PostGame: return RunResult::Won;
+    case RunState::Dead:
+    case RunState::PostEndless: return RunResult::Lost;
+    default: return RunResult::Quit;
+    }
+}
+
 void GameManager::EndRun(RunResult how) {
-    if (runEnded) return;
-    runEnded = true;
-    result = how;
-    endGameTime = Time().GameTime();
     const auto& level = App::SelectedLevel();
     const char* name = how == RunResult::Won ? "victory" : (isEndlessMode ? "endless" : "game_over");
     GameTrace::RunEnded(name, level ? level->Index : 0, isEndlessMode ? score->Points() : -1);
-    LastReportSlot() = Report(how);
+    const double now = Time().GameTime();
+    report.End(now, report.Compose(ReportSources(), how, now));
 }
-
-std::optional<RunReport> GameManager::LastReport() { return LastReportSlot(); }
 
 void GameManager::StartNextLevel() {
     if (!levelManager) return;
@@ -308,16 +315,8 @@ void GameManager::StartNextLevel() {
 }
 
 void GameManager::Restart() {
-    if (isEndlessMode) {
-        const auto& old = *App::SelectedLevel();
-        Level fresh = Level::GenerateEndlessLevel();
-        fresh.Music = old.Music;
-        fresh.FogColor = old.FogColor;
-        fresh.FogDistance = old.FogDistance;
-        fresh.PlayerLives = old.PlayerLives;
-        fresh.EnableSuperSpell = old.EnableSuperSpell;
-        App::SetSelectedLevel(std::make_shared<const Level>(std::move(fresh)));
-    }
+    if (isEndlessMode)
+        App::SetSelectedLevel(std::make_shared<const Level>(Level::GenerateEndlessLevelAfter(*App::SelectedLevel())));
     App::SceneSwitcher().SwitchToGameScene(*App::SelectedLevel());
 }
 
@@ -330,29 +329,12 @@ void GameManager::BackToMenu() {
     });
 }
 
+RunReportRecorder::Sources GameManager::ReportSources() const {
+    return {App::SelectedLevel().get(), isEndlessMode, score, player.Get(), performance, enemyManager};
+}
+
 RunReport GameManager::Report(RunResult resultIfRunning) const {
-    RunReport r;
-    const auto& level = App::SelectedLevel();
-    r.mode = isEndlessMode ? "endless" : "story";
-    if (level) {
-        r.levelIndex = level->Index;
-        r.levelName = level->Name;
-    }
-    r.result = runEnded ? result : resultIfRunning;
-    if (r.result == RunResult::Won && level && level->CanGetStars()) r.starFlags = static_cast<int>(score->StarRating());
-    r.points = score ? score->Points() : 0;
-    if (auto* p = player.Get()) {
-        r.livesLeft = p->Lives();
-        r.livesLost = p->LivesLost();
-    }
-    if (performance) {
-        r.goodHits = performance->Count(PerformanceAction::GoodHit);
-        r.badHits = performance->Count(PerformanceAction::BadHit);
-        r.missedHits = performance->Count(PerformanceAction::MissedHit);
-    }
-    if (enemyManager) r.enemiesDefeated = enemyManager->EnemiesDefeated();
-    r.gameSeconds = (runEnded ? endGameTime : Time().GameTime()) - startGameTime;
-    return r;
+    return report.Compose(ReportSources(), RunEnded() ? Result() : resultIfRunning, Time().GameTime());
 }
 
 } // namespace earshot

@@ -7,23 +7,17 @@
 // ambience and music, the intro overlay); before its first frame it starts the start sequence
 // (the intro, then gameplay). It carries out pause, resume, game over, end of run, restart, next
 // level and back to the menu, each with its sound, mixer snapshot, time scale, overlay and
-// screen-reader step:
-//
-//   state        playing paused overlay      time scale  entered by
-//   intro        no      no     Intro        1           creation
-//   playing      yes     no     Gameplay     1           the start sequence; ResumeGame
-//   paused       yes     yes    Pause        0           PauseGame
-//   dead         no      -      Dead         0           GameOver (story: the player's death)
-//   post-game    no      no     PostGame     1           EndGame (story)
-//   post-endless no      no     PostEndless  0           EndGame (endless)
+// screen-reader step. Where the run stands is one RunState (core/RunState.h, with the table of its
+// six states and their transitions); a request the table refuses is ignored.
 //
 // Screen-reader reading is paused while the player plays (swipes go to the game) and resumed
 // whenever a menu-like overlay is up. The pause gesture does nothing during the intro and after the
 // run has ended (its callback is unregistered then).
-#include <optional>
 #include <string>
 
 #include "game/RunReport.h"
+#include "game/RunReportRecorder.h"
+#include "core/RunState.h"
 #include "engine/events/Event.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Weak.h"
@@ -42,9 +36,6 @@ class UI;
 
 class GameManager : public engine::ComponentOf<GameManager> {
 public:
-    // The hat whose endless runs are played on a black screen.
-    static constexpr int NIGHT_HOOD_HAT_ID = 99;
-
     // The one live controller, or nullptr. A controller whose object has been destroyed (with the
     // previous game scene) counts as absent.
     static GameManager* Instance();
@@ -67,12 +58,14 @@ public:
     bool HasPlayer() const { return player.Get() != nullptr; }
 
     bool IsEndlessMode() const { return isEndlessMode; }
-    bool InGameplay() const { return playing && !paused; }
-    bool Paused() const { return paused; }
-    bool Playing() const { return playing; }
-    // The run has ended (game over or end of run); how it ended, once it has.
-    bool RunEnded() const { return runEnded; }
-    RunResult Result() const { return result; }
+    RunState State() const { return state; }
+    bool InGameplay() const { return state == RunState::Playing; }
+    bool Paused() const { return state == RunState::Paused; }
+    // Gameplay has begun and the run has not ended (paused or not).
+    bool Playing() const { return IsUnderWay(state); }
+    // The run has ended (game over or end of run); how it ended, once it has (Quit before).
+    bool RunEnded() const { return HasEnded(state); }
+    RunResult Result() const;
 
     void PauseGame();
     void ResumeGame();
@@ -97,10 +90,8 @@ public:
     // A named voice line asked for by the spawn queue or a script: the commentator says it at once.
     void SayVoiceLine(const std::string& name);
 
-    // What the run report needs, at any moment of the run.
+    // The run report at any moment of the run (the last ended run's: RunReportRecorder::LastReport).
     RunReport Report(RunResult resultIfRunning) const;
-    // The report of the last run that ended in this process (the scene may be gone since).
-    static std::optional<RunReport> LastReport();
 
 protected:
     void Awake() override;
@@ -114,26 +105,24 @@ private:
     void BeginGameplay();
     void RegisterPauseToggle();
     void UnregisterPauseToggle();
+    // Moves the run on when the table allows it; false (and nothing changes) when it does not.
+    bool Step(RunEvent event);
     void EndRun(RunResult how);
+    RunReportRecorder::Sources ReportSources() const;
 
     engine::Weak<earshot::Player> player;
     engine::Weak<earshot::Commentator> commentator;
     engine::Weak<earshot::UI> ui;
     engine::Weak<earshot::IntroOverlay> introOverlay;
-    bool paused = false;
-    bool playing = false;
+    RunState state = RunState::Intro;
     earshot::EnemyManager* enemyManager = nullptr;
     earshot::LevelManager* levelManager = nullptr;
     earshot::Fog* fog = nullptr;
     earshot::Score* score = nullptr;
     earshot::Performance* performance = nullptr;
     bool isEndlessMode = false;
-    bool runEnded = false;
-    bool gameplayBegun = false;
     engine::RoutineHandle startSequence;
-    double startGameTime = 0;
-    double endGameTime = 0;
-    RunResult result = RunResult::Quit;
+    RunReportRecorder report;
     engine::ListenerHandle pauseToggleListener;
     engine::ListenerHandle modeListener;
     engine::ListenerHandle deathListener;

@@ -7,6 +7,7 @@
 #include "game/App.h"
 #include "game/GameManager.h"
 #include "core/MixerSnapshot.h"
+#include "core/SoundNames.h"
 #include "core/StarCategoryHelper.h"
 #include "enemies/EnemyManager.h"
 #include "engine/app/Trace.h"
@@ -81,19 +82,19 @@ engine::Routine LevelManager::LevelDefeated() {
     StoreProgress();
     co_await engine::WaitSeconds(timing.beforeOutro);
 
-    if (!level->OutroVoiceLines.empty()) {
-        inOutro = true;
-        App::Audio().TransitionToMixerSnapshot(MixerSnapshot::IntroOutro, 0);
-        for (const auto& line : level->OutroVoiceLines) {
-            if (line.empty()) continue;
-            auto& commentator = GameManager::Instance()->Commentator();
-            commentator.SayVoiceLine(line, true, 0);
-            co_await engine::NextFrame{};
-            co_await engine::WaitWhile([&commentator] { return commentator.IsSpeaking(); });
-        }
+    // Every level has an outro list, even an empty one or one of empty entries (a level file may
+    // write []): the outro mix and InOutro come in all the same, and the empty lines are skipped.
+    inOutro = true;
+    App::Audio().TransitionToMixerSnapshot(MixerSnapshot::IntroOutro, 0);
+    for (const auto& line : level->OutroVoiceLines) {
+        if (line.empty()) continue;
+        auto& commentator = GameManager::Instance()->Commentator();
+        commentator.SayVoiceLine(line, true, 0);
+        co_await engine::NextFrame{};
+        co_await engine::WaitWhile([&commentator] { return commentator.IsSpeaking(); });
     }
     co_await engine::WaitSeconds(timing.afterOutro);
-    App::Audio().PlaySfx("Victory", 1);
+    App::Audio().PlaySfx(sfx::Victory.name, 1);
     co_await engine::WaitSeconds(timing.afterVictory);
     GameManager::Instance()->EndGame();
 }

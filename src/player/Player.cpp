@@ -16,7 +16,6 @@
 
 namespace earshot {
 namespace {
-constexpr int NO_TEA_IN_ENDLESS_HAT_ID = 666;
 constexpr float DEATH_DELAY = 1.0f;
 } // namespace
 
@@ -63,7 +62,7 @@ void Player::SetLivesTraced(int value) {
 }
 
 void Player::GiveLives(int amount) {
-    if (settings.run && settings.run->IsEndlessMode() && settings.run->WornHatId() == NO_TEA_IN_ENDLESS_HAT_ID) return;
+    if (settings.run && settings.run->IsEndlessMode() && settings.run->Wearing(HatId::StarKeeperHorns)) return;   // no life won back
     if (lives < 1 || lives >= MAX_LIVES) return;   // the dead get nothing, and 99 is full
     if (audioSource && settings.livesGained) audioSource->PlayOneShot(settings.livesGained, 1.0f);
     SetLives(lives + std::abs(amount));

@@ -3,7 +3,7 @@
 #include <cassert>
 
 #include "core/WornHat.h"
-#include "player/RunState.h"
+#include "player/RunStatus.h"
 
 namespace earshot {
 

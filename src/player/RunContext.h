@@ -5,6 +5,8 @@
 // reads it when it acts, never at construction. Components read nothing from the registry.
 #include <memory>
 
+#include "core/HatId.h"
+
 namespace earshot {
 
 class Audio;
@@ -13,7 +15,7 @@ class LaneGeometry;
 class Performance;
 class Player;
 class Preferences;
-class RunState;
+class RunStatus;
 class Score;
 class TouchInput;
 class Unlocks;
@@ -28,7 +30,7 @@ struct RunContext {
     std::shared_ptr<const earshot::Level> level;
     std::shared_ptr<const earshot::Level> nextLevel;   // the story level after this one, if any
     std::shared_ptr<const earshot::WizardingHat> hat;   // null: no hat worn
-    std::shared_ptr<earshot::RunState> run;
+    std::shared_ptr<earshot::RunStatus> run;
     earshot::LaneGeometry* lanes = nullptr;
     earshot::Player* player = nullptr;
     earshot::Score* score = nullptr;
@@ -44,6 +46,8 @@ struct RunContext {
     bool IsEndlessMode() const;
     bool InGameplay() const;
     int WornHatId() const;
+    // The worn hat is this one (its rule applies).
+    bool Wearing(HatId id) const { return WornHatId() == HatNumber(id); }
     float WornHatScoreBonus() const;
 };
 

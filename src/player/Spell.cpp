@@ -1,5 +1,9 @@
 #include "player/Spell.h"
 
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/TriggerVolume.h"
@@ -10,6 +14,12 @@
 #include "player/Performance.h"
 
 namespace earshot {
+namespace {
+// Equal up to a millionth of the larger value (or the smallest float steps near zero).
+bool NearlyEqual(float a, float b) {
+    return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), 8 * FLT_MIN);
+}
+} // namespace
 
 Spell::Spell(Settings s) : settings(std::move(s)) { ReceiveUpdates(true); }
 
@@ -36,8 +46,11 @@ void Spell::Update() {
     const engine::Vec3 next =
         engine::Vec3::MoveTowards(Object().Position(), endPosition, settings.speed * Time().DeltaTime());
     Object().SetPosition(next);
-    // The last step lands exactly on the far end, so arrival is that point reached.
-    if (next == endPosition) {
+    // Arrived once it is as far from the field's origin (the player) as the far end is, within a
+    // float's rounding; the last step lands exactly on the far end, so a spell that flies its lane
+    // to the end always arrives there, and not before: every lane leads away from the player, so
+    // the distance only grows on the way.
+    if (NearlyEqual(next.SquaredLength(), endPosition.SquaredLength())) {
         stopped = true;
         if (settings.run && settings.run->performance) settings.run->performance->RecordAction(PerformanceAction::MissedHit);
         GetWorld().Destroy(Object());

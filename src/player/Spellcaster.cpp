@@ -9,6 +9,7 @@
 #include "content/Preferences.h"
 #include "core/ElementHelper.h"
 #include "core/GameTrace.h"
+#include "core/SoundNames.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/math/Random.h"
 #include "engine/scene/World.h"
@@ -20,7 +21,6 @@
 
 namespace earshot {
 namespace {
-constexpr int CANCEL_ON_DOWN_HAT_ID = 12;
 constexpr float SUPER_SOUND_VOLUME = 0.3f;
 constexpr float CANCEL_SOUND_VOLUME = 0.5f;
 
@@ -69,8 +69,9 @@ void Spellcaster::SetAllowedSpells(bool earth, bool fire, bool lightning, bool w
 }
 
 void Spellcaster::ShuffleSpellOrder() {
-    // Its own generator, so the shuffle does not disturb the game's other draws. It is seeded with
-    // one draw of the game's generator rather than the clock: a seeded run replays the same order.
+    // Its own generator, seeded with one draw of the game's generator rather than the clock: a
+    // seeded (headless) run replays the same order, and a restart in the same process draws anew.
+    // The shuffle's own draws (it may need more than one round) leave the game's stream alone.
     std::mt19937 generator(static_cast<std::uint32_t>(engine::Random::Generator()()));
     std::uniform_int_distribution<std::int32_t> key(0, 0x7FFFFFFF);
     std::array<Element, 4> shuffled = spellOrder;
@@ -141,7 +142,7 @@ void Spellcaster::HandleSwipe(SwipeDirection direction) {
     }
     if (const auto lane = laneOf(direction)) {
         Cast(*lane);
-    } else if (direction == SwipeDirection::Down && settings.run && settings.run->WornHatId() == CANCEL_ON_DOWN_HAT_ID) {
+    } else if (direction == SwipeDirection::Down && settings.run && settings.run->Wearing(HatId::ThinkingCap)) {
         CancelSpell(true);
     }
 }
@@ -171,7 +172,7 @@ void Spellcaster::Update() {
     if (superGauge && superGauge->Enabled() && !superGauge->InUse() &&
         superGauge->Progress() >= SuperGauge::USABLE_THRESHOLD && !superModeOn &&
         touch && touch->HoldDuration() >= settings.superModeHoldTime) {
-        RequireRun(settings.run).Audio().PlaySfx("Super Activated", SUPER_SOUND_VOLUME);
+        RequireRun(settings.run).Audio().PlaySfx(sfx::SuperActivated.name, SUPER_SOUND_VOLUME);
         superGauge->Use();
         superModeOn = true;
         if (settings.run->IsEndlessMode()) {
@@ -183,7 +184,7 @@ void Spellcaster::Update() {
     if (!chosenSpell) return;
     if (superModeOn) {
         if (superGauge && superGauge->InUse()) return;
-        RequireRun(settings.run).Audio().PlaySfx("Super Ended", SUPER_SOUND_VOLUME);
+        RequireRun(settings.run).Audio().PlaySfx(sfx::SuperEnded.name, SUPER_SOUND_VOLUME);
         superModeOn = false;
         CancelSpell(true);
         return;

@@ -5,6 +5,7 @@
 
 #include "audio/Audio.h"
 #include "content/Level.h"
+#include "core/SoundNames.h"
 #include "engine/accessibility/ScreenReader.h"
 #include "engine/math/MathUtil.h"
 #include "player/Performance.h"
@@ -12,7 +13,6 @@
 
 namespace earshot {
 namespace {
-constexpr int LONGER_SUPER_MODE_HAT_ID = 1000;
 constexpr float LONGER_SUPER_MODE_FACTOR = 1.5f;
 constexpr double TICK_INTERVAL = 0.4;
 constexpr double FAST_TICK_INTERVAL = 0.25;
@@ -61,7 +61,7 @@ void SuperGauge::Use() {
     const float t = engine::Clamp01((progress - USABLE_THRESHOLD) / (settings.maxProgress - USABLE_THRESHOLD));
     duration = settings.baseDuration + (settings.maxDuration - settings.baseDuration) * t;
     durationLeft = duration;
-    if (settings.run && settings.run->WornHatId() == LONGER_SUPER_MODE_HAT_ID) {
+    if (settings.run && settings.run->Wearing(HatId::HourglassHat)) {
         duration *= LONGER_SUPER_MODE_FACTOR;
         durationLeft *= LONGER_SUPER_MODE_FACTOR;
     }
@@ -73,7 +73,7 @@ void SuperGauge::Update() {
     if (!inUse) {
         if (progress >= USABLE_THRESHOLD && !readySoundPlayed) {
             readySoundPlayed = true;
-            RequireRun(settings.run).Audio().PlaySfx("Super Charged", 1.0f);
+            RequireRun(settings.run).Audio().PlaySfx(sfx::SuperCharged.name, 1.0f);
             const auto& level = RequireRun(settings.run).level;
             engine::ScreenReader* reader = engine::ScreenReader::Current();
             if (level && level->ReadSuperSpellHint && reader && reader->IsEnabled()) reader->Speak(HINT);

@@ -1,12 +1,12 @@
 #pragma once
 #include "game/GameManager.h"
-#include "player/RunState.h"
+#include "player/RunStatus.h"
 
 namespace earshot {
 
 // The game scene controller seen from the combat components: they stand below it and ask it only
 // this. It answers for the controller it was made with, which lives as long as the scene.
-class GameRun : public RunState {
+class GameRun : public RunStatus {
 public:
     explicit GameRun(GameManager& controller) : game(&controller) {}
 

@@ -218,7 +218,7 @@ void BuildMenuScene(engine::World& world, engine::Scene&) {
 
     if (const auto& played = App::SelectedLevel()) {
         nav.SetStartPages({MenuPageId::Main, MenuPageId::GameMode,
-                           played->IsEndless() ? MenuPageId::Endless : MenuPageId::LevelSelect});
+                           IsEndless(*played) ? MenuPageId::Endless : MenuPageId::LevelSelect});
     }
 
     auto& manager = world.CreateObject("Menu Manager", &canvas);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "audio/Audio.h"
+#include "audio/SoundNameCheck.h"
 #include "content/Hats.h"
 #include "content/Levels.h"
 #include "content/Preferences.h"
@@ -99,6 +100,7 @@ void BuildPreloadScene(engine::World& world, engine::Scene&) {
     app.AddComponent<SceneSwitcher>(&faderTemplate);
     app.AddComponent<Audio>(sound.ostTrackCount, LoadClips(resources, "Music", sound.music),
                             LoadClips(resources, "Ambience", sound.ambience), players);
+    ReportMissingSoundNames(resources);   // once per process: Log::Once drops the repeats
     app.AddComponent<Preferences>(Preferences::LoadDefaults(resources));
     app.AddComponent<Unlocks>(Unlocks::LoadDefaultUnlock(resources));
     app.AddComponent<App>();

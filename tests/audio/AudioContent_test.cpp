@@ -6,11 +6,14 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "audio/Audio.h"
 #include "content/Level.h"
 #include "content/Levels.h"
 #include "game/App.h"
+#include "core/SoundNames.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Platform.h"
@@ -57,9 +60,9 @@ TEST_F(ConfiguredAudio, StartUpLoadsEveryConfiguredClipWithoutAWarning) {
 
 TEST_F(ConfiguredAudio, TheSoundEffectVocabularyResolves) {
     auto& audio = App::Audio();
-    for (const char* name : {"Pause", "Resume", "Defeat 01", "Defeat 02", "Victory", "Swoosh 02", "Start 01", "Start 02",
-                             "Super Activated", "Super Ended", "Super Charged", "Star Unlocked", "Star Locked",
-                             "Change Hat"}) {
+    std::vector<std::string_view> names{"Change Hat"};
+    for (const auto& n : earshot::sfx::All) names.push_back(n.name);
+    for (auto name : names) {
         EXPECT_TRUE(audio.HasSfx(name)) << name;
         EXPECT_GT(audio.PlaySfx(name, 1.0f), 0.0f) << name;
     }

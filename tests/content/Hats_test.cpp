@@ -2,6 +2,7 @@
 
 #include "content/Hats.h"
 #include "content/Unlocks.h"
+#include "core/HatId.h"
 #include "core/KeyNotFoundError.h"
 #include "support/ContentWorld.h"
 
@@ -70,7 +71,7 @@ TEST(Hats, CatalogueSelectsHatZeroAndFirstOfAnIdWins) {
 
 TEST(Hats, MissingHatZeroGetsAStandInSoTheGameGoesOn) {
     ContentWorld cw(HatFiles({5}));
-    EXPECT_EQ(cw.hats->GetHat(earshot::Hats::DEFAULT_HAT)->Id, 0);
+    EXPECT_EQ(cw.hats->GetHat(earshot::HatNumber(earshot::HatId::ApprenticeCap))->Id, 0);
     EXPECT_NE(engine::Log::TakeCaptured().find("no hat with Id 0"), std::string::npos);
 }
 

@@ -85,7 +85,7 @@ TEST(Level, GeneratedEndlessLevelDrawsEnvironmentThenMusicThenIntroLine) {
         tracks.insert(level.Music);
         lines.insert(level.IntroVoiceLines[0]);
         EXPECT_EQ(level.Index, 88888888);
-        EXPECT_TRUE(level.IsEndless());
+        EXPECT_TRUE(earshot::IsEndless(level));
     }
     EXPECT_EQ(environments.size(), 5u);
     EXPECT_EQ(tracks.size(), 9u);
@@ -153,4 +153,13 @@ TEST(Levels, BrokenFileIsLeftOutWithAnErrorNamingFileAndKeyAndTheRestLoad) {
               std::string::npos)
         << log;
     EXPECT_NE(log.find("Level 03.json: not valid JSON at line 1"), std::string::npos) << log;
+}
+
+TEST(Levels, EveryWaveKnowsTheFileItCameFrom) {
+    ContentWorld cw({{"Levels/Level 04.json", LevelJson(4)}});
+    const auto& level = cw.levels->GetLevel(4);
+    ASSERT_FALSE(level->EnemySpawnData.empty());
+    for (const auto& wave : level->EnemySpawnData) {
+        EXPECT_NE(wave.Source.find("Level 04.json"), std::string::npos) << wave.Source;
+    }
 }

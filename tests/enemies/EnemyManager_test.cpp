@@ -162,3 +162,23 @@ TEST(SpawnQueue, KillAllEnemiesDoesNothingOutsideGameplay) {
     w.Frames(1);
     EXPECT_EQ(w.Enemies().GetEnemyCount(), 1);
 }
+
+TEST(SpawnQueue, AnUnknownLaneNameIsWarnedAboutOnceNamingItsFile) {
+    engine::Log::SetCapture(true);
+    engine::Log::TakeCaptured();
+    CombatWorld w;
+    auto wave = One("Earth Elemental", 0, {"Middel"});
+    const std::string file = "Levels/Level 77.json";
+    wave.Source = file;
+    w.Enemies().QueueEnemies({wave, wave});
+    w.Enemies().StartSpawningEnemiesFromQueue();
+    w.Seconds(6);
+    const std::string log = engine::Log::TakeCaptured();
+    engine::Log::SetCapture(false);
+    auto live = w.LiveEnemies();
+    ASSERT_EQ(live.size(), 2u);
+    for (auto* e : live) EXPECT_EQ(e->Lane(), Lane::Middle);
+    const auto first = log.find(file + ": the lane \"Middel\"");
+    ASSERT_NE(first, std::string::npos) << log;
+    EXPECT_EQ(log.find(file, first + file.size()), std::string::npos) << "one warning for the file: " << log;
+}

@@ -190,3 +190,78 @@ TEST(GameManagerRun, AfterThePauseOverlayIsReadEnterResumesInsteadOfLeaving) {
 }
 
 } // namespace
+
+namespace {
+
+// Restart, then until the new game scene is in (its controller has set up the intro overlay).
+void RestartAndWait(StoryWorld& w) {
+    const auto mark = StoryWorld::Mark();
+    w.Game()->Restart();
+    ASSERT_TRUE(w.RunUntil(
+        [&] { return !StoryWorld::OverlaysSince(mark).empty() && !earshot::App::SceneSwitcher().Switching(); }, 10));
+    ASSERT_EQ(StoryWorld::OverlaysSince(mark), Strings{"Intro"});
+}
+
+TEST(GameManagerRunEnd, ASecondGameOverOrAnEndAfterItChangesNothing) {
+    StoryWorld w(StoryWorld::SimpleLevel());
+    ASSERT_TRUE(w.UntilPlaying());
+    auto mark = StoryWorld::Mark();
+    w.Game()->GameOver();
+    w.Game()->GameOver();
+    w.Game()->EndGame();
+    EXPECT_EQ(w.Game()->State(), earshot::RunState::Dead);
+    EXPECT_EQ(w.Game()->Result(), earshot::RunResult::Lost);
+    EXPECT_EQ(StoryWorld::SfxSince(mark), Strings{"Defeat 01"});
+    EXPECT_EQ(StoryWorld::OverlaysSince(mark), Strings{"Dead"});
+    EXPECT_EQ(StoryWorld::Values("run_ended", "result", mark), Strings{"game_over"});
+}
+
+TEST(GameManagerRunEnd, ARunLostDuringTheIntroNeverStartsPlaying) {
+    StoryWorld w(StoryWorld::SimpleLevel());
+    w.Seconds(0.5);
+    ASSERT_FALSE(w.Intro().IntroFinished());
+    w.Game()->GameOver();
+    const auto mark = StoryWorld::Mark();
+    w.Seconds(10);   // long past the intro
+    EXPECT_EQ(w.Game()->State(), earshot::RunState::Dead);
+    EXPECT_FALSE(w.Game()->InGameplay());
+    EXPECT_FALSE(w.Level().Enabled()) << "the level controller is not started for a lost run";
+    EXPECT_TRUE(StoryWorld::OverlaysSince(mark).empty()) << "the game-over overlay stays";
+    EXPECT_TRUE(StoryWorld::Lines("enemy_spawned").empty());
+}
+
+TEST(GameManagerRestart, AnEndlessRestartKeepsMusicFogLivesAndSuperSpellAndDrawsTheRest) {
+    auto level = earshot::Level::GenerateEndlessLevel();
+    level.Music = "Sorcery";
+    level.FogColor = "#19191c";
+    level.FogDistance = 5;
+    level.PlayerLives = 7;
+    level.EnableSuperSpell = false;
+    level.StartWithSuperSpell = true;
+    level.ShuffleSpellOrder = true;
+    level.HideSpellCueElements = true;
+    StoryWorld w(level);
+    RestartAndWait(w);
+    const auto& fresh = *earshot::App::SelectedLevel();
+    EXPECT_TRUE(earshot::IsEndless(fresh));
+    EXPECT_EQ(fresh.Music, "Sorcery");
+    EXPECT_EQ(fresh.FogColor, "#19191c");
+    EXPECT_FLOAT_EQ(fresh.FogDistance, 5);
+    EXPECT_EQ(fresh.PlayerLives, 7);
+    EXPECT_FALSE(fresh.EnableSuperSpell);
+    EXPECT_FALSE(fresh.StartWithSuperSpell) << "the rest is the generated level's";
+    EXPECT_FALSE(fresh.ShuffleSpellOrder);
+    EXPECT_FALSE(fresh.HideSpellCueElements);
+    EXPECT_TRUE(w.Game()->IsEndlessMode());
+    EXPECT_EQ(StoryWorld::Lines("music").back()["name"], "Sorcery");
+}
+
+TEST(GameManagerRestart, AStoryRestartPlaysTheSameRecordAgain) {
+    StoryWorld w(StoryWorld::SimpleLevel());
+    const auto record = earshot::App::SelectedLevel();
+    RestartAndWait(w);
+    EXPECT_EQ(earshot::App::SelectedLevel(), record);
+    EXPECT_FALSE(w.Game()->IsEndlessMode());
+}
+
+} // namespace

@@ -76,21 +76,28 @@ TEST(LevelManagerWin, ReplayingAnEarlierLevelNeverLowersProgress) {
 }
 
 TEST(LevelManagerOutro, AnOutroOfEmptyLinesStillTurnsToTheOutroMixThenTheVictory) {
-    StoryWorld w(StoryWorld::SimpleLevel());   // OutroVoiceLines {""}
-    ASSERT_TRUE(w.UntilPlaying());
-    ASSERT_TRUE(w.RunUntil([&] { return !w.LiveEnemies().empty(); }, 5));
-    w.KillAllLive();
-    ASSERT_TRUE(w.RunUntil([&] { return !StoryWorld::Lines("stars").empty(); }, 5));
-    const double won = w.world.Time().GameTime();
-    const auto mark = StoryWorld::Mark();
-    ASSERT_TRUE(w.RunUntil([&] { return w.Level().InOutro(); }, 5));
-    EXPECT_NEAR(w.world.Time().GameTime() - won, 2.0, 0.05);
-    EXPECT_EQ(StoryWorld::SnapshotsSince(mark), std::vector<std::string>{"IntroOutro"});
-    ASSERT_TRUE(w.RunUntil([&] { return !StoryWorld::SfxSince(mark).empty(); }, 5));
-    EXPECT_EQ(StoryWorld::SfxSince(mark), std::vector<std::string>{"Victory"});
-    EXPECT_NEAR(w.world.Time().GameTime() - won, 3.0, 0.05) << "straight to the 1 s wait";
-    ASSERT_TRUE(w.RunUntil([&] { return w.Game()->RunEnded(); }, 5));
-    EXPECT_NEAR(w.world.Time().GameTime() - won, 4.4, 0.05);
+    // The default single empty line, several empty lines, and a file's empty list.
+    for (const auto& lines :
+         {std::vector<std::string>{""}, std::vector<std::string>{"", ""}, std::vector<std::string>{}}) {
+        SCOPED_TRACE(lines.size());
+        auto level = StoryWorld::SimpleLevel();
+        level.OutroVoiceLines = lines;
+        StoryWorld w(level);
+        ASSERT_TRUE(w.UntilPlaying());
+        ASSERT_TRUE(w.RunUntil([&] { return !w.LiveEnemies().empty(); }, 5));
+        w.KillAllLive();
+        ASSERT_TRUE(w.RunUntil([&] { return !StoryWorld::Lines("stars").empty(); }, 5));
+        const double won = w.world.Time().GameTime();
+        const auto mark = StoryWorld::Mark();
+        ASSERT_TRUE(w.RunUntil([&] { return w.Level().InOutro(); }, 5));
+        EXPECT_NEAR(w.world.Time().GameTime() - won, 2.0, 0.05);
+        EXPECT_EQ(StoryWorld::SnapshotsSince(mark), std::vector<std::string>{"IntroOutro"});
+        ASSERT_TRUE(w.RunUntil([&] { return !StoryWorld::SfxSince(mark).empty(); }, 5));
+        EXPECT_EQ(StoryWorld::SfxSince(mark), std::vector<std::string>{"Victory"});
+        EXPECT_NEAR(w.world.Time().GameTime() - won, 3.0, 0.05) << "straight to the 1 s wait";
+        ASSERT_TRUE(w.RunUntil([&] { return w.Game()->RunEnded(); }, 5));
+        EXPECT_NEAR(w.world.Time().GameTime() - won, 4.4, 0.05);
+    }
 }
 
 TEST(LevelManagerNext, TheLastStoryLevelHasNoNextAndTheNextLevelButtonDoesNothing) {

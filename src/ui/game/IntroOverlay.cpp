@@ -6,6 +6,7 @@
 #include "audio/Audio.h"
 #include "content/Level.h"
 #include "content/Preferences.h"
+#include "core/SoundNames.h"
 #include "engine/anim/Animator.h"
 #include "engine/time/FrameTime.h"
 #include "engine/app/Trace.h"
@@ -97,7 +98,7 @@ engine::Routine IntroOverlay::IntroSequence() {
 
     // 2. Letterbox in.
     setSpeed(parts.letterboxAnimator, 1);
-    RequireRun(parts.run).Audio().PlaySfx("Swoosh 02", 1);
+    RequireRun(parts.run).Audio().PlaySfx(sfx::IntroSwoosh.name, 1);
     co_await engine::WaitSeconds(0.4);
 
     // 3. The name comes in.
@@ -137,7 +138,7 @@ engine::Routine IntroOverlay::IntroSequence() {
     co_await engine::WaitSeconds(1);
     if (parts.letterboxAnimator) parts.letterboxAnimator->SetTrigger("Out");
     if (parts.levelNameAnimator) parts.levelNameAnimator->SetTrigger("Out");
-    RequireRun(parts.run).Audio().PlaySfx(game.IsEndlessMode() ? "Start 02" : "Start 01", 0.2f);
+    RequireRun(parts.run).Audio().PlaySfx(game.IsEndlessMode() ? sfx::EndlessStart.name : sfx::StoryStart.name, 0.2f);
     co_await engine::WaitSeconds(1);
 
     // 10. Done.

@@ -3,6 +3,7 @@
 #include "audio/Audio.h"
 #include "content/Level.h"
 #include "content/Unlocks.h"
+#include "core/SoundNames.h"
 #include "core/StarCategoryHelper.h"
 #include "engine/accessibility/AccessibleElement.h"
 #include "engine/accessibility/ScreenReader.h"
@@ -112,7 +113,7 @@ engine::Routine PostGameOverlay::RevealStars(int starFlags) {
         if (won) {
             if (auto* image = images[i].Get()) image->SetPicture(parts.star);
         }
-        RequireRun(parts.run).Audio().PlaySfx(won ? "Star Unlocked" : "Star Locked", 1);
+        RequireRun(parts.run).Audio().PlaySfx(won ? sfx::StarWon.name : sfx::StarMissed.name, 1);
         engine::Trace::Event("star_reveal").Int("index", static_cast<long long>(i)).Bool("won", won).Write();
     }
     co_await ScreenReaderHelper::ReadFromTop(READ_AFTER_STARS);

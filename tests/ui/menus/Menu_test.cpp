@@ -149,7 +149,7 @@ TEST(Menu, EndlessIsUnavailableBeforeItOpensAndAPressSaysSo) {
             EXPECT_EQ(Nav(w).Current(), MenuPageId::Endless);
             w.Press(Key::Enter);   // Begin the challenge
             ASSERT_TRUE(w.RunUntil([&] { return w.SceneIs("Game") && !w.Switching(); }));
-            EXPECT_TRUE(earshot::App::SelectedLevel()->IsEndless());
+            EXPECT_TRUE(earshot::IsEndless(*earshot::App::SelectedLevel()));
         } else {
             EXPECT_EQ(Nav(w).Current(), MenuPageId::GameMode);
             EXPECT_EQ(w.SaidSince(mark), (Texts{"Endless, unavailable, 2 of 3"}));

@@ -5,9 +5,9 @@ namespace earshot {
 
 // The run as the combat components see it. The game scene controller answers (it stands above
 // them, so they reach it only through this); a component without one behaves as outside any run.
-class RunState {
+class RunStatus {
 public:
-    virtual ~RunState() = default;
+    virtual ~RunStatus() = default;
     virtual bool IsEndlessMode() const = 0;
     // Playing and not paused.
     virtual bool InGameplay() const = 0;
