@@ -15,17 +15,9 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/TextFormat.h"
 #include "ui/menus/PopUp.h"
+#include "ui/menus/TextHelpers.h"
 
 namespace earshot {
-
-namespace {
-std::string Trim(std::string s) {
-    auto space = [](unsigned char c) { return std::isspace(c) != 0; };
-    s.erase(s.begin(), std::find_if_not(s.begin(), s.end(), space));
-    s.erase(std::find_if_not(s.rbegin(), s.rend(), space).base(), s.end());
-    return s;
-}
-} // namespace
 
 EndlessModePage::EndlessModePage(Parts p, Services s) : parts(p), services(std::move(s)) {
     assert(services.preferences && services.hats && services.startLevel && services.generateLevel &&
@@ -41,7 +33,7 @@ std::string EndlessModePage::FormatScore(long long score) {
     const size_t head = n > 9 ? n - 6 : (n % 3 == 0 ? 3 : n % 3);
     out = digits.substr(0, std::min(head, n));
     for (size_t i = std::min(head, n); i < n; i += 3) out += " " + digits.substr(i, 3);
-    return Trim((negative ? "-" : "") + out);
+    return TrimText((negative ? "-" : "") + out);
 }
 
 void EndlessModePage::ApplyHatRule(Level& level, int hatId) {

@@ -13,17 +13,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "ui/menus/TextHelpers.h"
 #include "engine/ui/UiEventSystem.h"
 
 namespace earshot {
-
-namespace {
-void SetBoth(engine::Label* label, const std::string& text) {
-    if (!label) return;
-    label->SetText(text);
-    if (auto* e = label->GetComponent<engine::AccessibleElement>()) e->SetLabel(text);
-}
-} // namespace
 
 HatSelect::HatSelect(Parts p, Services s) : parts(p), services(std::move(s)) {
     assert(services.hats && services.preferences && services.audio && services.wornHat && services.wear &&
@@ -66,8 +59,8 @@ void HatSelect::OnDisable() {
 }
 
 void HatSelect::UpdateHatInfo(const WizardingHat& hat) {
-    SetBoth(parts.hatName, hat.Name);
-    SetBoth(parts.hatDescription, hat.Description);
+    SetTextAndLabel(parts.hatName, hat.Name);
+    SetTextAndLabel(parts.hatDescription, hat.Description);
     if (parts.hatImage && services.picture) parts.hatImage->SetPicture(services.picture(hat.Sprite));
 }
 

@@ -14,16 +14,9 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "ui/menus/PopUp.h"
+#include "ui/menus/TextHelpers.h"
 
 namespace earshot {
-
-namespace {
-void SetBoth(engine::Label* label, const std::string& text) {
-    if (!label) return;
-    label->SetText(text);
-    if (auto* e = label->GetComponent<engine::AccessibleElement>()) e->SetLabel(text);
-}
-} // namespace
 
 MusicRoom::MusicRoom(Parts p, Audio& a, Preferences& prefs) : parts(p), audio(&a), preferences(&prefs) {}
 
@@ -75,12 +68,12 @@ void MusicRoom::GenerateMusicButtons() {
 
 void MusicRoom::UpdateNowPlaying() {
     const auto clip = audio->GetCurrentMusicClip();
-    SetBoth(parts.nowPlaying, engine::FormatText(nowPlayingFormat, clip ? clip->Name() : std::string()));
+    SetTextAndLabel(parts.nowPlaying, engine::FormatText(nowPlayingFormat, clip ? clip->Name() : std::string()));
 }
 
 void MusicRoom::OnEnable() {
     audio->TransitionToMixerSnapshot(MixerSnapshot::MusicRoom, 0);
-    SetBoth(parts.nowPlaying, SELECT_TRACK);
+    SetTextAndLabel(parts.nowPlaying, SELECT_TRACK);
     if (auto* parent = parts.musicButtonsContainer ? parts.musicButtonsContainer->Parent() : nullptr) {
         if (auto* view = parent->GetComponent<engine::ScrollView>()) view->SetVerticalNormalizedPosition(1);
     }
