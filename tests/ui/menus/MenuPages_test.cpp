@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,7 @@
 #include "engine/ui/Toggle.h"
 #include "game/App.h"
 #include "support/MenuWorld.h"
+#include "support/TempDir.h"
 #include "ui/menus/AboutText.h"
 #include "ui/menus/EndlessModePage.h"
 #include "ui/menus/InstructionsMenu.h"
@@ -284,6 +287,24 @@ TEST(Options, DefaultSettingsMoveTheMusicSliderAndTheMusicAtOnceAndMutedMusicIsT
     w.Press(Key::Escape);
     w.Seconds(1);
     EXPECT_TRUE(Shown(w, "Music Muted Pop Up"));
+}
+
+TEST(Options, ASwitchWritesItsSettingAtOnceAndTheFileHasItWhenThePageCloses) {
+    testing_support::TempDir dir;
+    const auto data = dir.Path() / "data";
+    MenuWorld w({}, true, &data);
+    w.ToMenu();
+    OpenFromMain(w, 'o');
+    auto read = [&] {
+        std::ifstream in(data / "player.json");
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    w.Press(Key::Down);    // Visual spell cue
+    w.Press(Key::Enter);
+    EXPECT_FALSE(earshot::App::Preferences().ShowSpellCue()) << "written at once";
+    EXPECT_EQ(read().find("\"ShowSpellCue\": \"False\""), std::string::npos) << "not yet durable";
+    w.Press(Key::Escape);
+    EXPECT_NE(read().find("\"ShowSpellCue\": \"False\""), std::string::npos) << read();
 }
 
 // The sound settings act on what is heard: the mix itself, through the real scene.
