@@ -144,6 +144,23 @@ TEST(Lifecycle, DestructionHappensAtTheEndOfTheFrameChildrenFirst) {
     EXPECT_EQ(world.ObjectCount(), 0u);
 }
 
+// A world that goes disables everything before it destroys anything, so a hook in one scene may
+// still use a peer in another (the options page saves preferences held by the start-up object).
+TEST(Lifecycle, TheWorldsEndDisablesEveryObjectBeforeAnyIsDestroyed) {
+    Journal j;
+    {
+        World world;
+        auto& a = world.CreateObject("A");
+        a.AddComponent<Probe>("A", &j, false);
+        world.CreateObject("A child", &a).AddComponent<Probe>("AC", &j, false);
+        world.CreateObject("B").AddComponent<Probe>("B", &j, false);
+        world.RunFrame(kFrame);
+        j.clear();
+    }
+    Journal expected = {"AC.OnDisable", "A.OnDisable", "B.OnDisable", "AC.OnDestroy", "A.OnDestroy", "B.OnDestroy"};
+    EXPECT_EQ(j, expected);
+}
+
 TEST(Lifecycle, SingleLoadDestroysAllButSurvivors) {
     Journal j;   // outlives the world, whose teardown still reports
     World world;

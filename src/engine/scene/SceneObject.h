@@ -25,6 +25,8 @@
 //             before OnDestroy. Deactivating a subtree disables children before parents.
 //  OnDestroy  Once, at destruction, if it was ever awake: at the end of the frame in which Destroy
 //             was called (children before parents), or at once when its scene is unloaded.
+//             When the world itself goes, every component is disabled first, then every one
+//             is destroyed, so a hook may still use a peer of another scene.
 //  OnTriggerEnter  Once per new overlap of two trigger volumes, on every live component of both
 //             objects (see TriggerVolume.h).
 //

@@ -20,8 +20,43 @@ World::World() : routines_(*this), triggers_(std::make_unique<TriggerSystem>()) 
 }
 
 World::~World() {
-    // Tear down every scene the way an unload would, so OnDisable and OnDestroy run.
+    // Tear down every scene the way an unload would, so OnDisable and OnDestroy run. The world goes
+    // as a whole, so it goes in phases: every component is disabled first, then every one is told it
+    // is destroyed, and only then is anything freed. A hook may still use a peer in another scene
+    // (the options page saves the preferences held by the start-up object), whatever the order of
+    // the roots. Children go before their parents in each phase, as in a single destroy.
+    std::vector<Weak<SceneObject>> order;
+    auto collect = [&](auto&& self, SceneObject& o) -> void {
+        for (auto* c : o.children_) self(self, *c);
+        order.emplace_back(&o);
+    };
     std::vector<SceneObject*> roots;
+    for (auto& o : objects_) {
+        if (!o->parent_) roots.push_back(o.get());
+    }
+    for (auto* r : roots) collect(collect, *r);
+    for (auto& w : order) {
+        if (auto* o = w.Get()) o->destroyed_ = true;
+    }
+    for (auto& w : order) {
+        auto* o = w.Get();
+        for (size_t i = 0; o && i < o->components_.size(); ++i) {
+            Lifecycle::MakeDead(*o->components_[i]);
+            Lifecycle::StopRoutines(*o->components_[i]);
+        }
+    }
+    for (auto& w : order) {
+        auto* o = w.Get();
+        for (size_t i = 0; o && i < o->components_.size(); ++i) {
+            Component& c = *o->components_[i];
+            if (c.awake_ && !c.destroyedCalled_) {
+                c.destroyedCalled_ = true;
+                c.OnDestroy();
+            }
+        }
+    }
+    // Free what is left, including anything a hook made along the way.
+    roots.clear();
     for (auto& o : objects_) {
         if (!o->parent_) roots.push_back(o.get());
     }
