@@ -74,6 +74,11 @@ public:
     bool Vulnerable() const;
     bool SpecialBoss() const { return settings.specialBoss; }
     void SetSpells(Spell fire, Spell water, Spell lightning, Spell earth);
+    // Before the fight starts (on a template: for every boss cloned from it).
+    void SetPhaseDurations(float spellcast, float vulnerable) {
+        settings.spellcastPhaseDuration = spellcast;
+        settings.vulnerablePhaseDuration = vulnerable;
+    }
 
 protected:
     void Start() override;

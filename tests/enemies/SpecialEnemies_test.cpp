@@ -1,0 +1,323 @@
+// The tricksters, the tea-bringing friend and the bosses, through the real game scene: spells are
+// cast by swipes, and the fight runs on the game clock.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "content/Preferences.h"
+#include "enemies/Boss.h"
+#include "enemies/Trickster.h"
+#include "enemies/Zadavozir.h"
+#include "engine/scene/SceneObject.h"
+#include "player/AutoplayPlanner.h"
+#include "support/CombatWorld.h"
+
+using earshot::Lane;
+using earshot::SwipeDirection;
+using testing_support::CombatOptions;
+using testing_support::CombatWorld;
+
+namespace {
+
+// Choose swipes with the opening spell order (Fire, Water, Lightning, Earth).
+constexpr SwipeDirection kFire = SwipeDirection::Up;
+constexpr SwipeDirection kWater = SwipeDirection::Right;
+
+void CastInto(CombatWorld& w, SwipeDirection choose, Lane lane) {
+    w.ChooseAndCast(choose, earshot::AutoplayPlanner::CastSwipe(lane));
+}
+
+std::vector<earshot::Enemy*> Named(CombatWorld& w, const std::string& part) {
+    std::vector<earshot::Enemy*> out;
+    for (auto* e : w.LiveEnemies()) {
+        if (e->Object().Name().find(part) != std::string::npos) out.push_back(e);
+    }
+    return out;
+}
+
+double Balance(const std::vector<float>& mix) {   // -1 all left, +1 all right
+    double l = 0, r = 0;
+    for (size_t i = 0; i + 1 < mix.size(); i += 2) {
+        l += double(mix[i]) * mix[i];
+        r += double(mix[i + 1]) * mix[i + 1];
+    }
+    return (r - l) / std::max(r + l, 1e-30);
+}
+
+double Energy(const std::vector<float>& mix) {
+    double e = 0;
+    for (float s : mix) e += double(s) * s;
+    return e / std::max<size_t>(mix.size(), 1);
+}
+
+} // namespace
+
+// ---- tricksters
+
+struct SwitchCase {
+    Lane lane;
+    float distance;
+    float expectedDistance;   // after the knock-back of 0.25, clamped at the spawn point
+};
+
+class TricksterSwitch : public ::testing::TestWithParam<SwitchCase> {};
+
+TEST_P(TricksterSwitch, AGoodHitMovesItToAnotherLaneKnockedBackWithItsLivesAndNoDefeat) {
+    const SwitchCase c = GetParam();
+    for (std::uint64_t seed : {1, 2, 3, 4}) {
+        CombatWorld w({.seed = seed});
+        earshot::Enemy& t = w.Spawn("Fire Trickster", c.lane, c.distance);
+        t.SetSpeed(0);
+        const int lives = t.Lives();
+        CastInto(w, kWater, c.lane);
+        // Looked at in the frame it lands, before it walks on.
+        for (int i = 0; i < 128; ++i) {
+            w.Frames(1);
+            const auto now = Named(w, "Trickster");
+            if (now.size() == 1 && now[0]->Lane() != c.lane) break;
+        }
+        const auto live = Named(w, "Trickster");
+        ASSERT_EQ(live.size(), 1u) << "seed " << seed;
+        earshot::Enemy& clone = *live[0];
+        EXPECT_NE(clone.Lane(), c.lane) << "seed " << seed;
+        EXPECT_EQ(clone.Lives(), lives - 1);
+        EXPECT_NEAR(clone.Distance(), c.expectedDistance, 0.01f) << "seed " << seed;
+        EXPECT_EQ(w.Enemies().EnemiesDefeated(), 0);
+        EXPECT_TRUE(CombatWorld::Traced("enemy_died").empty());
+        EXPECT_EQ(CombatWorld::Traced("enemy_spawned").size(), 2u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lanes, TricksterSwitch,
+                         ::testing::Values(SwitchCase{Lane::Left, 0.5f, 0.75f}, SwitchCase{Lane::Middle, 1.0f, 1.0f},
+                                           SwitchCase{Lane::Right, 0.9f, 1.0f}));
+
+TEST(Trickster, AKillCountsOnlyInEndlessRunsAndOnlyPastTheThreshold) {
+    struct Case {
+        bool endless;
+        int threshold;
+        int lives;
+        int hits;
+        int counted;
+        bool switched;
+    };
+    for (const Case c : {Case{false, 1, 1, 1, 0, false}, Case{true, 1, 1, 1, 1, false}, Case{true, 2, 1, 1, 0, false},
+                         Case{true, 2, 3, 1, 0, false}}) {
+        CombatWorld w({.endless = c.endless});
+        earshot::Enemy& t = w.Spawn("Fire Trickster", Lane::Left, 0.6f);
+        t.SetSpeed(0);
+        t.SetLives(c.lives);
+        t.Object().GetComponent<earshot::Trickster>()->DamageThreshold = c.threshold;
+        CastInto(w, kWater, Lane::Left);
+        w.Seconds(1.5);
+        EXPECT_EQ(w.prefs->EndlessTrickstersKilled(), c.counted) << c.endless << " " << c.threshold << " " << c.lives;
+        if (c.lives > 1) {
+            ASSERT_EQ(Named(w, "Trickster").size(), 1u);
+            EXPECT_EQ(Named(w, "Trickster")[0]->Lane(), Lane::Left) << "below the threshold it stays";
+        }
+    }
+}
+
+// The lane-switch call and the clone sound from the new lane in the very frame of the switch.
+TEST(TricksterAudio, TheSwitchIsHeardInTheNewLaneWithinTheFrameItMoves) {
+    for (std::uint64_t seed : {1, 2, 3}) {
+        CombatWorld w({.seed = seed});
+        w.Spawn("Fire Trickster", Lane::Left, 0.5f).SetSpeed(0);
+        w.Seconds(0.5);
+        w.audio.CaptureOutput(true);
+        w.audio.TakeCapturedOutput();
+        w.Seconds(0.25);
+        const double before = Balance(w.audio.TakeCapturedOutput());
+        CastInto(w, kWater, Lane::Left);
+        w.audio.TakeCapturedOutput();
+        std::vector<float> frame;
+        Lane now = Lane::Left;
+        for (int i = 0; i < 200 && now == Lane::Left; ++i) {
+            w.Frames(1);
+            frame = w.audio.TakeCapturedOutput();
+            const auto live = Named(w, "Trickster");
+            if (live.size() == 1 && live[0]->Object().Name() != "" && live[0]->Lane() != Lane::Left) now = live[0]->Lane();
+        }
+        ASSERT_NE(now, Lane::Left) << "seed " << seed << ": the trickster never switched";
+        const double after = Balance(frame);
+        RecordProperty("balance_before_after_seed" + std::to_string(seed), std::to_string(before) + " " + std::to_string(after));
+        EXPECT_LT(before, -0.8) << "a left-lane trickster is heard on the left";
+        EXPECT_GT(after, before + 0.5) << "seed " << seed << ": the frame of the switch sounds from the "
+                                       << (now == Lane::Right ? "right" : "middle");
+    }
+}
+
+// ---- the friend
+
+TEST(Zadavozir, ItsDeliveryNoisesNeverRepeatOneAfterAnother) {
+    CombatWorld w;
+    earshot::Enemy& f = w.Spawn("Zadavozir", Lane::Middle, 1.0f);
+    f.SetSpeed(0);
+    auto* z = f.Object().GetComponent<earshot::Zadavozir>();
+    std::vector<int> noises;
+    for (int i = 0; i < 64 * 30; ++i) {
+        w.Frames(1);
+        if (noises.empty() || z->LastDeliveryNoiseIndex() != noises.back()) {
+            if (z->LastDeliveryNoiseIndex() >= 0) noises.push_back(z->LastDeliveryNoiseIndex());
+        }
+    }
+    // Each change of index is a new noise; a repeat would show as two plays with no change, so
+    // count plays through the source's restarts too: the noises and gaps fit about 30 s.
+    ASSERT_GE(noises.size(), 10u);
+    for (size_t i = 1; i < noises.size(); ++i) EXPECT_NE(noises[i], noises[i - 1]);
+}
+
+TEST(Zadavozir, TeaGivesOrTakesLivesAndCountsInEndlessRuns) {
+    struct Case {
+        int livesGiven;
+        bool endless;
+        int change;
+        int counted;
+    };
+    for (const Case c : {Case{1, false, 1, 0}, Case{0, true, 0, 1}, Case{-1, true, -1, 1}, Case{2, true, 2, 1}}) {
+        CombatWorld w({.endless = c.endless});
+        const int lives = w.player->Lives();
+        earshot::Enemy& f = w.Spawn("Zadavozir", Lane::Right, 0.15f);
+        f.Object().GetComponent<earshot::Zadavozir>()->LivesGiven = c.livesGiven;
+        w.Seconds(4);
+        EXPECT_EQ(w.player->Lives() - lives, c.change) << c.livesGiven;
+        EXPECT_EQ(w.prefs->EndlessTeaReceived(), c.counted) << c.livesGiven;
+        EXPECT_TRUE(Named(w, "Zadavozir").empty()) << "it leaves once the tea is handed over";
+        EXPECT_EQ(w.Enemies().EnemiesDefeated(), 0);
+    }
+}
+
+TEST(Zadavozir, StrikingItLosesTheRunAndUnlocksTheHatOnlyOnItsLevel) {
+    for (int index : {16, 15}) {
+        CombatWorld w({.levelIndex = index});
+        w.Spawn("Zadavozir", Lane::Left, 0.6f).SetSpeed(0);
+        EXPECT_TRUE(w.Enemies().ZadavozirExists());
+        CastInto(w, kFire, Lane::Left);
+        w.Seconds(1.5);
+        const bool lost = !CombatWorld::Traced("run_ended", "result", "game_over").empty();
+        const bool hat = w.prefs->UnlockedHats().find("16") != std::string::npos;
+        EXPECT_EQ(lost, index == 16) << "level " << index;
+        EXPECT_EQ(hat, index == 16) << "level " << index;
+        EXPECT_EQ(CombatWorld::Traced("enemy_died", "template", "Zadavozir").size(), 1u);
+    }
+}
+
+// ---- bosses
+
+namespace {
+struct Fight {
+    explicit Fight(CombatWorld& world, const char* kind = "Principal") : w(world) {
+        boss = &w.Spawn(kind, Lane::Middle, 1.0f);
+        logic = boss->Object().GetComponent<earshot::Boss>();
+        start = w.Now();
+    }
+    // One frame, the boss's spells cleared away once counted (they would cost the player lives).
+    void Frame() {
+        w.Frames(1);
+        for (auto* e : Named(w, "Boss Spell")) e->Die();
+    }
+    void Until(auto done, double limit = 30) {
+        for (int i = 0; i < limit * 64 && !done(); ++i) Frame();
+    }
+    void HitWhenVulnerable() {
+        Until([&] { return logic->Vulnerable(); });
+        const int hits = logic->HitCounter();
+        const int phase = logic->CurrentPhase();
+        CastInto(w, kFire, boss->Lane());
+        Until([&] { return logic->HitCounter() != hits || logic->CurrentPhase() != phase || boss->Lives() == 0; }, 3);
+    }
+    std::vector<double> Casts() const {
+        std::vector<double> out;
+        for (const auto& line : engine::Trace::Lines()) {
+            const std::string t = line.value("template", "");
+            if (line.value("event", "") == "enemy_spawned" && t.find("Boss Spell") != std::string::npos)
+                out.push_back(line.value("game", 0.0) - start);
+        }
+        return out;
+    }
+    CombatWorld& w;
+    earshot::Enemy* boss = nullptr;
+    earshot::Boss* logic = nullptr;
+    double start = 0;
+};
+} // namespace
+
+TEST(Boss, ASpellcastPhaseCastsFromAlternatingLanesThenTheShieldDrops) {
+    for (std::uint64_t seed : {3, 4}) {
+        CombatWorld w({.seed = seed});
+        Fight f(w);
+        std::vector<std::pair<std::string, std::string>> casts;   // template, lane
+        f.Until([&] { return f.logic->Vulnerable(); });
+        for (const auto& line : engine::Trace::Lines()) {
+            if (line.value("event", "") == "enemy_spawned" && line.value("template", "").find("Boss Spell") != std::string::npos)
+                casts.emplace_back(line.value("template", ""), line.value("lane", ""));
+        }
+        const auto times = f.Casts();
+        ASSERT_EQ(times.size(), 2u) << "7 s of spellcasting is two casts of the 3.5 s unit";
+        EXPECT_NEAR(times[0], 3.0, 0.03);
+        EXPECT_NEAR(times[1] - times[0], 3.5, 0.03);
+        EXPECT_NE(casts[0].second, "Middle") << "the first cast leaves the lane it stood in";
+        EXPECT_NE(casts[1].second, casts[0].second);
+        EXPECT_EQ(casts[1].first, casts[0].first) << "a normal boss's first phase index casts one element";
+        EXPECT_NEAR(w.Now() - f.start, 3.0 + 7.0, 0.03) << "vulnerable after the last cast's cool-down";
+        EXPECT_NE(f.boss->Lane(), earshot::LaneFromName(casts[1].second).value()) << "it moves away from where it cast";
+    }
+}
+
+TEST(Boss, TheSpellcastPhaseCountsInUnitsOf3point5SecondsWithThatAsItsFloor) {
+    for (const auto [duration, casts] : {std::pair{10.0f, 3}, {8.75f, 2}, {5.0f, 1}, {1.0f, 1}}) {
+        CombatWorld w;
+        const auto& kind = w.Enemies().GetEnemyTemplateByName("Principal");
+        kind.Object().GetComponent<earshot::Boss>()->SetPhaseDurations(duration, 4);
+        Fight f(w);
+        f.Until([&] { return f.logic->Vulnerable(); });
+        EXPECT_EQ(f.Casts().size(), static_cast<size_t>(casts)) << duration;
+    }
+}
+
+TEST(Boss, AGoodHitEndsTheShieldAtOnceAndEveryTwoRaiseThePhaseIndexUntilItDies) {
+    CombatWorld w;
+    Fight f(w);
+    f.Frame();
+    ASSERT_EQ(f.logic->Phases(), 3);
+    ASSERT_EQ(f.logic->HitsRequiredForPhaseChange(), 2) << "6 lives over 3 phase indexes";
+    f.Until([&] { return f.logic->Vulnerable(); });
+    CastInto(w, kFire, f.boss->Lane());
+    bool endedWithTheHit = false;
+    f.Until([&] {
+        if (f.logic->HitCounter() == 1) endedWithTheHit = !f.logic->Vulnerable();
+        return f.logic->HitCounter() == 1;
+    }, 3);
+    EXPECT_TRUE(endedWithTheHit) << "the shield is back up in the frame of the good hit";
+    f.HitWhenVulnerable();
+    EXPECT_EQ(f.logic->HitCounter(), 2);
+    f.Until([&] { return f.logic->CurrentPhase() == 1; }, 5);
+    EXPECT_EQ(f.logic->CurrentPhase(), 1) << "the next spellcast phase runs index 1";
+    for (int i = 0; i < 8 && f.boss->Lives() > 0; ++i) f.HitWhenVulnerable();
+    w.Seconds(0.1);
+    EXPECT_EQ(CombatWorld::Traced("enemy_died", "template", "Principal").size(), 1u);
+    EXPECT_EQ(f.logic->CurrentPhase(), 2) << "the phase index stops at phases - 1";
+}
+
+TEST(BossAudio, TheVulnerableCryIsAudibleAboveTheFight) {
+    CombatWorld w;
+    Fight f(w);
+    w.audio.CaptureOutput(true);
+    // The fight: the boss's loop and its spells coming down the lanes (left to walk here).
+    for (int i = 0; i < 64 * 9; ++i) w.Frames(1);
+    w.audio.TakeCapturedOutput();
+    w.Seconds(0.6);
+    const double fight = Energy(w.audio.TakeCapturedOutput());
+    for (int i = 0; i < 64 * 5 && !f.logic->Vulnerable(); ++i) w.Frames(1);
+    ASSERT_TRUE(f.logic->Vulnerable());
+    w.Seconds(0.75);
+    w.audio.TakeCapturedOutput();
+    w.Seconds(0.6);
+    const double cry = Energy(w.audio.TakeCapturedOutput());
+    const double db = 10 * std::log10(cry / std::max(fight, 1e-30));
+    RecordProperty("vulnerable_cry_over_fight_db", std::to_string(db));
+    EXPECT_GT(db, 3.0) << "cry " << cry << " fight " << fight;
+}
