@@ -61,19 +61,29 @@ void AddBody(engine::SceneObject& t, const BodyData& d, SfxLibrary& sfx, const s
     const auto footstep = [](engine::SceneObject& o) {
         if (auto* f = o.GetComponent<Footsteps>()) f->PlayFootstep();
     };
-    engine::AnimationState run{std::string(Avatar::RUN), d.runLength, true, Avatar::RUN_MULTIPLIER};
+    engine::AnimationState run;
+    run.name = std::string(Avatar::RUN);
+    run.length = d.runLength;
+    run.loop = true;
+    run.speedParameter = Avatar::RUN_MULTIPLIER;
     run.events = {{0.0f, [](engine::SceneObject& o) {
                        if (auto* m = o.GetComponent<Monster>()) m->PlayGrowl();
                    }},
                   {0.25f, footstep},
                   {0.75f, footstep}};
     animator.AddState(run);
-    engine::AnimationState attack{std::string(Avatar::ATTACK), d.attackLength, false, Avatar::ATTACK_MULTIPLIER};
+    engine::AnimationState attack;
+    attack.name = std::string(Avatar::ATTACK);
+    attack.length = d.attackLength;
+    attack.speedParameter = Avatar::ATTACK_MULTIPLIER;
     attack.events = {{0.0f, [](engine::SceneObject& o) {
                           if (auto* m = o.GetComponent<Monster>()) m->PlayAttack();
                       }}};
     animator.AddState(attack);
-    animator.AddState({std::string(Avatar::DEATH), d.deathLength, false});
+    engine::AnimationState death;
+    death.name = std::string(Avatar::DEATH);
+    death.length = d.deathLength;
+    animator.AddState(death);
     animator.SetDefaultState(std::string(Avatar::RUN));
     t.AddComponent<Avatar>(Avatar::Settings{d.runMultiplier, d.attackMultiplier});
     t.AddComponent<Footsteps>(sfx.GetAll(d.footsteps, what));

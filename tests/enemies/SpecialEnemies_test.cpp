@@ -268,7 +268,7 @@ TEST(Boss, ASpellcastPhaseCastsFromAlternatingLanesThenTheShieldDrops) {
 }
 
 TEST(Boss, TheSpellcastPhaseCountsInUnitsOf3point5SecondsWithThatAsItsFloor) {
-    for (const auto [duration, casts] : {std::pair{10.0f, 3}, {8.75f, 2}, {5.0f, 1}, {1.0f, 1}}) {
+    for (const auto& [duration, casts] : {std::pair{10.0f, 3}, {8.75f, 2}, {5.0f, 1}, {1.0f, 1}}) {
         CombatWorld w;
         const auto& kind = w.Enemies().GetEnemyTemplateByName("Principal");
         kind.Object().GetComponent<earshot::Boss>()->SetPhaseDurations(duration, 4);
