@@ -8,9 +8,12 @@
 #include <vector>
 
 #include "content/Preferences.h"
+#include "enemies/Avatar.h"
 #include "enemies/Boss.h"
+#include "enemies/Footsteps.h"
 #include "enemies/Trickster.h"
 #include "enemies/Zadavozir.h"
+#include "engine/anim/Animator.h"
 #include "engine/scene/SceneObject.h"
 #include "player/AutoplayPlanner.h"
 #include "support/CombatWorld.h"
@@ -147,6 +150,58 @@ TEST(TricksterAudio, TheSwitchIsHeardInTheNewLaneWithinTheFrameItMoves) {
         EXPECT_LT(before, -0.8) << "a left-lane trickster is heard on the left";
         EXPECT_GT(after, before + 0.5) << "seed " << seed << ": the frame of the switch sounds from the "
                                        << (now == Lane::Right ? "right" : "middle");
+    }
+}
+
+// ---- bodies: the tanks run, strike and fall on the animator, with their footfalls
+
+TEST(Body, ATankRunsAtItsPaceWithAFootfallThatNeverRepeatsAndStrikesOnArrival) {
+    CombatWorld w;
+    earshot::Enemy& tank = w.Spawn("Earth Tank", Lane::Left, 0.9f);
+    auto* steps = tank.Object().GetComponent<earshot::Footsteps>();
+    auto* avatar = tank.Object().GetComponent<earshot::Avatar>();
+    auto* animator = tank.Object().GetComponent<engine::Animator>();
+    w.Frames(1);
+    EXPECT_EQ(avatar->CurrentStateName(), earshot::Avatar::RUN);
+    EXPECT_NEAR(animator->GetFloat(earshot::Avatar::RUN_MULTIPLIER), 0.4f * tank.Speed(), 1e-5f)
+        << "the run's pace follows the walking speed";
+    // Two footfalls per run cycle; each one changes the clip, so the changes count the footfalls.
+    int changes = 0;
+    int last = steps->PreviousFootstepIndex();
+    const double start = w.Now();
+    while (!tank.DestinationReached() && w.Now() - start < 30) {
+        w.Frames(1);
+        if (steps->PreviousFootstepIndex() != last) ++changes, last = steps->PreviousFootstepIndex();
+    }
+    ASSERT_TRUE(tank.DestinationReached());
+    const double cycles = (w.Now() - start) * animator->GetFloat(earshot::Avatar::RUN_MULTIPLIER);
+    EXPECT_NEAR(changes, 2 * cycles, 2.0) << "a footfall that repeated the last clip would be missing here";
+    EXPECT_GE(changes, 8);
+    w.Frames(2);
+    EXPECT_EQ(avatar->CurrentStateName(), earshot::Avatar::ATTACK) << "it strikes once it arrives";
+}
+
+TEST(Body, KilledOnItsWayItFallsAndStaysKilledStrikingItVanishes) {
+    for (const bool striking : {false, true}) {
+        CombatWorld w;
+        earshot::Enemy& tank = w.Spawn("Fire Tank", Lane::Right, striking ? 0.05f : 0.7f);
+        engine::SceneObject* body = &tank.Object();
+        auto* avatar = body->GetComponent<earshot::Avatar>();
+        for (int i = 0; i < 64 * 5 && striking && !tank.DestinationReached(); ++i) w.Frames(1);
+        w.Frames(2);
+        ASSERT_EQ(avatar->CurrentStateName(), striking ? earshot::Avatar::ATTACK : earshot::Avatar::RUN);
+        tank.TakeDamage(tank.Lives());
+        w.Frames(1);
+        EXPECT_EQ(w.Enemies().GetEnemyCount(), 0) << "a fallen body is no live enemy";
+        EXPECT_EQ(w.Enemies().EnemiesDefeated(), 1);
+        w.Seconds(6);   // long past its death sounds
+        const auto dead = w.Enemies().DeadEnemiesParent()->GetComponentsInChildren<earshot::Enemy>();
+        if (striking) {
+            EXPECT_TRUE(dead.empty()) << "killed while striking, it is gone once its sounds end";
+        } else {
+            ASSERT_EQ(dead.size(), 1u) << "killed on its way, its body stays";
+            EXPECT_EQ(avatar->CurrentStateName(), earshot::Avatar::DEATH);
+        }
     }
 }
 
