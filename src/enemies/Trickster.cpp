@@ -8,6 +8,7 @@
 #include "enemies/Elemental.h"
 #include "enemies/Enemy.h"
 #include "enemies/EnemyManager.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/log/Log.h"
 #include "engine/math/Random.h"
 
@@ -53,6 +54,11 @@ void Trickster::HandleGoodHit() {
                                            std::min(1.0f, enemy->Distance() + settings.knockbackDistance));
         clone.SetLives(enemy->Lives());
         if (auto* next = clone.GetComponent<Trickster>()) next->DamageThreshold = DamageThreshold;
+        // The jump is heard in the frame it happens: the clone's loop starts in its new lane now
+        // rather than at its first frame, and the old one falls silent before it is removed at the
+        // end of this frame.
+        if (auto* source = clone.AudioSource3D(); source && source->Clip() && !source->IsPlaying()) source->Play();
+        if (auto* source = enemy->AudioSource3D()) source->Stop();
         const auto& calls = LaneSwitchSounds(lane);
         if (!calls.empty() && settings.run && settings.run->audio) settings.run->audio->PlaySfx(Draw(calls), LANE_SWITCH_VOLUME);
         enemy->Die();

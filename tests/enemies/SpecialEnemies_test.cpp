@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "content/Preferences.h"
+#include "core/GameTrace.h"
 #include "enemies/Avatar.h"
 #include "enemies/Boss.h"
 #include "enemies/Footsteps.h"
@@ -41,13 +44,23 @@ std::vector<earshot::Enemy*> Named(CombatWorld& w, const std::string& part) {
     return out;
 }
 
-double Balance(const std::vector<float>& mix) {   // -1 all left, +1 all right
-    double l = 0, r = 0;
+// The energy of the difference of the two channels: zero for anything panned to the centre.
+double Side(const std::vector<float>& mix) {
+    double e = 0;
+    for (size_t i = 0; i + 1 < mix.size(); i += 2) e += double(mix[i] - mix[i + 1]) * (mix[i] - mix[i + 1]);
+    return e / std::max<size_t>(mix.size() / 2, 1);
+}
+
+// Which side the off-centre content is on: the difference of the channels' energies over the side
+// energy, about -1 for content on the left only and +1 on the right only.
+double Lateral(const std::vector<float>& mix) {
+    double l = 0, r = 0, side = 0;
     for (size_t i = 0; i + 1 < mix.size(); i += 2) {
         l += double(mix[i]) * mix[i];
         r += double(mix[i + 1]) * mix[i + 1];
+        side += double(mix[i] - mix[i + 1]) * (mix[i] - mix[i + 1]);
     }
-    return (r - l) / std::max(r + l, 1e-30);
+    return (r - l) / std::max(side, 1e-30);
 }
 
 double Energy(const std::vector<float>& mix) {
@@ -124,33 +137,44 @@ TEST(Trickster, AKillCountsOnlyInEndlessRunsAndOnlyPastTheThreshold) {
     }
 }
 
-// The lane-switch call and the clone sound from the new lane in the very frame of the switch.
+// The jump is heard in the new lane from the frame it happens. The trickster starts in the middle,
+// where the spell, its impact and the hit's feedback are centred too: until the jump the mix has no
+// side content at all (left equals right), so whatever side content the frame of the jump holds is
+// the trickster in its new lane, and the next quarter second tells which side it is on.
 TEST(TricksterAudio, TheSwitchIsHeardInTheNewLaneWithinTheFrameItMoves) {
-    for (std::uint64_t seed : {1, 2, 3}) {
+    std::set<Lane> landedIn;
+    for (std::uint64_t seed : {1, 2, 3, 4, 5}) {
         CombatWorld w({.seed = seed});
-        w.Spawn("Fire Trickster", Lane::Left, 0.5f).SetSpeed(0);
+        w.Spawn("Fire Trickster", Lane::Middle, 0.5f).SetSpeed(0);
         w.Seconds(0.5);
         w.audio.CaptureOutput(true);
-        w.audio.TakeCapturedOutput();
-        w.Seconds(0.25);
-        const double before = Balance(w.audio.TakeCapturedOutput());
-        CastInto(w, kWater, Lane::Left);
-        w.audio.TakeCapturedOutput();
-        std::vector<float> frame;
-        Lane now = Lane::Left;
-        for (int i = 0; i < 200 && now == Lane::Left; ++i) {
+        CastInto(w, kWater, Lane::Middle);
+        std::vector<float> before, frame;
+        Lane now = Lane::Middle;
+        for (int i = 0; i < 200 && now == Lane::Middle; ++i) {
             w.Frames(1);
+            before = std::move(frame);
             frame = w.audio.TakeCapturedOutput();
             const auto live = Named(w, "Trickster");
-            if (live.size() == 1 && live[0]->Object().Name() != "" && live[0]->Lane() != Lane::Left) now = live[0]->Lane();
+            if (live.size() == 1 && live[0]->Lane() != Lane::Middle) now = live[0]->Lane();
         }
-        ASSERT_NE(now, Lane::Left) << "seed " << seed << ": the trickster never switched";
-        const double after = Balance(frame);
-        RecordProperty("balance_before_after_seed" + std::to_string(seed), std::to_string(before) + " " + std::to_string(after));
-        EXPECT_LT(before, -0.8) << "a left-lane trickster is heard on the left";
-        EXPECT_GT(after, before + 0.5) << "seed " << seed << ": the frame of the switch sounds from the "
-                                       << (now == Lane::Right ? "right" : "middle");
+        ASSERT_NE(now, Lane::Middle) << "seed " << seed << ": the trickster never switched";
+        landedIn.insert(now);
+        std::vector<float> after = frame;
+        for (int i = 0; i < 16; ++i) {
+            w.Frames(1);
+            const auto more = w.audio.TakeCapturedOutput();
+            after.insert(after.end(), more.begin(), more.end());
+        }
+        const std::string what = std::string("to the ") + earshot::GameTrace::Name(now) + ", seed " + std::to_string(seed);
+        EXPECT_LT(Side(before), 1e-9 * Energy(before)) << what << ": before the jump everything is centred";
+        EXPECT_GT(Side(frame), 1e-5 * Energy(frame)) << what << ": the frame of the jump already sounds from a side";
+        const double lateral = Lateral(after);
+        RecordProperty("lateral " + what, std::to_string(lateral));
+        if (now == Lane::Left) EXPECT_LT(lateral, -0.5) << what;
+        else EXPECT_GT(lateral, 0.5) << what;
     }
+    EXPECT_EQ(landedIn.size(), 2u) << "the seeds cover a jump to either side";
 }
 
 // ---- bodies: the tanks run, strike and fall on the animator, with their footfalls
