@@ -382,21 +382,35 @@ TEST(Boss, AGoodHitEndsTheShieldAtOnceAndEveryTwoRaiseThePhaseIndexUntilItDies) 
 }
 
 TEST(BossAudio, TheVulnerableCryIsAudibleAboveTheFight) {
-    CombatWorld w;
-    Fight f(w);
-    w.audio.CaptureOutput(true);
-    // The fight: the boss's loop and its spells coming down the lanes (left to walk here).
-    for (int i = 0; i < 64 * 9; ++i) w.Frames(1);
-    w.audio.TakeCapturedOutput();
-    w.Seconds(0.6);
-    const double fight = Energy(w.audio.TakeCapturedOutput());
-    for (int i = 0; i < 64 * 5 && !f.logic->Vulnerable(); ++i) w.Frames(1);
-    ASSERT_TRUE(f.logic->Vulnerable());
-    w.Seconds(0.75);
-    w.audio.TakeCapturedOutput();
-    w.Seconds(0.6);
-    const double cry = Energy(w.audio.TakeCapturedOutput());
-    const double db = 10 * std::log10(cry / std::max(fight, 1e-30));
-    RecordProperty("vulnerable_cry_over_fight_db", std::to_string(db));
-    EXPECT_GT(db, 3.0) << "cry " << cry << " fight " << fight;
+    for (const char* kind : {"Principal", "Dudivodi"}) {
+        CombatWorld w;
+        Fight f(w, kind);
+        w.audio.CaptureOutput(true);
+        // The fight: the boss's loop, its casts and its spells coming down the lanes (taken away just
+        // before they would strike the player), in stretches as long as the cry's below.
+        constexpr int kStretch = 38;   // frames, about 0.6 s
+        std::vector<double> fight;
+        for (int i = 0; i < 64 * 25 && !f.logic->Vulnerable(); ++i) {
+            w.Frames(1);
+            for (auto* e : Named(w, "Boss Spell")) {
+                if (e->Distance() < 0.1f) e->Die();
+            }
+            if (i == 64 * 3) w.audio.TakeCapturedOutput();   // from the first cast on
+            if (i > 64 * 3 && (i - 64 * 3) % kStretch == 0) fight.push_back(Energy(w.audio.TakeCapturedOutput()));
+        }
+        ASSERT_TRUE(f.logic->Vulnerable()) << kind;
+        ASSERT_GE(fight.size(), 5u);
+        w.Seconds(earshot::Boss::CRY_DELAY);
+        w.audio.TakeCapturedOutput();
+        w.Frames(kStretch);
+        const double cry = Energy(w.audio.TakeCapturedOutput());
+        std::sort(fight.begin(), fight.end());
+        const double median = fight[fight.size() / 2], loudest = fight.back();
+        const double overMedian = 10 * std::log10(cry / std::max(median, 1e-30));
+        const double overLoudest = 10 * std::log10(cry / std::max(loudest, 1e-30));
+        RecordProperty(std::string(kind) + " cry over the fight dB (median, loudest)",
+                       std::to_string(overMedian) + ", " + std::to_string(overLoudest));
+        EXPECT_GT(overMedian, 5.0) << kind << ": the cry stands out of the fight";
+        EXPECT_GT(overLoudest, 0.0) << kind << ": the cry is louder than the loudest moment of the spellcasting";
+    }
 }
