@@ -79,6 +79,7 @@ public:
         settings.spellcastPhaseDuration = spellcast;
         settings.vulnerablePhaseDuration = vulnerable;
     }
+    void SetFirstPhase(int phase) { settings.firstPhase = phase; }
 
 protected:
     void Start() override;

@@ -381,6 +381,48 @@ TEST(Boss, AGoodHitEndsTheShieldAtOnceAndEveryTwoRaiseThePhaseIndexUntilItDies) 
     EXPECT_EQ(f.logic->CurrentPhase(), 2) << "the phase index stops at phases - 1";
 }
 
+// The special boss's own column: its first phase index sends slow tank spells of three lives, and
+// its index 2 casts every element in turn, 1.8 s apart, into one lane.
+TEST(Boss, TheSpecialBossSendsTanksFirstAndLaterEveryElementInTurn) {
+    {
+        CombatWorld w;
+        Fight f(w, "Dudivodi");
+        ASSERT_TRUE(f.logic->SpecialBoss());
+        earshot::Enemy* spell = nullptr;
+        for (int i = 0; i < 64 * 5 && !spell; ++i) {
+            w.Frames(1);
+            const auto spells = Named(w, "Boss Spell");
+            if (!spells.empty()) spell = spells[0];
+        }
+        ASSERT_NE(spell, nullptr);
+        const auto& kind = w.Enemies().GetEnemyTemplateByName(spell->Object().Name());
+        EXPECT_EQ(spell->Lives(), earshot::Boss::TANK_LIVES);
+        EXPECT_NEAR(spell->Speed(), kind.GetSettings().speed * earshot::Boss::TANK_SPEED_FACTOR, 1e-4f);
+    }
+    {
+        CombatWorld w;
+        w.Enemies().GetEnemyTemplateByName("Dudivodi").Object().GetComponent<earshot::Boss>()->SetFirstPhase(2);
+        Fight f(w, "Dudivodi");
+        f.Until([&] { return f.Casts().size() >= 5; }, 15);
+        std::vector<std::pair<std::string, std::string>> casts;   // template, lane
+        for (const auto& line : engine::Trace::Lines()) {
+            if (line.value("event", "") == "enemy_spawned" && line.value("template", "").find("Boss Spell") != std::string::npos)
+                casts.emplace_back(line.value("template", ""), line.value("lane", ""));
+        }
+        const auto times = f.Casts();
+        ASSERT_GE(times.size(), 5u);
+        const char* order[] = {"Fire Boss Spell", "Water Boss Spell", "Lightning Boss Spell", "Earth Boss Spell"};
+        for (size_t i = 0; i < 4; ++i) {
+            EXPECT_EQ(casts[i].first, order[i]);
+            EXPECT_EQ(casts[i].second, casts[0].second) << "one lane for the whole sequence";
+            // Each wait ends on the frame after its time has run out: up to a frame late per gap.
+            EXPECT_NEAR(times[i] - times[0], 1.8 * double(i), 0.02 * double(i + 1));
+        }
+        EXPECT_NEAR(times[4] - times[0], 8.5, 0.03) << "the next pattern waits out the cool-down";
+        EXPECT_NE(casts[4].second, casts[0].second) << "and comes from another lane";
+    }
+}
+
 TEST(BossAudio, TheVulnerableCryIsAudibleAboveTheFight) {
     for (const char* kind : {"Principal", "Dudivodi"}) {
         CombatWorld w;
