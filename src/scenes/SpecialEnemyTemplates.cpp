@@ -14,6 +14,7 @@
 #include "enemies/Zadavozir.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/log/Log.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneObject.h"
@@ -53,6 +54,9 @@ void AddFriend(engine::SceneObject& t, const FriendData& d, SfxLibrary& sfx, con
     s.livesGiven = d.livesGiven;
     s.departAfter = d.departAfter;
     s.run = run;
+    // The friend's source carries one delivery noise at a time, each played once: were it looping
+    // like an enemy's, a noise would start over in the gap before the next and be heard twice.
+    if (auto* source = t.GetComponent<engine::AudioSource>()) source->SetLoop(false);
     t.AddComponent<Zadavozir>(s);
 }
 

@@ -17,6 +17,8 @@
 #include "enemies/Trickster.h"
 #include "enemies/Zadavozir.h"
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/scene/SceneObject.h"
 #include "player/AutoplayPlanner.h"
 #include "support/CombatWorld.h"
@@ -233,20 +235,26 @@ TEST(Body, KilledOnItsWayItFallsAndStaysKilledStrikingItVanishes) {
 
 TEST(Zadavozir, ItsDeliveryNoisesNeverRepeatOneAfterAnother) {
     CombatWorld w;
+    const double spawned = w.Now();
     earshot::Enemy& f = w.Spawn("Zadavozir", Lane::Middle, 1.0f);
     f.SetSpeed(0);
-    auto* z = f.Object().GetComponent<earshot::Zadavozir>();
-    std::vector<int> noises;
+    engine::AudioSource* source = f.AudioSource3D();
+    // Every noise is followed by a gap, so each one starts its own play of the friend's source.
+    std::vector<std::string> noises;
+    double first = -1;
+    bool wasPlaying = false;
     for (int i = 0; i < 64 * 30; ++i) {
         w.Frames(1);
-        if (noises.empty() || z->LastDeliveryNoiseIndex() != noises.back()) {
-            if (z->LastDeliveryNoiseIndex() >= 0) noises.push_back(z->LastDeliveryNoiseIndex());
+        const bool playing = source->IsPlaying();
+        if (playing && !wasPlaying) {
+            if (first < 0) first = w.Now() - spawned;
+            noises.push_back(source->Clip() ? source->Clip()->Name() : "");
         }
+        wasPlaying = playing;
     }
-    // Each change of index is a new noise; a repeat would show as two plays with no change, so
-    // count plays through the source's restarts too: the noises and gaps fit about 30 s.
     ASSERT_GE(noises.size(), 10u);
-    for (size_t i = 1; i < noises.size(); ++i) EXPECT_NE(noises[i], noises[i - 1]);
+    for (size_t i = 1; i < noises.size(); ++i) EXPECT_NE(noises[i], noises[i - 1]) << "noise " << i;
+    EXPECT_NEAR(first, 0.3, 1.5 / 64) << "the first noise as soon as the initial delay has run out";
 }
 
 TEST(Zadavozir, TeaGivesOrTakesLivesAndCountsInEndlessRuns) {
