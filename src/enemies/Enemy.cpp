@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "audio/Audio.h"
+#include "enemies/Avatar.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/math/MathUtil.h"
 #include "engine/math/Random.h"
@@ -126,6 +127,14 @@ engine::Routine Enemy::DeathSequence() {
     if (audioSource3D && audioSource3D->Loop()) audioSource3D->SetClip(nullptr);
     if (!settings.deathSfx.empty()) RequireRun(settings.run).Audio().PlaySfx(settings.deathSfx, 1.0f);
     onDeath.Invoke(*this);
+    // Killed on its way: the body falls and stays (out of the live count); killed while striking,
+    // it vanishes once its sounds have ended.
+    auto* avatar = GetComponent<Avatar>();
+    if (avatar && avatar->IsActiveAndEnabled() && avatar->CurrentStateName() != Avatar::ATTACK) {
+        avatar->PlayDeathAnimation(0.25f);
+        co_return;
+    }
+    if (avatar) avatar->SetEnabled(false);
     engine::Renderer::SetVisibleInChildren(Object(), false);
     co_await engine::WaitUntil([this] { return !audioSource3D || !audioSource3D->IsPlaying(); });
     Die();

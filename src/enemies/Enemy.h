@@ -24,6 +24,7 @@ class AudioSource;
 namespace earshot {
 
 class Enemy;
+class EnemyManager;
 
 using ImpactEvent = engine::Event<Element, int>;   // the spell's element and damage
 using DeathEvent = engine::Event<Enemy&>;           // the dying enemy
@@ -82,6 +83,10 @@ public:
     engine::AudioSource* AudioSource3D() const { return audioSource3D; }
     float DifficultyMultiplier() const { return difficultyMultiplier; }
     const Settings& GetSettings() const { return settings; }
+    // The manager that spawned this enemy (null for a template or an enemy placed by hand): the
+    // kinds that spawn more enemies (a trickster's clone, a boss's spells) spawn through it.
+    EnemyManager* Spawner() const { return spawner; }
+    void SetSpawner(EnemyManager* manager) { spawner = manager; }
 
     ImpactEvent& OnImpact() { return onImpact; }
     DeathEvent& OnDeath() { return onDeath; }
@@ -108,6 +113,7 @@ private:
     bool stopped = false;
     bool destinationReached = false;
     float difficultyMultiplier = 1;
+    EnemyManager* spawner = nullptr;
     ImpactEvent onImpact;
     engine::Event<> onDestinationReached;
     DeathEvent onDeath;

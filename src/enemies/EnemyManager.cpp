@@ -6,6 +6,7 @@
 #include "core/KeyNotFoundError.h"
 #include "core/GameTrace.h"
 #include "enemies/Enemy.h"
+#include "enemies/Zadavozir.h"
 #include "player/RunStatus.h"
 #include "engine/log/Log.h"
 #include "engine/math/Random.h"
@@ -119,6 +120,7 @@ Enemy& EnemyManager::SpawnEnemy(const Enemy& enemyTemplate, Lane lane, float dif
         GetWorld().Instantiate(enemyTemplate.Object(), GetSpawnPosition(lane), enemiesParent);
     Enemy* enemy = clone.GetComponent<Enemy>();
     assert(enemy && "an enemy template must carry an Enemy component");
+    enemy->SetSpawner(this);
     enemy->Initialize(lane, difficultyMultiplier, spawnDistance);
     enemy->OnDeath().Add([this](Enemy& e) { HandleEnemyDeath(e); });
     GameTrace::EnemySpawned(clone.Name(), lane, enemy->Distance());
@@ -152,6 +154,19 @@ void EnemyManager::KillAllEnemies() {
     if (enemySpawnQueue) enemySpawnQueue->clear();
     allEnemiesDefeated = true;
     for (Enemy* enemy : enemiesParent->GetComponentsInChildren<Enemy>()) enemy->Die();
+}
+
+} // namespace earshot
+
+namespace earshot {
+
+bool EnemyManager::ZadavozirExists() const {
+    for (engine::SceneObject* parent : {enemiesParent, deadEnemiesParent}) {
+        if (!parent) continue;
+        // Only active objects are searched.
+        if (!parent->GetComponentsInChildren<Zadavozir>().empty()) return true;
+    }
+    return false;
 }
 
 } // namespace earshot

@@ -42,6 +42,8 @@ public:
     // Ends the run's spawning and removes every live enemy at once, without death sequences.
     void KillAllEnemies();
 
+    // The tea-bringing friend is on the field, alive or dying.
+    bool ZadavozirExists() const;
     bool AllEnemiesDefeated() const { return allEnemiesDefeated; }
     int EnemiesDefeated() const { return enemiesDefeated; }
     // Pending instructions (for the trace and tests).

@@ -1,7 +1,9 @@
 #include "game/Autoplay.h"
 
 #include "game/GameManager.h"
+#include "enemies/Boss.h"
 #include "enemies/Elemental.h"
+#include "enemies/Zadavozir.h"
 #include "enemies/Enemy.h"
 #include "enemies/EnemyManager.h"
 #include "engine/app/Trace.h"
@@ -65,6 +67,9 @@ void Autoplay::Look() {
             const float toGo = std::max(0.0f, e.distance * length - enemy->StopDistance());
             e.secondsToArrive = enemy->Speed() > 0 ? toGo / enemy->Speed() : 1e6f;
             if (auto* elemental = child->GetComponent<Elemental>()) e.weaknesses = elemental->Weaknesses();
+            // A player hears the friend's cheerful noises and a boss's shield (its cry says when it drops).
+            e.friendly = child->GetComponent<Zadavozir>() != nullptr;
+            if (auto* boss = child->GetComponent<Boss>()) e.strikable = boss->Vulnerable();
             view.enemies.push_back(std::move(e));
         }
     }

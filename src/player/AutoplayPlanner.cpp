@@ -47,9 +47,13 @@ SwipeDirection AutoplayPlanner::ChooseSwipe(const std::array<Element, 4>& order,
 std::vector<AutoplayTarget> AutoplayPlanner::Targets(const AutoplayView& view) {
     std::vector<AutoplayTarget> targets;
     for (Lane lane : {Lane::Left, Lane::Middle, Lane::Right}) {
+        float friendAt = 2;   // beyond the lane's far end: no friend
+        for (auto& e : view.enemies) {
+            if (e.lane == lane && e.lives > 0 && e.friendly) friendAt = std::min(friendAt, e.distance);
+        }
         std::vector<const AutoplayEnemy*> enemies;
         for (auto& e : view.enemies) {
-            if (e.lane == lane && e.lives > 0) enemies.push_back(&e);
+            if (e.lane == lane && e.lives > 0 && !e.friendly && e.strikable && e.distance < friendAt) enemies.push_back(&e);
         }
         if (enemies.empty()) continue;
         std::stable_sort(enemies.begin(), enemies.end(),

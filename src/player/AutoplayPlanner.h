@@ -8,7 +8,9 @@
 // per lane the enemies are taken nearest first and the spells already in flight are handed out to
 // them in that order (a spell of a wrong element is used up without damage). The nearest enemy
 // that the flying spells do not already finish off is that lane's target; of the lanes with a
-// target, the one whose enemy reaches the player first is served first.
+// target, the one whose enemy reaches the player first is served first. The friend is never a
+// target, and nothing behind it in its lane is either (a spell would strike the friend first); a
+// boss is a target only while it can be struck, so the bot waits out its spellcasting.
 #include <array>
 #include <vector>
 
@@ -24,6 +26,8 @@ struct AutoplayEnemy {
     float secondsToArrive = 0;   // until it stands at the player (large when it does not move)
     int lives = 1;
     std::vector<Element> weaknesses;
+    bool friendly = false;       // the tea-bringing friend: never struck, and it shields what is behind it
+    bool strikable = true;       // false while a boss's shield is up (spells pass through it)
 };
 
 struct AutoplaySpell {

@@ -1,4 +1,5 @@
 #include "player/Commentator.h"
+#include "player/RunStatus.h"
 
 #include "content/Level.h"
 #include "core/GameTrace.h"
@@ -139,8 +140,9 @@ const Commentator::Clip& Commentator::Pick(const std::vector<Clip>& clips) {
 }
 
 void Commentator::HandlePerformanceAction(PerformanceAction action) {
-    // While the tea-bringing friend is on the field the commentator keeps quiet too; that check joins
-    // with the friend (the special enemies).
+    // While the tea-bringing friend is on the field the commentator keeps quiet: the player is
+    // listening for it, and no hit near it should be praised or scolded.
+    if (run && run->run && run->run->FriendOnField()) return;
     const auto level = run ? run->level : nullptr;
     if (level && level->DisablePerformanceComments) return;
 

@@ -14,6 +14,10 @@ public:
     virtual bool RunEnded() const = 0;
     // A named voice line asked for by the spawn queue: the commentator says it at once.
     virtual void SayVoiceLine(const std::string& name) = 0;
+    // Ends the run as lost (the friend struck on the level where that loses it).
+    virtual void GameOver() = 0;
+    // The tea-bringing friend is on the field (alive or dying): no performance comments meanwhile.
+    virtual bool FriendOnField() const = 0;
 };
 
 } // namespace earshot

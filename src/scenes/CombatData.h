@@ -3,11 +3,13 @@
 // the five spells (assets/templates/spells.json) and the field and the player's tuning
 // (assets/data/combat.json). The records mirror the files key by key; absent keys keep the values
 // below, which are only there so that a partial file still builds a playable field.
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "engine/json/JsonMapper.h"
+#include "scenes/SpecialEnemyData.h"
 
 namespace earshot {
 
@@ -35,6 +37,11 @@ struct EnemyTemplateData {
     float size = 1.0f;
     std::string colour = "#FFFFFF";
     float triggerRadius = 1.0f;
+    std::string mark;                   // a trickster's marking drawn on its shape: "Stripes" or none
+    std::optional<TricksterData> trickster;
+    std::optional<FriendData> friendOf; // the tea-bringing friend ("friend" in the file)
+    std::optional<BodyData> body;
+    std::optional<BossData> boss;
 
     static constexpr auto JsonFields() {
         using engine::json::Field;
@@ -61,7 +68,12 @@ struct EnemyTemplateData {
                           Field{"shape", &T::shape},
                           Field{"size", &T::size},
                           Field{"colour", &T::colour},
-                          Field{"triggerRadius", &T::triggerRadius}};
+                          Field{"triggerRadius", &T::triggerRadius},
+                          Field{"mark", &T::mark},
+                          Field{"trickster", &T::trickster},
+                          Field{"friend", &T::friendOf},
+                          Field{"body", &T::body},
+                          Field{"boss", &T::boss}};
     }
 };
 

@@ -12,6 +12,7 @@
 #include "scenes/ConfigValues.h"
 #include "scenes/PositionalLoop.h"
 #include "scenes/SfxLibrary.h"
+#include "scenes/SpecialEnemyTemplates.h"
 #include "ui/field/EnemyView.h"
 
 namespace earshot {
@@ -57,18 +58,26 @@ std::vector<Enemy*> BuildEnemyTemplates(engine::World& world, const CombatConfig
         elemental.run = run;
         t.AddComponent<Elemental>(elemental);
 
-        EnemyAttack::Settings attack;
-        attack.attackSound = sfx.Get(d.attackSound, what);
-        attack.windUp = d.attackWindUp;
-        attack.damage = d.attackDamage;
-        t.AddComponent<EnemyAttack>(attack);
+        // The friend hands over tea where an enemy would strike.
+        if (!d.friendOf) {
+            EnemyAttack::Settings attack;
+            attack.attackSound = sfx.Get(d.attackSound, what);
+            attack.windUp = d.attackWindUp;
+            attack.damage = d.attackDamage;
+            t.AddComponent<EnemyAttack>(attack);
+        }
 
         EnemyView::Settings view;
-        view.shape = d.shape == "Block" ? EnemyView::Shape::Block : EnemyView::Shape::Orb;
+        view.shape = d.shape == "Block"    ? EnemyView::Shape::Block
+                     : d.shape == "Friend" ? EnemyView::Shape::Friend
+                     : d.shape == "Crown"  ? EnemyView::Shape::Crown
+                                           : EnemyView::Shape::Orb;
+        view.striped = d.mark == "Stripes";
         view.size = d.size;
         view.colour = ToColour(d.colour, what);
         t.AddComponent<EnemyView>(view);
     }
+    AddSpecialEnemyParts(templates, config.enemies, sfx, run);
     return templates;
 }
 

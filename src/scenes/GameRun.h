@@ -1,4 +1,5 @@
 #pragma once
+#include "enemies/EnemyManager.h"
 #include "game/GameManager.h"
 #include "player/RunStatus.h"
 
@@ -16,6 +17,11 @@ public:
     void SayVoiceLine(const std::string& name) override {
         if (Live()) game.Get()->SayVoiceLine(name);
     }
+
+    void GameOver() override {
+        if (Live()) game.Get()->GameOver();
+    }
+    bool FriendOnField() const override { return Live() && game.Get()->EnemyManager().ZadavozirExists(); }
 
 private:
     // A controller whose object was destroyed (with its scene) answers as no run.

@@ -72,4 +72,36 @@ TEST(AutoplayLevels, TheBotWinsEveryShippedLevelWithEveryStarItGives) {
     }
 }
 
+// A draft level with two tricksters, the friend and the lighter boss: the bot answers the lane
+// switches, never strikes the friend, waits for the boss's shield to drop, and wins without a loss.
+TEST(AutoplayLevels, TheBotWinsTheSpecialDuelWithNoLifeLostAndTheFriendUnharmed) {
+    testing_support::TempDir dir;
+    for (int seed : {1, 2}) {
+        const auto report = dir.Path() / ("report-" + std::to_string(seed) + ".json");
+        const auto trace = dir.Path() / ("trace-" + std::to_string(seed) + ".jsonl");
+        const std::string command = "'" + std::string(EARSHOT_EXECUTABLE) + "' --headless --autoplay --dev --assets '" +
+                                    BakedAssets().string() + "' --data-dir '" + (dir.Path() / "data").string() +
+                                    "' --seed " + std::to_string(seed) + " --level 90 --report '" + report.string() +
+                                    "' --trace '" + trace.string() + "' > /dev/null 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        std::ifstream in(report);
+        ASSERT_TRUE(in) << "seed " << seed << ": no report";
+        const auto r = nlohmann::json::parse(in);
+        EXPECT_EQ(r["result"], "won") << r.dump(2);
+        EXPECT_EQ(r["livesLost"], 0) << r.dump(2);
+        std::ifstream lines(trace);
+        int friends = 0, bossDeaths = 0;
+        for (std::string line; std::getline(lines, line);) {
+            const auto j = nlohmann::json::parse(line);
+            if (j.value("event", "") == "enemy_spawned" && j.value("template", "") == "Zadavozir") ++friends;
+            if (j.value("event", "") == "enemy_died") {
+                EXPECT_NE(j.value("template", ""), "Zadavozir") << "seed " << seed << ": the friend was struck";
+                if (j.value("template", "") == "Principal") ++bossDeaths;
+            }
+        }
+        EXPECT_EQ(friends, 1) << "seed " << seed;
+        EXPECT_EQ(bossDeaths, 1) << "seed " << seed << ": the boss is beaten";
+    }
+}
+
 } // namespace

@@ -52,6 +52,7 @@ struct CombatOptions {
     bool narrowStereo = false;
     bool startGameplay = true;   // enable the spellcaster and start the spawn queue
     std::uint64_t seed = 7;
+    int levelIndex = 5;         // the story level's Index (ignored for endless runs)
 };
 
 class CombatWorld {
@@ -92,7 +93,7 @@ public:
         prefs->SetNarrowStereoField(options.narrowStereo);
 
         auto level = std::make_shared<earshot::Level>();
-        level->Index = options.endless ? earshot::Level::ENDLESS_INDEX : 5;
+        level->Index = options.endless ? earshot::Level::ENDLESS_INDEX : options.levelIndex;
         level->EnableSuperSpell = options.enableSuperSpell;
         level->EnemySpawnData.clear();
         earshot::App::SetSelectedLevel(level);

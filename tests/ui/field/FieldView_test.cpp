@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
+#include "enemies/Boss.h"
 #include "engine/render/RecordingCanvas.h"
 #include "engine/render/RenderSystem.h"
 #include "support/CombatWorld.h"
@@ -81,4 +83,65 @@ TEST(FieldView, ASpellIsAStreakAndAHitFlashesWhileTheDeadAreNotDrawn) {
     EXPECT_FALSE(std::any_of(later.begin(), later.end(), [](const auto& c) {
         return c.op == engine::DrawOp::DrawCircle && c.color.r == 1 && c.color.g == 1 && c.color.b == 1;
     })) << "the flash is short";
+}
+
+// Sighted players tell the special kinds apart: a trickster wears dark bands, the friend is a
+// teapot, a boss is larger than what it casts and wears a bright ring while it can be struck.
+TEST(FieldView, TheSpecialKindsLookTheirPart) {
+    CombatWorld w;
+    auto rimOf = [](engine::Color c) { return engine::Color{c.r * 0.6f, c.g * 0.6f, c.b * 0.6f, 1}; };
+    auto widest = [](const std::vector<engine::DrawCall>& calls) {
+        float w = 0;
+        for (const auto& c : calls) w = std::max(w, c.rect.w);
+        return w;
+    };
+
+    auto& plain = w.Spawn("Fire Elemental", Lane::Left, 0.8f);
+    auto& trickster = w.Spawn("Water Trickster", Lane::Right, 0.8f);
+    plain.SetSpeed(0);
+    trickster.SetSpeed(0);
+    const engine::Color fire = plain.GetComponent<earshot::EnemyView>()->GetSettings().colour;
+    const engine::Color water = trickster.GetComponent<earshot::EnemyView>()->GetSettings().colour;
+    auto calls = Frame(w);
+    EXPECT_TRUE(Of(calls, engine::DrawOp::DrawLine, rimOf(fire)).empty()) << "a plain elemental has no bands";
+    EXPECT_EQ(Of(calls, engine::DrawOp::DrawLine, rimOf(water)).size(), 2u) << "a trickster has two";
+
+    auto& friendly = w.Spawn("Zadavozir", Lane::Middle, 0.8f);
+    friendly.SetSpeed(0);
+    const engine::Color pink = friendly.GetComponent<earshot::EnemyView>()->GetSettings().colour;
+    calls = Frame(w);
+    EXPECT_EQ(Of(calls, engine::DrawOp::DrawLine, pink).size(), 1u) << "the friend's pot has a spout";
+    EXPECT_EQ(Of(calls, engine::DrawOp::DrawCircle, pink).size(), 1u) << "and a handle";
+    for (const auto& kind : {fire, water}) EXPECT_FALSE(kind == pink) << "the friend's colour is its own";
+    friendly.Die();
+    plain.Die();
+    trickster.Die();
+    w.Frames(1);
+
+    auto& boss = w.Spawn("Principal", Lane::Middle, 1.0f);
+    const engine::Color grey = boss.GetComponent<earshot::EnemyView>()->GetSettings().colour;
+    const engine::Color ring{1, 1, 0.6f, 1};
+    auto* logic = boss.GetComponent<earshot::Boss>();
+    float bossWidth = 0;
+    bool ringWhileShielded = false;
+    bool sawSpell = false;
+    for (int i = 0; i < 64 * 15 && !logic->Vulnerable(); ++i) {
+        w.Frames(1);
+        calls = Frame(w);
+        ringWhileShielded |= !Of(calls, engine::DrawOp::DrawCircle, ring).empty() && !logic->Vulnerable();
+        for (auto* e : w.LiveEnemies()) {
+            if (e == &boss || std::abs(e->Distance() - boss.Distance()) > 0.02f) continue;
+            // A spell just cast stands where the boss is: the same distance, so the same scale.
+            const auto spell = Of(calls, engine::DrawOp::FillCircle, e->GetComponent<earshot::EnemyView>()->GetSettings().colour);
+            const auto body = Of(calls, engine::DrawOp::FillCircle, grey);
+            if (spell.empty() || body.empty()) continue;
+            sawSpell = true;
+            bossWidth = widest(body);
+            EXPECT_GT(bossWidth, 2 * spell[0].rect.w) << "the boss is much larger than its spells";
+        }
+    }
+    ASSERT_TRUE(logic->Vulnerable());
+    EXPECT_TRUE(sawSpell);
+    EXPECT_FALSE(ringWhileShielded) << "no ring while the shield is up";
+    EXPECT_EQ(Of(Frame(w), engine::DrawOp::DrawCircle, ring).size(), 1u) << "a bright ring while it can be struck";
 }
