@@ -89,6 +89,7 @@ private:
     uint32_t active_[kMaxVoices];
     int activeCount_ = 0;
     Bus buses_[kMixerGroupCount];
+    bool mono_ = false;   // both channels carry (left + right) / 2
     float scratch_[2][kMaxBlockFrames];
     float streamScratch_[kMaxBlockFrames * 2];
     std::atomic<int64_t> rendered_{0};
