@@ -25,6 +25,7 @@
 namespace earshot {
 
 class Commentator;
+class EndlessManager;
 class EnemyManager;
 class Fog;
 class IntroOverlay;
@@ -53,6 +54,8 @@ public:
     earshot::Player& Player() const;
     earshot::Commentator& Commentator() const;
     earshot::LevelManager& LevelManager() const;
+    // The endless director on the controller's object (enabled only in endless runs), if any.
+    earshot::EndlessManager* EndlessManager() const;
     // The scene's fog, when the scene has one (found on the controller's object).
     earshot::Fog* Fog() const { return fog; }
     bool HasPlayer() const { return player.Get() != nullptr; }
