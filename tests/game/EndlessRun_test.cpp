@@ -92,6 +92,15 @@ TEST(EndlessRun, TheFifthChunkBringsDudivodiWithItsLine) {
     EXPECT_TRUE(Contains(StoryWorld::Values("voice_line", "name", mark), "Endless Dudivodi Spawn"));
 }
 
+TEST(EndlessRun, TheFriendsChanceGrowsFasterUnderTheTeapotHat) {
+    for (const auto& [hat, chance] : {std::pair{0, 0.08f}, {3, 0.096f}}) {
+        StoryWorld w(EndlessLevel(), 7, hat);
+        ASSERT_TRUE(w.UntilPlaying());
+        ASSERT_TRUE(ClearChunks(w, 3));   // the chunk after three cleared raises it first
+        EXPECT_NEAR(Director(w).ZadavozirChance(), chance, 1e-6f) << "hat " << hat;
+    }
+}
+
 TEST(EndlessRun, TheScoreKeySpeaksThePointsOfTheRun) {
     StoryWorld w(EndlessLevel());
     ASSERT_TRUE(w.UntilPlaying());
