@@ -14,6 +14,7 @@
 #include "engine/time/FrameTime.h"
 #include "game/GameManager.h"
 #include "player/Player.h"
+#include "player/Spellcaster.h"
 #include "player/Score.h"
 
 namespace earshot {
@@ -134,6 +135,9 @@ void EndlessManager::OnEnable() {
     assert(enemyManager && "EndlessManager needs an EnemyManager on its own object");
     assert(run && run->player && run->level && "EndlessManager needs the run's player and level (handed in at scene build)");
     run->player->SetLives(run->level->PlayerLives);
+    // A record without the super spell (the old soldier's helm, the tricksters' hood) keeps the
+    // four elements and withholds super mode: the gauge is switched off, so it never charges.
+    if (!run->level->EnableSuperSpell) run->player->Spellcaster().SetAllowedSpells(true, true, true, true, false);
     deathListener = run->player->OnDeath().Add([this] { HandlePlayerDeath(); });
     deathSubscribed = true;
     QueueChunk();

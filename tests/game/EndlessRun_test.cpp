@@ -10,6 +10,8 @@
 #include "engine/input/InputRouter.h"
 #include "game/RunReport.h"
 #include "player/Score.h"
+#include "player/Performance.h"
+#include "player/SuperGauge.h"
 #include "engine/ui/Label.h"
 #include "support/StoryWorld.h"
 #include "ui/game/PostEndlessOverlay.h"
@@ -98,6 +100,21 @@ TEST(EndlessRun, TheFriendsChanceGrowsFasterUnderTheTeapotHat) {
         ASSERT_TRUE(w.UntilPlaying());
         ASSERT_TRUE(ClearChunks(w, 3));   // the chunk after three cleared raises it first
         EXPECT_NEAR(Director(w).ZadavozirChance(), chance, 1e-6f) << "hat " << hat;
+    }
+}
+
+TEST(EndlessRun, ARecordWithoutTheSuperSpellWithholdsSuperMode) {
+    for (bool super : {true, false}) {
+        auto level = EndlessLevel();
+        level.EnableSuperSpell = super;   // the old soldier's helm clears it
+        StoryWorld w(level);
+        ASSERT_TRUE(w.UntilPlaying());
+        const size_t mark = StoryWorld::Mark();
+        for (int i = 0; i < 40; ++i) w.Game()->Performance().RecordAction(earshot::PerformanceAction::GoodHit);
+        w.Frames(2);
+        EXPECT_EQ(w.Player().SuperGauge().Enabled(), super);
+        EXPECT_EQ(Contains(StoryWorld::SfxSince(mark), "Super Charged"), super)
+            << (super ? "good hits charge the gauge" : "no charge is ever heard");
     }
 }
 
