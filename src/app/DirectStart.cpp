@@ -1,8 +1,10 @@
 #include "app/DirectStart.h"
 
 #include "content/Level.h"
+#include "core/WizardingHat.h"
 #include "game/App.h"
 #include "engine/scene/World.h"
+#include "ui/menus/EndlessModePage.h"
 #include "ui/menus/SceneSwitcher.h"
 
 namespace earshot::app {
@@ -15,7 +17,10 @@ DirectStart::DirectStart(engine::World& world, std::shared_ptr<const Level> leve
         if (done || scene.Name() != App::FIRST_SCENE) return;
         done = true;
         this->world.OnSceneLoaded.Remove(listener);
-        auto chosen = this->level ? this->level : std::make_shared<const Level>(Level::GenerateEndlessLevel());
+        // An endless start plays what the endless page's begin button would: the worn hat's rule applies.
+        const auto hat = App::SelectedHat();
+        auto chosen = this->level ? this->level
+                                  : std::make_shared<const Level>(EndlessModePage::NewChallenge(hat ? hat->Id : 0));
         App::SetSelectedLevel(chosen);
         App::SceneSwitcher().SwitchToGameScene(*chosen);
     });

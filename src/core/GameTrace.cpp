@@ -94,6 +94,11 @@ void GameTrace::RunEnded(std::string_view result, int levelIndex, int score) {
     line.Write();
 }
 
+void GameTrace::Chunk(int index, float multiplier, int entries) {
+    if (!Trace::Enabled()) return;
+    Trace::Event("chunk").Int("index", index).Num("multiplier", multiplier).Int("entries", entries).Write();
+}
+
 const char* GameTrace::Name(SwipeDirection direction) {
     switch (direction) {
     case SwipeDirection::None: return "None";

@@ -48,6 +48,8 @@ public:
     static void LivesChanged(int lives, int change);
     // result: "victory", "game_over" or "endless"; score is written when known (endless runs).
     static void RunEnded(std::string_view result, int levelIndex, int score = -1);
+    // An endless chunk queued: its index (chunks cleared before it), multiplier and entry count.
+    static void Chunk(int index, float multiplier, int entries);
 
     // The names the trace writes for the enumerations (also handy in log messages).
     static const char* Name(SwipeDirection direction);

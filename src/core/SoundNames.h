@@ -38,7 +38,10 @@ namespace voice {
 inline constexpr SoundName EndlessIntro{"Endless Start", "the endless level's intro"};
 inline constexpr SoundName EndlessIntroLong{"Endless Start Long", "the endless level's intro"};
 
-inline constexpr std::array All{EndlessIntro, EndlessIntroLong};
+inline constexpr SoundName EndlessPrincipal{"Endless Principal Spawn", "the endless director's Principal visit"};
+inline constexpr SoundName EndlessDudivodi{"Endless Dudivodi Spawn", "the endless director's Dudivodi visit"};
+
+inline constexpr std::array All{EndlessIntro, EndlessIntroLong, EndlessPrincipal, EndlessDudivodi};
 } // namespace voice
 
 } // namespace earshot

@@ -8,6 +8,7 @@
 #include "game/App.h"
 #include "core/GameTrace.h"
 #include "core/HatId.h"
+#include "game/EndlessManager.h"
 #include "game/LevelManager.h"
 #include "core/MixerSnapshot.h"
 #include "core/SoundNames.h"
@@ -158,6 +159,11 @@ earshot::LevelManager& GameManager::LevelManager() const {
     return *levelManager;
 }
 
+earshot::EndlessManager* GameManager::EndlessManager() const {
+    // Looked up when asked: the scene set-up adds the director after the controller has woken.
+    return GetComponent<earshot::EndlessManager>();
+}
+
 earshot::Player& GameManager::Player() const {
     assert(player.Get() && "GameManager has no player: configure it with SetPlayer in the scene");
     return *player.Get();
@@ -179,9 +185,14 @@ engine::Routine GameManager::StartSequence() {
     if (state != RunState::Intro) co_return;
     PauseReading();
     App::Audio().TransitionToMixerSnapshot(MixerSnapshot::Default, 1.5f);
-    // The endless director joins here in endless runs; story runs start the level controller, which
-    // sets the lives and the spells and queues the first waves.
-    if (!isEndlessMode && levelManager) levelManager->SetEnabled(true);
+    // The endless director joins here in endless runs (it sets the lives and queues the first
+    // chunk); story runs start the level controller, which sets the lives and the spells and
+    // queues the first waves.
+    if (isEndlessMode) {
+        if (auto* director = EndlessManager()) director->SetEnabled(true);
+    } else if (levelManager) {
+        levelManager->SetEnabled(true);
+    }
     if (auto* u = ui.Get()) u->SetState(UIState::Gameplay);
     BeginGameplay();
 }
@@ -333,7 +344,8 @@ void GameManager::BackToMenu() {
 }
 
 RunReportRecorder::Sources GameManager::ReportSources() const {
-    return {App::SelectedLevel().get(), isEndlessMode, score, player.Get(), performance, enemyManager};
+    return {App::SelectedLevel().get(), isEndlessMode, score, player.Get(), performance, enemyManager,
+            isEndlessMode ? EndlessManager() : nullptr};
 }
 
 RunReport GameManager::Report(RunResult resultIfRunning) const {

@@ -1,7 +1,7 @@
 #pragma once
 // The controller of one run of the game scene, and the one way gameplay components reach the
 // scene's collaborators: the player, the commentator, the enemy manager, the score, the
-// performance tracker and the story level controller.
+// performance tracker and the two run directors (the story level controller, the endless director).
 //
 // It owns the run's life. When created it sets the scene up from App::SelectedLevel (the mode, the
 // ambience and music, the intro overlay); before its first frame it starts the start sequence
@@ -25,6 +25,7 @@
 namespace earshot {
 
 class Commentator;
+class EndlessManager;
 class EnemyManager;
 class Fog;
 class IntroOverlay;
@@ -53,6 +54,8 @@ public:
     earshot::Player& Player() const;
     earshot::Commentator& Commentator() const;
     earshot::LevelManager& LevelManager() const;
+    // The endless director on the controller's object (enabled only in endless runs), if any.
+    earshot::EndlessManager* EndlessManager() const;
     // The scene's fog, when the scene has one (found on the controller's object).
     earshot::Fog* Fog() const { return fog; }
     bool HasPlayer() const { return player.Get() != nullptr; }
@@ -83,8 +86,8 @@ public:
 
     // Gameplay begins: the spellcaster is switched on, the super gauge too when the selected level
     // enables the super spell, the spawn queue starts and the run counts as playing. The start
-    // sequence calls it after the intro (having enabled the level controller first); called
-    // directly (tests, tools) it cuts the intro short and leaves the level controller off.
+    // sequence calls it after the intro (having enabled the run's director first); called
+    // directly (tests, tools) it cuts the intro short and leaves the run's director (story or endless) off.
     void StartGameplay();
 
     // A named voice line asked for by the spawn queue or a script: the commentator says it at once.

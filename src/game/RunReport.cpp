@@ -20,7 +20,7 @@ nlohmann::json RunReport::ToJson() const {
                             {"levelPassed", has(StarCategory::LevelPassed)},
                             {"lives", has(StarCategory::Lives)},
                             {"performance", has(StarCategory::Performance)}};
-    return {{"mode", mode},
+    nlohmann::json out = {{"mode", mode},
             {"levelIndex", levelIndex},
             {"levelName", levelName},
             {"result", ToString(result)},
@@ -35,6 +35,9 @@ nlohmann::json RunReport::ToJson() const {
             {"gameSeconds", gameSeconds},
             {"frames", frames},
             {"wallSeconds", wallSeconds}};
+    if (chunksCleared) out["chunksCleared"] = *chunksCleared;
+    if (elapsedSeconds) out["elapsedSeconds"] = *elapsedSeconds;
+    return out;
 }
 
 } // namespace earshot

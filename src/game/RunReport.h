@@ -2,6 +2,7 @@
 // The summary of one run that `--report FILE` writes when the program ends: what was played, how it
 // ended and what the player did. The field names are documented in the README and read by tests and
 // benchmarks, so they stay stable.
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -25,6 +26,10 @@ struct RunReport {
     int badHits = 0;
     int missedHits = 0;
     int enemiesDefeated = 0;
+    // Endless runs only (written only for them): chunks cleared, and the game seconds the endless
+    // director ran (the time survived; pauses do not count).
+    std::optional<int> chunksCleared;
+    std::optional<double> elapsedSeconds;
     double gameSeconds = 0;
     long long frames = 0;
     double wallSeconds = 0;

@@ -3,6 +3,7 @@
 #include "content/Level.h"
 #include "core/PerformanceAction.h"
 #include "enemies/EnemyManager.h"
+#include "game/EndlessManager.h"
 #include "player/Performance.h"
 #include "player/Player.h"
 #include "player/Score.h"
@@ -37,6 +38,10 @@ RunReport RunReportRecorder::Compose(const Sources& s, RunResult result, double 
         r.missedHits = s.performance->Count(PerformanceAction::MissedHit);
     }
     if (s.enemies) r.enemiesDefeated = s.enemies->EnemiesDefeated();
+    if (s.endless) {
+        r.chunksCleared = s.director ? s.director->ChunksCleared() : 0;
+        r.elapsedSeconds = s.director ? s.director->ElapsedTime() : 0.0;
+    }
     r.gameSeconds = endGameTime.value_or(gameTime) - startGameTime;
     return r;
 }

@@ -8,6 +8,7 @@
 
 namespace earshot {
 
+class EndlessManager;
 class EnemyManager;
 struct Level;
 class Performance;
@@ -24,6 +25,7 @@ public:
         const earshot::Player* player = nullptr;
         const earshot::Performance* performance = nullptr;
         const earshot::EnemyManager* enemies = nullptr;
+        const earshot::EndlessManager* director = nullptr;   // endless runs
     };
 
     // The run begins at this game time (the game scene's controller wakes).

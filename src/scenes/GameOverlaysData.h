@@ -25,6 +25,9 @@ struct GameOverlaysData {
     std::string completedAccessibleFormat = "Level complete: {0}";
     std::string starsAccessibleFormat = "{0} {1} earned";
     std::string endlessTitle = "The endless run is over";
+    std::string endlessInfoFormat = "{0}\n\nEnemies defeated: {1}\nTime survived: {2} seconds";
+    std::string endlessInfoAccessibleFormat = "{0} Enemies defeated: {1}. Time survived: {2} seconds.";
+    std::string endlessScoreFormat = "Score: {0}";
     std::string resume = "Resume";
     std::string restart = "Restart";
     std::string nextLevel = "Next level";
@@ -55,6 +58,9 @@ struct GameOverlaysData {
                           Field{"completedAccessibleFormat", &D::completedAccessibleFormat},
                           Field{"starsAccessibleFormat", &D::starsAccessibleFormat},
                           Field{"endlessTitle", &D::endlessTitle},
+                          Field{"endlessInfoFormat", &D::endlessInfoFormat},
+                          Field{"endlessInfoAccessibleFormat", &D::endlessInfoAccessibleFormat},
+                          Field{"endlessScoreFormat", &D::endlessScoreFormat},
                           Field{"resume", &D::resume},
                           Field{"restart", &D::restart},
                           Field{"nextLevel", &D::nextLevel},

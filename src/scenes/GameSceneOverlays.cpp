@@ -6,6 +6,7 @@
 #include "core/Names.h"
 #include "ui/field/Fog.h"
 #include "game/GameManager.h"
+#include "game/EndlessManager.h"
 #include "game/LevelManager.h"
 #include "engine/accessibility/AccessibleElement.h"
 #include "engine/anim/Animator.h"
@@ -28,6 +29,7 @@
 #include "scenes/GameOverlaysData.h"
 #include "ui/game/GameplayOverlay.h"
 #include "ui/game/IntroOverlay.h"
+#include "ui/game/PostEndlessOverlay.h"
 #include "ui/game/PostGameOverlay.h"
 #include "ui/game/SpellCue.h"
 #include "ui/game/SuperGaugeProgress.h"
@@ -299,12 +301,34 @@ SceneObject& BuildPostGame(engine::World& world, SceneObject& canvas, const Game
     return overlay;
 }
 
+SceneObject& BuildPostEndless(engine::World& world, SceneObject& canvas, const GameOverlaysData& data,
+                              const CombatField& field, const EndlessManager& director) {
+    auto& overlay = Overlay(world, canvas, "Post Endless Overlay", {0.02f, 0.02f, 0.06f, 0.75f});
+    Title(world, overlay, data.endlessTitle, H() * 0.1f);
+    auto& info = UiFactory::MakeLabel(world, overlay, "Endless Info", {30, H() * 0.2f, W() - 60, 220}, data.endlessInfoFormat, 28);
+    info.Object().GetComponent<engine::AccessibleElement>()->SetLabelFormat(data.endlessInfoAccessibleFormat);
+    auto& score = UiFactory::MakeLabel(world, overlay, "Endless Score", {30, H() * 0.44f, W() - 60, 70}, data.endlessScoreFormat, 36);
+    Buttons(world, overlay, H() * 0.58f,
+            {{data.restart, &GameManager::Restart}, {data.backToMenu, &GameManager::BackToMenu}});
+    PostEndlessOverlay::Parts parts;
+    parts.infoText = &info;
+    parts.scoreText = &score;
+    parts.endlessLines = engine::Resources::Global().LoadText("Texts", "Endless Lines");
+    parts.outcome = &director;
+    parts.enemies = field.enemyManager;
+    parts.run = field.run;
+    overlay.AddComponent<PostEndlessOverlay>(std::move(parts));
+    overlay.AddComponent<ReadOnShow>(1.0f);   // after the overlay has filled its texts
+    return overlay;
+}
+
 } // namespace
 
 void BuildGameOverlays(engine::World& world, CombatField& field) {
     const GameOverlaysData data = GameOverlaysData::Load();
     GameManager& game = *field.gameManager;
     game.Object().AddComponent<LevelManager>();   // disabled until the start sequence enables it
+    auto& director = game.Object().AddComponent<EndlessManager>(field.run);   // likewise, in endless runs
     game.Object().AddComponent<Fog>();
 
     auto& voice = world.CreateObject("Commentator");
@@ -338,13 +362,7 @@ void BuildGameOverlays(engine::World& world, CombatField& field) {
 
     auto& postGame = BuildPostGame(world, canvas, data, field.run);
 
-    // The endless results page comes with the endless director; until then it names the end and
-    // offers the way on.
-    auto& postEndless = Overlay(world, canvas, "Post Endless Overlay", {0.02f, 0.02f, 0.06f, 0.75f});
-    Title(world, postEndless, data.endlessTitle, H() * 0.2f);
-    Buttons(world, postEndless, H() * 0.4f,
-            {{data.restart, &GameManager::Restart}, {data.backToMenu, &GameManager::BackToMenu}});
-    postEndless.AddComponent<ReadOnShow>(1.0f);
+    auto& postEndless = BuildPostEndless(world, canvas, data, field, director);
 
     auto& ui = canvas.AddComponent<UI>();
     ui.SetOverlays({&postGame, &pause, &hud, &dead, &intro.Object(), &postEndless});

@@ -104,4 +104,49 @@ TEST(AutoplayLevels, TheBotWinsTheSpecialDuelWithNoLifeLostAndTheFriendUnharmed)
     }
 }
 
+// The endless challenge played by the bot from --endless to its end: the chunks come one after
+// another, each harder than the last, until even the bot falls; the report and the trace agree.
+TEST(AutoplayLevels, TheBotFallsInTheEndlessChallengeAfterSomeChunks) {
+    testing_support::TempDir dir;
+    const auto report = dir.Path() / "report.json";
+    const auto trace = dir.Path() / "trace.jsonl";
+    const std::string command = "'" + std::string(EARSHOT_EXECUTABLE) + "' --headless --autoplay --endless --assets '" +
+                                BakedAssets().string() + "' --data-dir '" + (dir.Path() / "data").string() +
+                                "' --seed 1 --report '" + report.string() + "' --trace '" + trace.string() +
+                                "' > /dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::ifstream in(report);
+    ASSERT_TRUE(in) << "no report";
+    const auto r = nlohmann::json::parse(in);
+    EXPECT_EQ(r["mode"], "endless");
+    EXPECT_EQ(r["result"], "lost") << "the run must end: " << r.dump(2);
+    const int cleared = r.value("chunksCleared", -1);
+    EXPECT_GE(cleared, 5) << "the bot beats the early chunks\n" << r.dump(2);
+    EXPECT_GT(r.value("elapsedSeconds", 0.0), 60.0);
+    EXPECT_LE(r.value("elapsedSeconds", 0.0), r.value("gameSeconds", 0.0));
+
+    std::ifstream lines(trace);
+    std::vector<int> indices;
+    double lastMultiplier = 0;
+    int runEnded = 0;
+    for (std::string line; std::getline(lines, line);) {
+        const auto j = nlohmann::json::parse(line);
+        if (j.value("event", "") == "chunk") {
+            indices.push_back(j["index"].get<int>());
+            EXPECT_GT(j["multiplier"].get<double>(), lastMultiplier) << "each chunk is harder";
+            lastMultiplier = j["multiplier"].get<double>();
+            EXPECT_GE(j["entries"].get<int>(), 3);
+        }
+        if (j.value("event", "") == "run_ended") {
+            ++runEnded;
+            EXPECT_EQ(j["result"], "endless");
+            EXPECT_EQ(j["score"], r["points"]);
+        }
+    }
+    ASSERT_FALSE(indices.empty());
+    for (size_t i = 0; i < indices.size(); ++i) EXPECT_EQ(indices[i], static_cast<int>(i));
+    EXPECT_EQ(indices.back(), cleared) << "the chunk being played when the player fell";
+    EXPECT_EQ(runEnded, 1);
+}
+
 } // namespace

@@ -26,7 +26,9 @@ TEST(SoundNameCheck, ANameWithNoClipIsReportedOnceWithThePlaceThatAsks) {
     for (const auto& n : earshot::sfx::All) {
         if (n.name != earshot::sfx::Victory.name) bank.Write("Sfx/" + std::string(n.name) + ".wav", "");
     }
-    bank.Write("Voice Lines/" + std::string(earshot::voice::EndlessIntro.name) + ".wav", "");
+    for (const auto& n : earshot::voice::All) {
+        if (n.name != earshot::voice::EndlessIntroLong.name) bank.Write("Voice Lines/" + std::string(n.name) + ".wav", "");
+    }
     const engine::Resources resources(bank.Path());
 
     const auto missing = earshot::MissingSoundNames(resources);

@@ -62,6 +62,12 @@ void EndlessModePage::ApplyHatRule(Level& level, int hatId) {
     }
 }
 
+Level EndlessModePage::NewChallenge(int hatId) {
+    Level level = Level::GenerateEndlessLevel();
+    ApplyHatRule(level, hatId);
+    return level;
+}
+
 void EndlessModePage::Awake() {
     if (auto* label = parts.hiScoreText) {
         hiScoreTextFormat = label->Format();

@@ -53,6 +53,9 @@ public:
     static std::string FormatScore(long long score);
     // The worn hat's change to a fresh endless level (at most one rule applies).
     static void ApplyHatRule(Level& level, int hatId);
+    // The endless level a challenge plays with that hat worn: a freshly generated one with the hat's
+    // rule applied. The begin button and a direct start (--endless) both play this.
+    static Level NewChallenge(int hatId);
 
 protected:
     void Awake() override;
