@@ -59,7 +59,9 @@ std::vector<AutoplayTarget> AutoplayPlanner::Targets(const AutoplayView& view) {
         std::stable_sort(enemies.begin(), enemies.end(),
                          [](auto* a, auto* b) { return a->distance < b->distance; });
         std::vector<int> remaining;
-        for (auto* e : enemies) remaining.push_back(e->lives);
+        for (auto* e : enemies) {
+            remaining.push_back(e->hitsBeforeSwitch > 0 ? std::min(e->lives, e->hitsBeforeSwitch) : e->lives);
+        }
 
         std::vector<const AutoplaySpell*> spells;
         for (auto& s : view.spells) {

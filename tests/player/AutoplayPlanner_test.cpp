@@ -70,6 +70,25 @@ TEST(AutoplayPlanner, SpellsInFlightAreHandedToTheNearestEnemiesFirst) {
     }
 }
 
+TEST(AutoplayPlanner, ATricksterIsServedOnceTheSpellsInFlightMakeItJump) {
+    // A trickster with three lives that jumps lanes at every good hit, an elemental behind it.
+    AutoplayView v;
+    AutoplayEnemy trickster = Foe(Lane::Middle, 0.4f, 3, {Element::Water}, 3);
+    trickster.hitsBeforeSwitch = 1;
+    v.enemies = {trickster, Foe(Lane::Middle, 0.8f, 9, {Element::Earth})};
+    ASSERT_EQ(AutoplayPlanner::Targets(v).size(), 1u);
+    EXPECT_FLOAT_EQ(AutoplayPlanner::Targets(v)[0].secondsToArrive, 3) << "nothing in flight: the trickster";
+
+    v.spells = {{Lane::Middle, Element::Water, 0.1f, 1}};
+    auto targets = AutoplayPlanner::Targets(v);
+    ASSERT_EQ(targets.size(), 1u);
+    EXPECT_FLOAT_EQ(targets[0].secondsToArrive, 9)
+        << "one hit sends it to another lane, so a second water spell would only meet the elemental";
+
+    v.enemies[0].hitsBeforeSwitch = 0;   // the same enemy, were it no trickster, needs all three
+    EXPECT_FLOAT_EQ(AutoplayPlanner::Targets(v)[0].secondsToArrive, 3);
+}
+
 TEST(AutoplayPlanner, SkipsEnemiesWhoseWeaknessCannotBeChosen) {
     AutoplayView v;
     v.allowed = Element::Fire | Element::Water;
