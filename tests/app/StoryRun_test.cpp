@@ -101,10 +101,14 @@ TEST_F(StoryRun, FromAFirstStartThroughTheMenusEveryLevelIsWonAndTheStoryEndsFin
     EXPECT_GT(saved["LevelsTriedProgress"].get<int>(), 22) << "the whole music room opens past Index 22";
     EXPECT_NE(saved.value("StoryModeFinishedPopUpShown", ""), "True") << "the pop-up waits for the next start of the menu";
 
-    // The next plain start tells the player, once, that the story is finished.
-    ASSERT_EQ(Earshot("--seconds 6 --keys 2.5:Return"), 0);
+    // The next plain start tells the player that the story is finished; Enter closes it, and the
+    // same presses as ever replay the final duel, whose win writes the settings to disk.
+    const std::string closeAndPlay = "2.5:Return,5:Return,6:Return,7:Return,8:Return";
+    ASSERT_EQ(Earshot("--autoplay --seed 1 --keys " + closeAndPlay + " --report '" + Report().string() + "'"), 0);
     EXPECT_TRUE(Said(ReadTrace(Trace()), menu["storyFinished"]["title"]));
+    EXPECT_EQ(ReadJson(Report())["levelIndex"], levels.back()->Index);
     EXPECT_EQ(Saved().value("StoryModeFinishedPopUpShown", ""), "True");
+    // It is said once only.
     ASSERT_EQ(Earshot("--seconds 6 --keys 2.5:Return"), 0);
     EXPECT_FALSE(Said(ReadTrace(Trace()), menu["storyFinished"]["title"])) << "the pop-up is shown once";
 }
