@@ -95,6 +95,8 @@ void Autoplay::Look() {
     view.superReady = gauge.Enabled() && gauge.Ready();
     view.secondsSinceCast = Time().GameTime() - lastCastTime;
     view.castCooldown = Spellcaster::SPELLCAST_COOLDOWN;
+    // A player feels how long a chosen spell has waited; it cancels itself after a set delay.
+    if (!view.choosing) view.secondsUntilCancel = caster.GetSettings().autoCancelDelay - caster.SpellHeldSeconds();
 }
 
 void Autoplay::Update() {

@@ -52,6 +52,7 @@ struct AutoplayView {
     bool superReady = false;              // the gauge is charged and can be used now
     double secondsSinceCast = 1e9;        // game seconds since the last cast
     double castCooldown = 0.5;            // a cast sooner than this after the last one is lost
+    double secondsUntilCancel = 1e9;      // until the chosen spell cancels itself, unused
 };
 
 enum class AutoplayMoveKind { Wait, Swipe, Hold };
@@ -74,6 +75,11 @@ struct AutoplayTarget {
 
 class AutoplayPlanner {
 public:
+    // Frame times are rounded: a swipe planned to lift just at the end of the cool-down (or just
+    // before the chosen spell cancels itself) may land a frame on the wrong side. This much room
+    // is kept on both.
+    static constexpr double TIMING_MARGIN = 0.02;
+
     // The gesture to start now. `leadSeconds` is how long the gesture takes from touch-down to
     // lift, so a cast swipe is begun early enough to land just after the cool-down.
     static AutoplayMove Decide(const AutoplayView& view, double leadSeconds = 0);

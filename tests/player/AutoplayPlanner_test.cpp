@@ -25,10 +25,16 @@ TEST(AutoplayPlanner, CastsTheChosenSpellIntoTheLaneItFitsOnceCooledDown) {
     v.chosen = Element::Water;
     v.secondsSinceCast = 0.2;
     EXPECT_EQ(AutoplayPlanner::Decide(v), AutoplayMove::Wait()) << "inside the cool-down the cast would be lost";
-    EXPECT_EQ(AutoplayPlanner::Decide(v, 0.3), AutoplayMove::Swipe(SwipeDirection::Left))
+    EXPECT_EQ(AutoplayPlanner::Decide(v, 0.3), AutoplayMove::Wait())
+        << "a swipe that would lift just at the end of the cool-down may land a frame inside it";
+    EXPECT_EQ(AutoplayPlanner::Decide(v, 0.35), AutoplayMove::Swipe(SwipeDirection::Left))
         << "a swipe that lifts after the cool-down may begin before it ends";
     v.secondsSinceCast = 0.6;
     EXPECT_EQ(AutoplayPlanner::Decide(v), AutoplayMove::Swipe(SwipeDirection::Left));
+    v.secondsUntilCancel = 0.05;
+    EXPECT_EQ(AutoplayPlanner::Decide(v, 0.1), AutoplayMove::Wait())
+        << "the spell cancels itself before the swipe lands, which would then choose an element";
+    v.secondsUntilCancel = 1e9;
     v.chosen = Element::Lightning;
     EXPECT_EQ(AutoplayPlanner::Decide(v), AutoplayMove::Wait()) << "a spell that fits no lane is never wasted";
 }
