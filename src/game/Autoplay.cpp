@@ -3,6 +3,7 @@
 #include "game/GameManager.h"
 #include "enemies/Boss.h"
 #include "enemies/Elemental.h"
+#include "enemies/Trickster.h"
 #include "enemies/Zadavozir.h"
 #include "enemies/Enemy.h"
 #include "enemies/EnemyManager.h"
@@ -70,6 +71,10 @@ void Autoplay::Look() {
             // A player hears the friend's cheerful noises and a boss's shield (its cry says when it drops).
             e.friendly = child->GetComponent<Zadavozir>() != nullptr;
             if (auto* boss = child->GetComponent<Boss>()) e.strikable = boss->Vulnerable();
+            // Its giggle gives a trickster away, and a player soon learns that a hit makes it jump.
+            if (auto* trickster = child->GetComponent<Trickster>()) {
+                e.hitsBeforeSwitch = std::max(1, trickster->DamageThreshold - trickster->DamageTaken());
+            }
             view.enemies.push_back(std::move(e));
         }
     }
@@ -90,6 +95,8 @@ void Autoplay::Look() {
     view.superReady = gauge.Enabled() && gauge.Ready();
     view.secondsSinceCast = Time().GameTime() - lastCastTime;
     view.castCooldown = Spellcaster::SPELLCAST_COOLDOWN;
+    // A player feels how long a chosen spell has waited; it cancels itself after a set delay.
+    if (!view.choosing) view.secondsUntilCancel = caster.GetSettings().autoCancelDelay - caster.SpellHeldSeconds();
 }
 
 void Autoplay::Update() {

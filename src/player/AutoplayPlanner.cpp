@@ -59,7 +59,9 @@ std::vector<AutoplayTarget> AutoplayPlanner::Targets(const AutoplayView& view) {
         std::stable_sort(enemies.begin(), enemies.end(),
                          [](auto* a, auto* b) { return a->distance < b->distance; });
         std::vector<int> remaining;
-        for (auto* e : enemies) remaining.push_back(e->lives);
+        for (auto* e : enemies) {
+            remaining.push_back(e->hitsBeforeSwitch > 0 ? std::min(e->lives, e->hitsBeforeSwitch) : e->lives);
+        }
 
         std::vector<const AutoplaySpell*> spells;
         for (auto& s : view.spells) {
@@ -88,7 +90,7 @@ std::vector<AutoplayTarget> AutoplayPlanner::Targets(const AutoplayView& view) {
 
 AutoplayMove AutoplayPlanner::Decide(const AutoplayView& view, double leadSeconds) {
     const auto targets = Targets(view);
-    const bool cooled = view.secondsSinceCast + leadSeconds >= view.castCooldown;
+    const bool cooled = view.secondsSinceCast + leadSeconds >= view.castCooldown + TIMING_MARGIN;
 
     if (view.superModeOn) {
         for (auto& t : targets) {
@@ -105,6 +107,9 @@ AutoplayMove AutoplayPlanner::Decide(const AutoplayView& view, double leadSecond
     }
 
     if (!view.choosing) {
+        // A spell about to cancel itself would be gone before the swipe lands, and the swipe
+        // would choose an element instead: wait for the cancel, then choose afresh.
+        if (view.secondsUntilCancel < leadSeconds + TIMING_MARGIN) return AutoplayMove::Wait();
         // Keep the chosen spell for a lane it fits; if none fits any more, let it cancel itself
         // rather than waste it into an empty lane.
         for (auto& t : targets) {

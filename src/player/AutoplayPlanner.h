@@ -10,7 +10,8 @@
 // that the flying spells do not already finish off is that lane's target; of the lanes with a
 // target, the one whose enemy reaches the player first is served first. The friend is never a
 // target, and nothing behind it in its lane is either (a spell would strike the friend first); a
-// boss is a target only while it can be struck, so the bot waits out its spellcasting.
+// boss is a target only while it can be struck, so the bot waits out its spellcasting. A trickster
+// counts as served once the spells in flight make it jump; it is answered again in its new lane.
 #include <array>
 #include <vector>
 
@@ -28,6 +29,9 @@ struct AutoplayEnemy {
     std::vector<Element> weaknesses;
     bool friendly = false;       // the tea-bringing friend: never struck, and it shields what is behind it
     bool strikable = true;       // false while a boss's shield is up (spells pass through it)
+    // A trickster leaves its lane after this many more good hits (0: it never leaves), so spells
+    // beyond those would fly on into whatever stands behind it, or into nothing.
+    int hitsBeforeSwitch = 0;
 };
 
 struct AutoplaySpell {
@@ -48,6 +52,7 @@ struct AutoplayView {
     bool superReady = false;              // the gauge is charged and can be used now
     double secondsSinceCast = 1e9;        // game seconds since the last cast
     double castCooldown = 0.5;            // a cast sooner than this after the last one is lost
+    double secondsUntilCancel = 1e9;      // until the chosen spell cancels itself, unused
 };
 
 enum class AutoplayMoveKind { Wait, Swipe, Hold };
@@ -70,6 +75,11 @@ struct AutoplayTarget {
 
 class AutoplayPlanner {
 public:
+    // Frame times are rounded: a swipe planned to lift just at the end of the cool-down (or just
+    // before the chosen spell cancels itself) may land a frame on the wrong side. This much room
+    // is kept on both.
+    static constexpr double TIMING_MARGIN = 0.02;
+
     // The gesture to start now. `leadSeconds` is how long the gesture takes from touch-down to
     // lift, so a cast swipe is begun early enough to land just after the cool-down.
     static AutoplayMove Decide(const AutoplayView& view, double leadSeconds = 0);

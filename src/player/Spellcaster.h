@@ -55,6 +55,8 @@ public:
     Element AllowedElements() const { return allowedElements; }
     const std::array<Element, 4>& SpellOrder() const { return spellOrder; }
     bool SuperModeOn() const { return superModeOn; }
+    // Seconds the chosen spell has waited for its cast (it cancels itself past autoCancelDelay).
+    float SpellHeldSeconds() const { return spellHeld; }
     const Settings& GetSettings() const { return settings; }
     // The chosen spell's element, when one is chosen.
     const Spell* ChosenSpell() const;

@@ -44,16 +44,16 @@ TEST(AutoplayLevels, TheBotWinsEveryShippedLevelWithEveryStarItGives) {
         for (int seed : {1, 2}) {
             const std::string tag = std::to_string(level->Index) + "-" + std::to_string(seed);
             LevelRun run{level, seed, dir.Path() / ("report-" + tag + ".json")};
-            // All runs at once: each is a single-threaded process, and the slowest sets the pace.
             script += "'" + std::string(EARSHOT_EXECUTABLE) + "' --headless --autoplay --screen-reader on --assets '" +
                       assets.Root().string() + "' --data-dir '" + (dir.Path() / ("data-" + tag)).string() +
                       "' --seed " + std::to_string(seed) + " --level " + std::to_string(level->Index) + " --report '" +
-                      run.report.string() + "' > /dev/null 2>&1 &\n";
+                      run.report.string() + "' > /dev/null 2>&1\n";
             runs.push_back(std::move(run));
         }
     }
-    script += "wait\n";
-    ASSERT_EQ(std::system(script.c_str()), 0);
+    // Each run is a single-threaded process; a few at a time, so the suite's other tests keep going.
+    const auto commands = dir.Write("runs.sh", script);
+    EXPECT_EQ(std::system(("xargs -d '\\n' -P 6 -I{} sh -c {} < '" + commands.string() + "'").c_str()), 0);
 
     for (const auto& run : runs) {
         const std::string what = "level " + std::to_string(run.level->Index) + " (" + run.level->Name + "), seed " +

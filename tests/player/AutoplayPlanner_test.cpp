@@ -25,10 +25,16 @@ TEST(AutoplayPlanner, CastsTheChosenSpellIntoTheLaneItFitsOnceCooledDown) {
     v.chosen = Element::Water;
     v.secondsSinceCast = 0.2;
     EXPECT_EQ(AutoplayPlanner::Decide(v), AutoplayMove::Wait()) << "inside the cool-down the cast would be lost";
-    EXPECT_EQ(AutoplayPlanner::Decide(v, 0.3), AutoplayMove::Swipe(SwipeDirection::Left))
+    EXPECT_EQ(AutoplayPlanner::Decide(v, 0.3), AutoplayMove::Wait())
+        << "a swipe that would lift just at the end of the cool-down may land a frame inside it";
+    EXPECT_EQ(AutoplayPlanner::Decide(v, 0.35), AutoplayMove::Swipe(SwipeDirection::Left))
         << "a swipe that lifts after the cool-down may begin before it ends";
     v.secondsSinceCast = 0.6;
     EXPECT_EQ(AutoplayPlanner::Decide(v), AutoplayMove::Swipe(SwipeDirection::Left));
+    v.secondsUntilCancel = 0.05;
+    EXPECT_EQ(AutoplayPlanner::Decide(v, 0.1), AutoplayMove::Wait())
+        << "the spell cancels itself before the swipe lands, which would then choose an element";
+    v.secondsUntilCancel = 1e9;
     v.chosen = Element::Lightning;
     EXPECT_EQ(AutoplayPlanner::Decide(v), AutoplayMove::Wait()) << "a spell that fits no lane is never wasted";
 }
@@ -68,6 +74,25 @@ TEST(AutoplayPlanner, SpellsInFlightAreHandedToTheNearestEnemiesFirst) {
         EXPECT_EQ(targets[0].lane, Lane::Middle) << c.what;
         EXPECT_FLOAT_EQ(targets[0].secondsToArrive, c.expectedMiddleSeconds) << c.what;
     }
+}
+
+TEST(AutoplayPlanner, ATricksterIsServedOnceTheSpellsInFlightMakeItJump) {
+    // A trickster with three lives that jumps lanes at every good hit, an elemental behind it.
+    AutoplayView v;
+    AutoplayEnemy trickster = Foe(Lane::Middle, 0.4f, 3, {Element::Water}, 3);
+    trickster.hitsBeforeSwitch = 1;
+    v.enemies = {trickster, Foe(Lane::Middle, 0.8f, 9, {Element::Earth})};
+    ASSERT_EQ(AutoplayPlanner::Targets(v).size(), 1u);
+    EXPECT_FLOAT_EQ(AutoplayPlanner::Targets(v)[0].secondsToArrive, 3) << "nothing in flight: the trickster";
+
+    v.spells = {{Lane::Middle, Element::Water, 0.1f, 1}};
+    auto targets = AutoplayPlanner::Targets(v);
+    ASSERT_EQ(targets.size(), 1u);
+    EXPECT_FLOAT_EQ(targets[0].secondsToArrive, 9)
+        << "one hit sends it to another lane, so a second water spell would only meet the elemental";
+
+    v.enemies[0].hitsBeforeSwitch = 0;   // the same enemy, were it no trickster, needs all three
+    EXPECT_FLOAT_EQ(AutoplayPlanner::Targets(v)[0].secondsToArrive, 3);
 }
 
 TEST(AutoplayPlanner, SkipsEnemiesWhoseWeaknessCannotBeChosen) {

@@ -77,7 +77,9 @@ TEST(Menu, AReturningPlayerFindsTheLevelSelectListingEveryReachedLevelAndTheNext
     EXPECT_EQ(Last(w), "Level 1: The Cave Mouth, 3 stars, 4 of 7");
     auto* total = w.world.Find("Total Stars");
     ASSERT_TRUE(total);
-    EXPECT_EQ(total->GetComponent<engine::AccessibleElement>()->SpokenLabel(), "5 of 18 stars earned");
+    const int most = 3 * earshot::App::Levels().GetLevelCountWithStars();
+    EXPECT_EQ(total->GetComponent<engine::AccessibleElement>()->SpokenLabel(),
+              "5 of " + std::to_string(most) + " stars earned");
 
     w.Press(Key::Enter);
     ASSERT_TRUE(w.RunUntil([&] { return w.SceneIs("Game") && !w.Switching(); }));
