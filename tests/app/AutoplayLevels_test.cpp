@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -21,6 +22,23 @@ namespace {
 std::filesystem::path BakedAssets() {
     const char* assets = std::getenv("EARSHOT_TEST_ASSETS");
     return assets ? std::filesystem::path(assets) : std::filesystem::path(EARSHOT_BUILD_ASSETS_DIR);
+}
+
+// The baked assets with a slower bot: every entry linked but the data folder, which is copied
+// with `thinkSeconds` set, so the bot hesitates that long after each gesture like a player would.
+std::filesystem::path AssetsWithSlowerBot(const std::filesystem::path& root, double thinkSeconds) {
+    namespace fs = std::filesystem;
+    const fs::path tree = root / "assets";
+    fs::create_directories(tree);
+    for (const auto& entry : fs::directory_iterator(BakedAssets())) {
+        if (entry.path().filename() != "data") fs::create_directory_symlink(entry.path(), tree / entry.path().filename());
+    }
+    fs::copy(BakedAssets() / "data", tree / "data", fs::copy_options::recursive);
+    const fs::path settingsFile = tree / "data" / "autoplay.json";
+    nlohmann::json settings = nlohmann::json::parse(std::ifstream(settingsFile));
+    settings["thinkSeconds"] = thinkSeconds;
+    std::ofstream(settingsFile) << settings.dump(2);
+    return tree;
 }
 
 struct LevelRun {
@@ -105,13 +123,16 @@ TEST(AutoplayLevels, TheBotWinsTheSpecialDuelWithNoLifeLostAndTheFriendUnharmed)
 }
 
 // The endless challenge played by the bot from --endless to its end: the chunks come one after
-// another, each harder than the last, until even the bot falls; the report and the trace agree.
+// another, each harder than the last, until the bot falls; the report and the trace agree. The bot
+// hesitates a second after each gesture here: without any hesitation it outlasts an hour of
+// chunks, too long for a test (the endless benchmark measures both).
 TEST(AutoplayLevels, TheBotFallsInTheEndlessChallengeAfterSomeChunks) {
     testing_support::TempDir dir;
     const auto report = dir.Path() / "report.json";
     const auto trace = dir.Path() / "trace.jsonl";
+    const auto assets = AssetsWithSlowerBot(dir.Path(), 1.0);
     const std::string command = "'" + std::string(EARSHOT_EXECUTABLE) + "' --headless --autoplay --endless --assets '" +
-                                BakedAssets().string() + "' --data-dir '" + (dir.Path() / "data").string() +
+                                assets.string() + "' --data-dir '" + (dir.Path() / "data").string() +
                                 "' --seed 1 --report '" + report.string() + "' --trace '" + trace.string() +
                                 "' > /dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);
