@@ -8,6 +8,9 @@
 // while enemies walk, and every 64th buffer one voice switches lane.
 //  - Stereo/N      Mixer::Render with the stereo pan, 512 frames at a time.
 //  - Headphones/N  the same mixer with the headphone renderer on (the default SOFA set).
+//  - HeadphonesInLanes/N  the same with the voices in the game's three lanes (left, middle,
+//                  right) instead of spread over 17 directions: the field then has fewer bins to
+//                  encode, as in play.
 //  - OpenAlHrtf/N  OpenAL Soft on a loopback device with its HRTF on, alcRenderSamplesSOFT 512
 //                  frames at a time; sources placed at the same directions and distances (inverse
 //                  distance clamped, as ours). It has no distance low-pass.
@@ -49,7 +52,11 @@ struct Voices {
             samples.push_back(std::move(s));
         }
     }
-    static float Pan(int v) { return -1.0f + 2.0f * static_cast<float>(v % 17) / 16.0f; }
+    static inline bool lanes = false;
+    static float Pan(int v) {
+        if (lanes) return static_cast<float>(v % 3) - 1.0f;
+        return -1.0f + 2.0f * static_cast<float>(v % 17) / 16.0f;
+    }
     static float Volume(int v) { return 0.5f + 0.5f * static_cast<float>(v % 5) / 4.0f; }
     static float Distance(int v) { return kMinDistance + (kMaxDistance - kMinDistance) * static_cast<float>(v % 7) / 6.0f; }
     static float Azimuth(float pan) { return -pan * kPanDegrees * 0.01745329f; }
@@ -66,7 +73,8 @@ void Fill(MixerCommand& c, float pan, float volume, float distance) {
     c.far = (distance - kMinDistance) / (kMaxDistance - kMinDistance);
 }
 
-void RunMixer(benchmark::State& state, bool headphones) {
+void RunMixer(benchmark::State& state, bool headphones, bool lanes = false) {
+    Voices::lanes = lanes;
     const int n = static_cast<int>(state.range(0));
     std::shared_ptr<const HrtfSet> set;
     if (headphones) {
@@ -129,8 +137,10 @@ void RunMixer(benchmark::State& state, bool headphones) {
 
 void Stereo(benchmark::State& state) { RunMixer(state, false); }
 void Headphones(benchmark::State& state) { RunMixer(state, true); }
+void HeadphonesInLanes(benchmark::State& state) { RunMixer(state, true, true); }
 
 void OpenAlHrtf(benchmark::State& state) {
+    Voices::lanes = false;
     const int n = static_cast<int>(state.range(0));
     auto openLoopback = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
     auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
@@ -217,4 +227,5 @@ void OpenAlHrtf(benchmark::State& state) {
 
 BENCHMARK(Stereo)->Arg(64)->Arg(256)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Headphones)->Arg(64)->Arg(256)->Unit(benchmark::kMicrosecond);
+BENCHMARK(HeadphonesInLanes)->Arg(64)->Arg(256)->Unit(benchmark::kMicrosecond);
 BENCHMARK(OpenAlHrtf)->Arg(64)->Arg(256)->Unit(benchmark::kMicrosecond);

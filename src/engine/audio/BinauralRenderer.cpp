@@ -15,6 +15,21 @@ constexpr float kPiF = 3.14159265359f;
 constexpr float kBinWidth = kTwoPi / HrtfSet::kRingDirections;
 constexpr float kQuiet = 1e-9f;   // a far filter whose state is below this has died away
 
+// field[c][i] += src[i] * coef[c] for every channel at once: the bin is read once per frame.
+void Encode(float (*field)[HrtfSet::kBlockFrames], const float* src, const float* coef) {
+    using namespace mixkernels;
+    static_assert(HrtfSet::kFieldChannels == 5, "the encoder is written for five channels");
+    const F4 c0 = F4{} + coef[0], c1 = F4{} + coef[1], c2 = F4{} + coef[2], c3 = F4{} + coef[3], c4 = F4{} + coef[4];
+    for (int i = 0; i < HrtfSet::kBlockFrames; i += 4) {
+        const F4 x = Load4(src + i);
+        Store4(field[0] + i, Load4(field[0] + i) + x * c0);
+        Store4(field[1] + i, Load4(field[1] + i) + x * c1);
+        Store4(field[2] + i, Load4(field[2] + i) + x * c2);
+        Store4(field[3] + i, Load4(field[3] + i) + x * c3);
+        Store4(field[4] + i, Load4(field[4] + i) + x * c4);
+    }
+}
+
 float Wrap(float a) {   // into (-pi, pi]
     a = std::fmod(a, kTwoPi);
     if (a > kPiF) a -= kTwoPi;
@@ -144,7 +159,7 @@ bool BinauralRenderer::EncodeBins(float (*bins)[kBinFrames], std::array<uint8_t,
         float* bin = bins[b];
         for (int ear = 0; ear < 2; ++ear) {
             const float* src = bin + kLead - set_->Delay(b, ear);
-            for (int c = 0; c < kChannels; ++c) AddScaled(field[ear][c], src, kBlock, harmonics_[b][c], 0.0f);
+            Encode(field[ear], src, harmonics_[b].data());
         }
         std::memmove(bin, bin + kBlock, sizeof(float) * kLead);
         std::memset(bin + kLead, 0, sizeof(float) * kBlock);
@@ -167,20 +182,27 @@ void BinauralRenderer::ProcessBlock() {
     if (anyFar || ringing) {
         std::memset(farField_, 0, sizeof farField_);
         EncodeBins(farBins_, farLive_, farField_);
+        // Every channel of both ears in one pass, so the filters' chains run side by side.
+        constexpr int kStreams = 2 * kChannels;
         const float a = farCoeff_;
-        for (int ear = 0; ear < 2; ++ear) {
-            for (int c = 0; c < kChannels; ++c) {
-                float y1 = farState_[ear][c][0], y2 = farState_[ear][c][1];
-                float* x = farField_[ear][c];
-                for (int i = 0; i < B; ++i) {
-                    y1 += a * (x[i] - y1);
-                    y2 += a * (y1 - y2);
-                    x[i] = y2;
-                }
-                farState_[ear][c][0] = std::fabs(y1) > kQuiet ? y1 : 0.0f;
-                farState_[ear][c][1] = std::fabs(y2) > kQuiet ? y2 : 0.0f;
-                Add(field_[ear][c], x, B);
+        float y1[kStreams], y2[kStreams];
+        float* x[kStreams];
+        for (int k = 0; k < kStreams; ++k) {
+            y1[k] = farState_[k / kChannels][k % kChannels][0];
+            y2[k] = farState_[k / kChannels][k % kChannels][1];
+            x[k] = farField_[k / kChannels][k % kChannels];
+        }
+        for (int i = 0; i < B; ++i) {
+            for (int k = 0; k < kStreams; ++k) {
+                y1[k] += a * (x[k][i] - y1[k]);
+                y2[k] += a * (y1[k] - y2[k]);
+                x[k][i] = y2[k];
             }
+        }
+        for (int k = 0; k < kStreams; ++k) {
+            farState_[k / kChannels][k % kChannels][0] = std::fabs(y1[k]) > kQuiet ? y1[k] : 0.0f;
+            farState_[k / kChannels][k % kChannels][1] = std::fabs(y2[k]) > kQuiet ? y2[k] : 0.0f;
+            Add(field_[k / kChannels][k % kChannels], x[k], B);
         }
         anyFar = true;
     }
