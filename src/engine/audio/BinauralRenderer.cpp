@@ -217,10 +217,11 @@ void BinauralRenderer::ProcessBlock() {
     std::memset(accRe_, 0, sizeof accRe_);
     std::memset(accIm_, 0, sizeof accIm_);
     for (int c = 0; c < kChannels; ++c) {
-        std::memcpy(re_, history_[0][c], sizeof(float) * B);
-        std::memcpy(re_ + B, field_[0][c], sizeof(float) * B);
-        std::memcpy(im_, history_[1][c], sizeof(float) * B);
-        std::memcpy(im_ + B, field_[1][c], sizeof(float) * B);
+        constexpr int H = HrtfSet::kHistory;
+        std::memcpy(re_, history_[0][c], sizeof(float) * H);
+        std::memcpy(re_ + H, field_[0][c], sizeof(float) * B);
+        std::memcpy(im_, history_[1][c], sizeof(float) * H);
+        std::memcpy(im_ + H, field_[1][c], sizeof(float) * B);
         fft_.Forward(re_, im_);
         const float* lr = set_->SpectrumRe(c, 0);
         const float* li = set_->SpectrumIm(c, 0);
@@ -238,7 +239,11 @@ void BinauralRenderer::ProcessBlock() {
             accIm_[1][k] += br * ri[k] + bi * rr[k];
         }
     }
-    std::memcpy(history_, field_, sizeof history_);
+    for (int ear = 0; ear < 2; ++ear) {
+        for (int c = 0; c < kChannels; ++c) {
+            std::memcpy(history_[ear][c], field_[ear][c] + B - HrtfSet::kHistory, sizeof(float) * HrtfSet::kHistory);
+        }
+    }
     historySounding_ = sounding;
 
     // Both ears in one inverse transform: Z = L + i R, each mirrored to the full spectrum.
@@ -252,8 +257,8 @@ void BinauralRenderer::ProcessBlock() {
         im_[k] = accRe_[1][m] - accIm_[0][m];
     }
     fft_.Inverse(re_, im_);
-    std::memcpy(out_[0], re_ + B, sizeof(float) * B);
-    std::memcpy(out_[1], im_ + B, sizeof(float) * B);
+    std::memcpy(out_[0], re_ + HrtfSet::kHistory, sizeof(float) * B);
+    std::memcpy(out_[1], im_ + HrtfSet::kHistory, sizeof(float) * B);
     outSounding_ = true;
 }
 

@@ -15,7 +15,7 @@
 //
 // Nothing jumps: gains and the near/far share glide over each piece, and the direction turns at
 // most kTurnRadiansPerSecond, so a lane switch is heard as a quick sweep, not a cut. The
-// convolution needs whole blocks, so the ears hear the field one block (kBlock frames, 5.3 ms)
+// convolution needs whole blocks, so the ears hear the field one block (kBlock frames, 8 ms)
 // late; the mixer cuts its pieces at the block's edges (FramesToBoundary).
 #include <array>
 #include <cstdint>
@@ -97,7 +97,7 @@ private:
     std::array<std::array<float, kChannels>, kDirections> harmonics_{};
     alignas(16) float field_[2][kChannels][kBlock];      // per ear
     alignas(16) float farField_[2][kChannels][kBlock];
-    alignas(16) float history_[2][kChannels][kBlock];    // the fields' previous block
+    alignas(16) float history_[2][kChannels][HrtfSet::kHistory];   // the end of the fields' last block
     float farState_[2][kChannels][2] = {};
     bool historySounding_ = false;
     alignas(16) float re_[HrtfSet::kFftSize], im_[HrtfSet::kFftSize];

@@ -129,7 +129,8 @@ std::shared_ptr<const HrtfSet> HrtfSet::Load(const std::filesystem::path& path, 
         return nullptr;
     }
     // Each direction's responses, moved by the delays the file gives beside them.
-    const int taps = kFilterTaps + kFadeTaps;   // FromRing keeps kFilterTaps, fading out the last ones
+    // Room for the latest onset; FromRing takes the onsets out and keeps kFilterTaps after each.
+    const int taps = kMaxDelay + kFilterTaps + kFadeTaps;
     std::vector<float> left(static_cast<size_t>(kRingDirections * taps)), right(left.size());
     std::vector<float> irL(static_cast<size_t>(length)), irR(static_cast<size_t>(length));
     for (int d = 0; d < kRingDirections; ++d) {

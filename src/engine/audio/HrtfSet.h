@@ -29,9 +29,13 @@ class HrtfSet {
 public:
     static constexpr int kFieldOrder = 2;
     static constexpr int kFieldChannels = 2 * kFieldOrder + 1;   // 1, cos t, sin t, cos 2t, sin 2t...
-    static constexpr int kBlockFrames = kMaxBlockFrames;          // the renderer's block
-    static constexpr int kFftSize = 2 * kBlockFrames;             // overlap-save: block + history
-    static constexpr int kFilterTaps = kFftSize - kBlockFrames;   // longest filter the block allows
+    // With the onsets taken out, what is left of a response is short: kFilterTaps (2.7 ms) hold
+    // it, and a transform of kFftSize gives kBlockFrames new frames (overlap-save), so the fewer
+    // the taps, the fewer transforms per second.
+    static constexpr int kFftSize = 512;
+    static constexpr int kFilterTaps = 128;
+    static constexpr int kBlockFrames = kFftSize - kFilterTaps;   // the renderer's block: 384
+    static constexpr int kHistory = kFftSize - kBlockFrames;      // frames of the last block kept
     static constexpr int kBins = kFftSize / 2 + 1;                // spectrum bins kept (the rest mirror)
     static constexpr int kRingDirections = 72;                    // every 5 degrees
     static constexpr int kMaxDelay = 128;                         // frames; an ear's onset is clamped to it
