@@ -43,7 +43,10 @@ void Options::OnEnable() {
     if (auto* t = parts.spellCueToggle) t->SetIsOnWithoutNotify(prefs.ShowSpellCue());
     if (auto* t = parts.narrowStereoFieldToggle) t->SetIsOnWithoutNotify(prefs.NarrowStereoField());
     if (auto* t = parts.monoToggle) t->SetIsOnWithoutNotify(prefs.MonoAudio());
-    if (auto* t = parts.headphonesToggle) t->SetIsOnWithoutNotify(prefs.Headphones());
+    // The headphone switch shows what is heard: the stored choice, applied (so the default
+    // settings bring stereo back at once), and off when its file cannot be read.
+    const bool headphones = services.audio->SetHeadphones(prefs.Headphones(), prefs.HrtfFile()) && prefs.Headphones();
+    if (auto* t = parts.headphonesToggle) t->SetIsOnWithoutNotify(headphones);
     Attach();
     auto* reader = engine::ScreenReader::Current();
     if (parts.speechRateSlider) {

@@ -392,6 +392,9 @@ TEST(Options, HeadphonesPutALeftSoundInTheLeftEarFirstAndAMissingFileKeepsStereo
         const int lag = leftLag(w);
         EXPECT_GE(lag, 14) << "0.3 ms at least";
         EXPECT_LE(lag, 38) << "0.8 ms at most";
+        Control<engine::Button>(w, "Default settings")->Click();
+        EXPECT_FALSE(w.audio.Headphones()) << "the default is stereo, heard at once";
+        EXPECT_FALSE(Control<engine::Toggle>(w, "Headphones (3D sound)")->IsOn());
     }
     {
         MenuWorld w([](Preferences& p) { p.SetHrtfFile("/nowhere/ears.sofa"); });
