@@ -227,7 +227,7 @@ void BinauralRenderer::ProcessBlock() {
         const float* li = set_->SpectrumIm(c, 0);
         const float* rr = set_->SpectrumRe(c, 1);
         const float* ri = set_->SpectrumIm(c, 1);
-        for (int k = 0; k < K; ++k) {
+        auto one = [&](int k) {
             const int m = (N - k) & (N - 1);
             const float zr = re_[k], zi = im_[k], nr = re_[m], ni = -im_[m];
             // The two real fields' spectra: A = (Z[k] + conj Z[N-k]) / 2, B = (Z[k] - conj Z[N-k]) / 2i.
@@ -237,7 +237,25 @@ void BinauralRenderer::ProcessBlock() {
             accIm_[0][k] += ar * li[k] + ai * lr[k];
             accRe_[1][k] += br * rr[k] - bi * ri[k];
             accIm_[1][k] += br * ri[k] + bi * rr[k];
+        };
+        one(0);
+        // The same four bins at a time; the mirrored bins N-k are read backwards.
+        const F4 half = F4{} + 0.5f;
+        int k = 1;
+        for (; k + 4 <= K; k += 4) {
+            const F4 zr = Load4(re_ + k), zi = Load4(im_ + k);
+            const F4 mr = Load4(re_ + N - k - 3), mi = Load4(im_ + N - k - 3);
+            const F4 nr = __builtin_shufflevector(mr, mr, 3, 2, 1, 0);
+            const F4 ni = -__builtin_shufflevector(mi, mi, 3, 2, 1, 0);
+            const F4 ar = half * (zr + nr), ai = half * (zi + ni);
+            const F4 br = half * (zi - ni), bi = -half * (zr - nr);
+            const F4 flr = Load4(lr + k), fli = Load4(li + k), frr = Load4(rr + k), fri = Load4(ri + k);
+            Store4(accRe_[0] + k, Load4(accRe_[0] + k) + ar * flr - ai * fli);
+            Store4(accIm_[0] + k, Load4(accIm_[0] + k) + ar * fli + ai * flr);
+            Store4(accRe_[1] + k, Load4(accRe_[1] + k) + br * frr - bi * fri);
+            Store4(accIm_[1] + k, Load4(accIm_[1] + k) + br * fri + bi * frr);
         }
+        for (; k < K; ++k) one(k);
     }
     for (int ear = 0; ear < 2; ++ear) {
         for (int c = 0; c < kChannels; ++c) {
