@@ -8,3 +8,9 @@ endif()
 if(TARGET bake_bench)
   target_link_libraries(bake_bench PRIVATE earshot_bake_core)
 endif()
+
+# OpenAL Soft is linked into the headphone benchmark only, as the yardstick for the headphone mode.
+pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
+if(TARGET audio_headphones_bench)
+  target_link_libraries(audio_headphones_bench PRIVATE PkgConfig::OPENAL)
+endif()

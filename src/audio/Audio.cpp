@@ -1,5 +1,7 @@
 #include "audio/Audio.h"
 
+#include <filesystem>
+
 #include <algorithm>
 
 #include "core/GameTrace.h"
@@ -74,6 +76,16 @@ void Audio::SetSpeechVolume(float value) {
 
 void Audio::SetMono(bool mono) {
     if (auto* system = engine::AudioSystem::Of(GetWorld())) system->SetMono(mono);
+}
+
+bool Audio::SetHeadphones(bool on, std::string_view sofaFile) {
+    auto* system = engine::AudioSystem::Of(GetWorld());
+    if (!system) return true;
+    if (!on) {
+        system->UseStereo();
+        return true;
+    }
+    return system->UseHeadphones(std::filesystem::path(sofaFile));
 }
 
 void Audio::TransitionToMixerSnapshot(MixerSnapshot snapshot, float duration) {

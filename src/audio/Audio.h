@@ -66,6 +66,11 @@ public:
     void SetEffectsVolume(float value);
     void SetSpeechVolume(float value);
     void SetMono(bool mono);
+    // Headphones (3D sound): the world's positional sounds rendered for two ears through the
+    // SOFA file's head-related transfer functions; off, the stereo pan. Returns whether the mode
+    // asked for is the one in use: a file that cannot be read keeps stereo (and is logged once).
+    // Without an audio system (some tests) it does nothing and returns true.
+    bool SetHeadphones(bool on, std::string_view sofaFile);
     // Restarts from the beginning, even the clip already playing. Unknown names leave the music be.
     void PlayMusic(std::string_view name);
     void PlayMusic(int index);

@@ -29,6 +29,8 @@ constexpr const char* kNarrowStereoField = "NarrowStereoField";
 constexpr const char* kEffectsVolume = "EffectsVolume";
 constexpr const char* kSpeechVolume = "SpeechVolume";
 constexpr const char* kMonoAudio = "MonoAudio";
+constexpr const char* kHeadphones = "Headphones";
+constexpr const char* kHrtfFile = "HrtfFile";
 constexpr const char* kEndlessSuperModeUsed = "EndlessSuperModeUsed";
 constexpr const char* kEndlessTrickstersKilled = "EndlessTrickstersKilled";
 constexpr const char* kEndlessBadHits = "EndlessBadHits";
@@ -130,6 +132,10 @@ float Preferences::SpeechVolume() const { return Store().GetFloat(kSpeechVolume,
 void Preferences::SetSpeechVolume(float value) { Store().SetFloat(kSpeechVolume, value); }
 bool Preferences::MonoAudio() const { return GetBool(kMonoAudio, defaults.monoAudio); }
 void Preferences::SetMonoAudio(bool value) { SetBool(kMonoAudio, value); }
+bool Preferences::Headphones() const { return GetBool(kHeadphones, defaults.headphones); }
+void Preferences::SetHeadphones(bool value) { SetBool(kHeadphones, value); }
+std::string Preferences::HrtfFile() const { return Store().GetString(kHrtfFile, defaults.hrtfFile); }
+void Preferences::SetHrtfFile(std::string_view path) { Store().SetString(kHrtfFile, path); }
 std::string Preferences::BuildVersion() const { return Store().GetString(kBuildVersion, ""); }
 void Preferences::SetBuildVersion(std::string_view value) { Store().SetString(kBuildVersion, value); }
 
@@ -202,6 +208,7 @@ void Preferences::DefaultSettings() {
     SetEffectsVolume(defaults.effectsVolume);
     SetSpeechVolume(defaults.speechVolume);
     SetMonoAudio(defaults.monoAudio);
+    SetHeadphones(defaults.headphones);
     for (const auto& level : Catalogue().GetLevels()) {
         if (!level->CanGetStars()) Store().DeleteKey(GetLevelStarRatingKey(*level));
     }

@@ -53,6 +53,10 @@ public:
         float effectsVolume = 1.0f;      // 0 to 1: sound effects and the enemies' sounds
         float speechVolume = 1.0f;       // 0 to 1: the screen reader and the voice lines
         bool monoAudio = false;          // both channels carry the same mix
+        bool headphones = false;         // the world's sounds rendered for headphones (3D sound)
+        // The SOFA file of head-related transfer functions the headphone mode reads; by default
+        // the set the platform installs beside its SOFA reader. A player may give their own.
+        std::string hrtfFile = "/usr/share/libmysofa/default.sofa";
         int endlessSuperModeUsed = 0;
         int endlessTrickstersKilled = 0;
         int endlessBadHits = 0;
@@ -80,6 +84,8 @@ public:
                               Field{"effectsVolume", &D::effectsVolume},
                               Field{"speechVolume", &D::speechVolume},
                               Field{"monoAudio", &D::monoAudio},
+                              Field{"headphones", &D::headphones},
+                              Field{"hrtfFile", &D::hrtfFile},
                               Field{"endlessSuperModeUsed", &D::endlessSuperModeUsed},
                               Field{"endlessTrickstersKilled", &D::endlessTrickstersKilled},
                               Field{"endlessBadHits", &D::endlessBadHits},
@@ -147,6 +153,12 @@ public:
     void SetSpeechVolume(float value);
     bool MonoAudio() const;
     void SetMonoAudio(bool value);
+    // The headphone mode (key "Headphones") and the SOFA file it reads (key "HrtfFile"). The default
+    // settings switch the mode back to stereo but keep the player's file.
+    bool Headphones() const;
+    void SetHeadphones(bool value);
+    std::string HrtfFile() const;
+    void SetHrtfFile(std::string_view path);
     std::string BuildVersion() const;
     void SetBuildVersion(std::string_view value);
 

@@ -113,6 +113,9 @@ void App::Start() {
     Audio().SetEffectsVolume(preferences.EffectsVolume());
     Audio().SetSpeechVolume(preferences.SpeechVolume());
     Audio().SetMono(preferences.MonoAudio());
+    // A stored headphone mode whose file has gone keeps stereo for this run (logged once), and
+    // stays chosen for the next.
+    Audio().SetHeadphones(preferences.Headphones(), preferences.HrtfFile());
     world.LoadScene(FIRST_SCENE, engine::LoadMode::Single);
     world.App().SetScreenSleep(engine::ScreenSleep::NeverSleep);
 }

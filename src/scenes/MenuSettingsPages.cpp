@@ -93,6 +93,7 @@ void BuildOptionsPage(MenuBuild& b) {
     parts.spellCueToggle = &Switch(b, list, t.spellCue);
     parts.narrowStereoFieldToggle = &Switch(b, list, t.narrowStereo);
     parts.monoToggle = &Switch(b, list, t.mono);
+    parts.headphonesToggle = &Switch(b, list, t.headphones);
     parts.musicVolumeSlider = &LabelledSlider(b, list, t.musicVolume);
     parts.effectsVolumeSlider = &LabelledSlider(b, list, t.effectsVolume);
     parts.speechVolumeSlider = &LabelledSlider(b, list, t.speechVolume);
@@ -100,6 +101,7 @@ void BuildOptionsPage(MenuBuild& b) {
     parts.defaultSettingsButton = &b.ui.MakeButton(list, t.defaultSettings, nullptr);
     parts.resetProgressButton = &b.ui.MakeButton(list, t.resetProgress, nullptr);
     parts.rateSample = t.rateSample;
+    parts.headphonesFailed = t.headphonesFailed;
     b.ui.BackButton(page, b.nav);
     parts.musicMutedPopUp = &BuildPopUp(b, "Music Muted Pop Up", t.musicMuted);
     // "Cancel" comes first, where the focus lands: one press must never lose everything.

@@ -122,12 +122,16 @@ float AudioSource::Time() const {
     return static_cast<float>(sys->VoiceTime(voice_));
 }
 
-float AudioSource::DistanceAttenuation() const {
-    if (!positional_ || !IsAwake()) return 1.0f;
+float AudioSource::ListenerDistance() const {
+    if (!positional_ || !IsAwake()) return -1.0f;
     const AudioListener* listener = AudioListener::Find(GetWorld());
-    if (!listener) return 1.0f;
-    const float d = Vec3::Distance(Object().Position(), listener->Object().Position());
-    return DistanceGain(d, minDistance_, maxDistance_);
+    if (!listener) return -1.0f;
+    return Vec3::Distance(Object().Position(), listener->Object().Position());
+}
+
+float AudioSource::DistanceAttenuation() const {
+    const float d = ListenerDistance();
+    return d < 0 ? 1.0f : DistanceGain(d, minDistance_, maxDistance_);
 }
 
 void AudioSource::OnDisable() { Stop(); }

@@ -65,6 +65,9 @@ public:
     float Time() const;
     // The distance attenuation applied now (1 for a non-positional source or no listener).
     float DistanceAttenuation() const;
+    // How far the source is from the listener, in world units; -1 for a non-positional source or
+    // when there is no listener.
+    float ListenerDistance() const;
 
 protected:
     void OnDisable() override;

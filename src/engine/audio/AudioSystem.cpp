@@ -7,6 +7,8 @@
 #include "engine/audio/AudioRecorder.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioStream.h"
+#include "engine/audio/DistanceModel.h"
+#include "engine/audio/HrtfSet.h"
 #include "engine/audio/OfflineRenderer.h"
 #include "engine/audio/SdlAudioDevice.h"
 #include "engine/audio/StreamDecoder.h"
@@ -27,6 +29,7 @@ std::vector<Registration>& Registry() {
 // Serials are unique in the process, so ids from a system that is gone never match a new one's.
 uint64_t g_nextSerial = 1;
 constexpr float kQuarterPi = 0.78539816f;
+constexpr float kRadiansPerDegree = 0.01745329252f;
 } // namespace
 
 AudioSystem::AudioSystem(World& world, const AudioOptions& options)
@@ -95,6 +98,47 @@ void AudioSystem::SetMono(bool mono) {
     Send(c);
 }
 
+void AudioSystem::SetBinauralSettings(const BinauralSettings& settings) {
+    binauralSettings_ = settings;
+    SendBinaural();
+}
+
+bool AudioSystem::UseHeadphones(const std::filesystem::path& sofaFile) {
+    for (const auto& set : hrtfSets_) {
+        if (set->Path() == sofaFile) {
+            hrtf_ = set.get();
+            SendBinaural();
+            return true;
+        }
+    }
+    std::string error;
+    auto set = HrtfSet::Load(sofaFile, error);
+    if (!set) {
+        Log::Once(LogLevel::Warning, error + "; the sound stays in stereo.");
+        UseStereo();
+        return false;
+    }
+    Log::Info("Headphone sound from \"" + sofaFile.string() + "\" (" + set->Description() + ").");
+    hrtf_ = set.get();
+    hrtfSets_.push_back(std::move(set));
+    SendBinaural();
+    return true;
+}
+
+void AudioSystem::UseStereo() {
+    if (!hrtf_) return;
+    hrtf_ = nullptr;
+    SendBinaural();
+}
+
+void AudioSystem::SendBinaural() {
+    MixerCommand c;
+    c.type = MixerCommandType::SetBinaural;
+    c.hrtf = hrtf_;
+    c.cutoffHz = binauralSettings_.farCutoffHz;
+    Send(c);
+}
+
 void AudioSystem::SetGroupLowPass(MixerGroup group, float hz) {
     GroupSettings g = mix_.Group(group);
     g.lowPassHz = hz;
@@ -119,9 +163,16 @@ void AudioSystem::Send(const MixerCommand& c) {
     }
 }
 
-void AudioSystem::ComputeGains(const AudioSource& source, const AudioClip& clip, float volumeScale, float& left,
-                               float& right) const {
-    const float volume = source.Volume() * volumeScale * source.DistanceAttenuation();
+void AudioSystem::ComputeGains(const AudioSource& source, const AudioClip& clip, float volumeScale, MixerCommand& c) const {
+    const float distance = source.ListenerDistance();
+    const float attenuation = distance < 0 ? 1.0f : DistanceGain(distance, source.MinDistance(), source.MaxDistance());
+    const float volume = source.Volume() * volumeScale * attenuation;
+    c.positional = source.Positional();
+    c.gain = volume;
+    c.azimuth = -source.Pan() * binauralSettings_.panDegrees * kRadiansPerDegree;
+    c.far = DistanceDarkening(distance, source.MinDistance(), source.MaxDistance());
+    float& left = c.gainLeft;
+    float& right = c.gainRight;
     const float angle = (source.Pan() + 1.0f) * kQuarterPi;   // 0 = hard left, pi/2 = hard right
     const float l = std::cos(angle), r = std::sin(angle);
     if (clip.Channels() == 1) {
@@ -167,9 +218,12 @@ VoiceId AudioSystem::StartVoice(AudioSource& owner, std::shared_ptr<const AudioC
         c.data[0] = clip->ChannelData(0);
         c.data[1] = clip->ChannelData(clip->Channels() - 1);
     }
-    ComputeGains(owner, *clip, volumeScale, c.gainLeft, c.gainRight);
+    ComputeGains(owner, *clip, volumeScale, c);
     s.sentLeft = c.gainLeft;
     s.sentRight = c.gainRight;
+    s.sentGain = c.gain;
+    s.sentAzimuth = c.azimuth;
+    s.sentFar = c.far;
 
     mixer_->Claim(c.slot);
     if (!mixer_->Send(c)) {
@@ -270,16 +324,17 @@ void AudioSystem::FollowSources() {
             StopVoice(VoiceId{index, s.serial});
             continue;
         }
-        float left, right;
-        ComputeGains(*owner, *s.clip, s.volumeScale, left, right);
-        if (left != s.sentLeft || right != s.sentRight) {
-            s.sentLeft = left;
-            s.sentRight = right;
-            MixerCommand c;
-            c.type = MixerCommandType::SetGains;
-            c.slot = VoiceSlot{index};
-            c.gainLeft = left;
-            c.gainRight = right;
+        MixerCommand c;
+        c.type = MixerCommandType::SetGains;
+        c.slot = VoiceSlot{index};
+        ComputeGains(*owner, *s.clip, s.volumeScale, c);
+        if (c.gainLeft != s.sentLeft || c.gainRight != s.sentRight || c.gain != s.sentGain ||
+            c.azimuth != s.sentAzimuth || c.far != s.sentFar) {
+            s.sentLeft = c.gainLeft;
+            s.sentRight = c.gainRight;
+            s.sentGain = c.gain;
+            s.sentAzimuth = c.azimuth;
+            s.sentFar = c.far;
             Send(c);
         }
     }

@@ -33,6 +33,7 @@ namespace engine {
 
 class AudioSource;
 class AudioRecorder;
+class HrtfSet;
 class OfflineRenderer;
 class SdlAudioDevice;
 class StreamDecoder;
@@ -83,6 +84,26 @@ public:
     void SetMono(bool mono);
     bool Mono() const { return mono_; }
 
+    // ---- headphones: positional sounds of the world group rendered for two ears through the
+    // head-related transfer functions of a SOFA file, instead of the stereo pan.
+    struct BinauralSettings {
+        // The direction of a source at pan -1 or 1 (left, right), in degrees from straight ahead;
+        // a pan between turns it in proportion, so the lanes keep the places the pan gives them.
+        float panDegrees = 70;
+        // The far field's low-pass: what a source at its maxDistance is darkened to.
+        float farCutoffHz = 2500;
+    };
+    void SetBinauralSettings(const BinauralSettings& settings);
+    const BinauralSettings& GetBinauralSettings() const { return binauralSettings_; }
+    // Reads the file and renders for headphones from the next update. A file that is missing or
+    // cannot be read leaves the sound in stereo: one warning names the file and what is wrong, and
+    // false is returned. The sets read stay loaded, so switching back is at once.
+    bool UseHeadphones(const std::filesystem::path& sofaFile);
+    void UseStereo();
+    bool Headphones() const { return hrtf_ != nullptr; }
+    // The set in use (null in stereo).
+    const HrtfSet* Hrtf() const { return hrtf_; }
+
     // ---- recording (--record-audio): the mix from now on goes to a 32-bit float WAV file.
     // Returns false, after one warning, when the file cannot be created.
     bool StartRecording(const std::filesystem::path& path);
@@ -119,6 +140,7 @@ private:
         bool loopSent = false;
         float volumeScale = 1;
         float sentLeft = -1, sentRight = -1;
+        float sentGain = -1, sentAzimuth = 0, sentFar = 0;
         std::shared_ptr<const AudioClip> clip;
         std::shared_ptr<AudioStream> stream;
         Weak<AudioSource> owner;
@@ -126,8 +148,8 @@ private:
     const Slot* Find(VoiceId id) const;
     Slot* Find(VoiceId id);
     void Send(const MixerCommand& c);
-    void ComputeGains(const AudioSource& source, const AudioClip& clip, float volumeScale, float& left,
-                      float& right) const;
+    void ComputeGains(const AudioSource& source, const AudioClip& clip, float volumeScale, MixerCommand& c) const;
+    void SendBinaural();
     void FollowSources();
     void FreeEnded();
     void SendGroups();
@@ -146,6 +168,9 @@ private:
     std::array<float, kMixerGroupCount> trims_{1, 1, 1, 1, 1, 1};
     bool mono_ = false;
     bool groupsSent_ = false;
+    BinauralSettings binauralSettings_;
+    std::vector<std::shared_ptr<const HrtfSet>> hrtfSets_;   // every set read, alive with the mixer
+    const HrtfSet* hrtf_ = nullptr;
     std::vector<Slot> slots_;
     std::vector<uint32_t> freeSlots_;
     std::vector<uint32_t> usedSlots_;

@@ -14,4 +14,12 @@ inline float DistanceGain(float distance, float minDistance, float maxDistance) 
     return lo / d;
 }
 
+// How much distance darkens a source on headphones (the share of it heard through the far
+// low-pass): none within minDistance, all of it at maxDistance, evenly between, as air takes more
+// of the highs the farther a sound travels.
+inline float DistanceDarkening(float distance, float minDistance, float maxDistance) {
+    if (distance < 0 || maxDistance <= minDistance) return 0.0f;
+    return std::clamp((distance - minDistance) / (maxDistance - minDistance), 0.0f, 1.0f);
+}
+
 } // namespace engine

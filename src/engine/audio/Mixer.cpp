@@ -47,11 +47,19 @@ void Mixer::Apply(const MixerCommand& c) {
         v.loop = c.loop;
         v.curLeft = v.wantLeft = c.gainLeft;
         v.curRight = v.wantRight = c.gainRight;
+        v.positional = c.positional;
+        v.wantGain = c.gain;
+        v.azimuth = c.azimuth;
+        v.far = c.far;
+        v.binaural = BinauralVoice{c.gain, c.azimuth, c.far};
         v.active = true;
         break;
     case MixerCommandType::SetGains:
         v.wantLeft = c.gainLeft;
         v.wantRight = c.gainRight;
+        v.wantGain = c.gain;
+        v.azimuth = c.azimuth;
+        v.far = c.far;
         break;
     case MixerCommandType::SetLoop: v.loop = c.loop; break;
     case MixerCommandType::Pause:
@@ -60,6 +68,7 @@ void Mixer::Apply(const MixerCommand& c) {
     case MixerCommandType::Resume:
         if (v.phase == Phase::Paused) {
             v.curLeft = v.curRight = 0;   // fade back in over the next block
+            v.binaural.gain = 0;
             v.phase = Phase::Playing;
         } else if (v.phase == Phase::Pausing) {
             v.phase = Phase::Playing;
@@ -71,6 +80,10 @@ void Mixer::Apply(const MixerCommand& c) {
         if (v.active) v.phase = Phase::Stopping;
         break;
     case MixerCommandType::SetMono: mono_ = c.loop; break;
+    case MixerCommandType::SetBinaural:
+        binaural_.SetFilters(c.hrtf);
+        binaural_.SetFarCutoff(c.cutoffHz);
+        break;
     case MixerCommandType::SetGroup: {
         Bus& b = buses_[GroupIndex(c.group)];
         b.gainTarget = c.groupGain;
@@ -85,7 +98,9 @@ void Mixer::Render(float* interleaved, int frames) {
     while (commands_.Pop(c)) Apply(c);
     int done = 0;
     while (done < frames) {
-        const int n = std::min(frames - done, kMaxBlockFrames);
+        int n = std::min(frames - done, kMaxBlockFrames);
+        // The headphone renderer works in whole blocks: no piece may straddle one's edge.
+        if (binaural_.On()) n = std::min(n, binaural_.FramesToBoundary());
         RenderBlock(interleaved + static_cast<ptrdiff_t>(done) * kMixChannels, n);
         done += n;
     }
@@ -107,7 +122,12 @@ bool Mixer::MixVoice(Voice& v, int n) {
     const float dl = (targetLeft - v.curLeft) / static_cast<float>(n);
     const float dr = (targetRight - v.curRight) / static_cast<float>(n);
     Bus& bus = buses_[GroupIndex(v.group)];
-    bus.used = true;
+    const bool binaural = v.positional && v.group == kBinauralGroup && binaural_.On();
+    if (binaural) {
+        binaural_.BeginVoice(v.binaural, BinauralVoice{sounding ? v.wantGain : 0.0f, v.azimuth, v.far}, n);
+    } else {
+        bus.used = true;
+    }
 
     bool ended = false;
     int done = 0;
@@ -146,8 +166,13 @@ bool Mixer::MixVoice(Voice& v, int n) {
             src[0] = v.data[0] + v.position;
             src[1] = v.data[v.channels - 1] + v.position;
         }
-        AddScaled(bus.buffer[0] + done, src[0], seg, v.curLeft + dl * static_cast<float>(done), dl);
-        AddScaled(bus.buffer[1] + done, src[1], seg, v.curRight + dr * static_cast<float>(done), dr);
+        if (binaural) {
+            if (v.channels == 2) binaural_.AddStereo(src[0], src[1], done, seg);
+            else binaural_.AddMono(src[0], done, seg);
+        } else {
+            AddScaled(bus.buffer[0] + done, src[0], seg, v.curLeft + dl * static_cast<float>(done), dl);
+            AddScaled(bus.buffer[1] + done, src[1], seg, v.curRight + dr * static_cast<float>(done), dr);
+        }
         v.position += seg;
         done += seg;
         if (shortRead) {
@@ -166,8 +191,15 @@ bool Mixer::MixVoice(Voice& v, int n) {
         }
     }
 
-    v.curLeft = targetLeft;
-    v.curRight = targetRight;
+    if (binaural) {
+        // The stereo gains stay at 0 meanwhile, so a return to stereo fades in.
+        binaural_.EndVoice(v.binaural);
+        v.curLeft = v.curRight = 0;
+    } else {
+        v.curLeft = targetLeft;
+        v.curRight = targetRight;
+        v.binaural.gain = 0;
+    }
     if (v.phase == Phase::Pausing) v.phase = Phase::Paused;
     if (v.phase == Phase::Stopping) ended = true;
     return !ended;
@@ -222,6 +254,11 @@ void Mixer::RenderBlock(float* out, int n) {
             Finish(index);
             active_[i] = active_[--activeCount_];
         }
+    }
+
+    if (binaural_.On()) {
+        Bus& world = buses_[GroupIndex(kBinauralGroup)];
+        if (binaural_.Finish(n, world.buffer[0], world.buffer[1])) world.used = true;
     }
 
     Bus& master = buses_[GroupIndex(MixerGroup::Master)];

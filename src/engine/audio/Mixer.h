@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "engine/audio/AudioFormat.h"
+#include "engine/audio/BinauralRenderer.h"
 #include "engine/audio/MixerCommand.h"
 #include "engine/audio/SpscRing.h"
 
@@ -52,6 +53,10 @@ public:
     int64_t FramesRendered() const { return rendered_.load(std::memory_order_relaxed); }
     int ActiveVoices() const { return activeCount_; }
 
+    // The group whose positional voices go through the headphone renderer while it is on (the
+    // game's world sounds); positional voices of other groups keep their stereo pan.
+    static constexpr MixerGroup kBinauralGroup = MixerGroup::World;
+
 private:
     enum class Phase : uint8_t { Playing, Pausing, Paused, Stopping };
     struct Voice {
@@ -67,6 +72,9 @@ private:
         bool loop = false;
         bool active = false;
         bool streamStarted = false;
+        bool positional = false;
+        float wantGain = 0, azimuth = 0, far = 0;   // asked for, for the headphone renderer
+        BinauralVoice binaural;                      // what the renderer reached
     };
     struct Bus {
         float buffer[2][kMaxBlockFrames];
@@ -90,6 +98,7 @@ private:
     int activeCount_ = 0;
     Bus buses_[kMixerGroupCount];
     bool mono_ = false;   // both channels carry (left + right) / 2
+    BinauralRenderer binaural_;
     float scratch_[2][kMaxBlockFrames];
     float streamScratch_[kMaxBlockFrames * 2];
     std::atomic<int64_t> rendered_{0};

@@ -9,6 +9,7 @@
 namespace engine {
 
 class AudioStream;
+class HrtfSet;
 
 // A voice's place in the mixer's fixed table.
 struct VoiceSlot {
@@ -17,7 +18,9 @@ struct VoiceSlot {
 };
 
 // SetMono: `loop` carries the switch (both channels get the mix of the two).
-enum class MixerCommandType : uint8_t { Start, SetGains, SetLoop, Pause, Resume, Stop, SetGroup, SetMono };
+// SetBinaural: `hrtf` renders positional voices for headphones (null: back to stereo panning), with
+// `cutoffHz` as the far field's low-pass.
+enum class MixerCommandType : uint8_t { Start, SetGains, SetLoop, Pause, Resume, Stop, SetGroup, SetMono, SetBinaural };
 
 struct MixerCommand {
     MixerCommandType type = MixerCommandType::Stop;
@@ -27,6 +30,11 @@ struct MixerCommand {
     int channels = 1;
     // Start, SetGains: the gain of each output channel (volume, pan and distance together).
     float gainLeft = 0, gainRight = 0;
+    // Start, SetGains, for a positional voice: what the headphone renderer uses instead of the two
+    // gains, the voice's gain without pan, its direction (radians, positive to the left) and how
+    // far it is (0 near to 1 far: how much distance darkens it).
+    bool positional = false;
+    float gain = 0, azimuth = 0, far = 0;
     // Start: decoded planar data (or a stream) and its length in frames.
     const float* data[2] = {nullptr, nullptr};
     int64_t frames = 0;
@@ -34,6 +42,8 @@ struct MixerCommand {
     // SetGroup: linear gain and low-pass cutoff in Hz (at or above kOpenCutoffHz: no filtering).
     float groupGain = 1;
     float cutoffHz = 22000;
+    // SetBinaural: kept alive by the main thread for as long as the mixer lives.
+    const HrtfSet* hrtf = nullptr;
 };
 
 inline constexpr float kOpenCutoffHz = 20000.0f;

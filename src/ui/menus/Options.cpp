@@ -43,6 +43,10 @@ void Options::OnEnable() {
     if (auto* t = parts.spellCueToggle) t->SetIsOnWithoutNotify(prefs.ShowSpellCue());
     if (auto* t = parts.narrowStereoFieldToggle) t->SetIsOnWithoutNotify(prefs.NarrowStereoField());
     if (auto* t = parts.monoToggle) t->SetIsOnWithoutNotify(prefs.MonoAudio());
+    // The headphone switch shows what is heard: the stored choice, applied (so the default
+    // settings bring stereo back at once), and off when its file cannot be read.
+    const bool headphones = services.audio->SetHeadphones(prefs.Headphones(), prefs.HrtfFile()) && prefs.Headphones();
+    if (auto* t = parts.headphonesToggle) t->SetIsOnWithoutNotify(headphones);
     Attach();
     auto* reader = engine::ScreenReader::Current();
     if (parts.speechRateSlider) {
@@ -73,6 +77,7 @@ void Options::Attach() {
             audio->SetMono(on);
         });
     }
+    if (auto* t = parts.headphonesToggle) headphonesListener = t->OnValueChanged.Add([this](bool on) { ToggleHeadphones(on); });
     if (auto* reader = engine::ScreenReader::Current(); reader && !modeRegistered) {
         modeListener = reader->OnAccessibilityModeChanged.Add([this](bool enabled) {
             if (parts.speechRateSlider) parts.speechRateSlider->SetInteractable(enabled);
@@ -86,6 +91,7 @@ void Options::Detach() {
     if (auto* t = parts.spellCueToggle) t->OnValueChanged.Remove(spellCueListener);
     if (auto* t = parts.narrowStereoFieldToggle) t->OnValueChanged.Remove(narrowListener);
     if (auto* t = parts.monoToggle) t->OnValueChanged.Remove(monoListener);
+    if (auto* t = parts.headphonesToggle) t->OnValueChanged.Remove(headphonesListener);
     if (auto* reader = engine::ScreenReader::Current(); reader && modeRegistered) reader->OnAccessibilityModeChanged.Remove(modeListener);
     modeRegistered = false;
 }
@@ -104,6 +110,20 @@ void Options::OnDisable() {
 }
 
 void Options::OnDestroy() { Detach(); }
+
+void Options::ToggleHeadphones(bool on) {
+    Preferences& prefs = *services.preferences;
+    if (services.audio->SetHeadphones(on, prefs.HrtfFile())) {
+        prefs.SetHeadphones(on);
+        return;
+    }
+    // The file could not be read: the sound stays in stereo, and the switch says so.
+    prefs.SetHeadphones(false);
+    parts.headphonesToggle->SetIsOnWithoutNotify(false);
+    if (auto* reader = engine::ScreenReader::Current(); reader && !parts.headphonesFailed.empty()) {
+        reader->Speak(parts.headphonesFailed, {false, true, true});
+    }
+}
 
 void Options::SpeechRate(float normalized) {
     const int rate = std::clamp(static_cast<int>(std::ceil(normalized * 100.0f - RATE_SLACK)), 1, 100);

@@ -1,6 +1,6 @@
 #pragma once
 // The options page: switches for the spoken introduction, the visual spell cue, the narrow stereo
-// field and mono sound; sliders for the music, the sound effects, speech and the speech rate; the
+// field, mono sound and headphones (3D sound); sliders for the music, the sound effects, speech and the speech rate; the
 // erasing of all progress (after a confirmation) and the return to the default settings.
 //
 // Every control writes its setting the moment it changes, and what it changes is heard at once;
@@ -36,6 +36,7 @@ public:
         engine::Toggle* spellCueToggle = nullptr;
         engine::Toggle* narrowStereoFieldToggle = nullptr;
         engine::Toggle* monoToggle = nullptr;
+        engine::Toggle* headphonesToggle = nullptr;
         engine::Slider* musicVolumeSlider = nullptr;
         engine::Slider* effectsVolumeSlider = nullptr;
         engine::Slider* speechVolumeSlider = nullptr;
@@ -45,6 +46,8 @@ public:
         PopUp* musicMutedPopUp = nullptr;
         PopUp* resetConfirmPopUp = nullptr;
         std::string rateSample;   // said at a new speech rate
+        // said when the headphone mode cannot start (the SOFA file is missing or broken)
+        std::string headphonesFailed;
     };
     struct Services {
         Preferences* preferences = nullptr;
@@ -79,7 +82,10 @@ private:
     Services services;
     bool open = false;        // the page's own set-up has run; changes now come from the player
     bool reopening = false;   // DefaultSettings closes and opens the page: no muted pop-up then
+    void ToggleHeadphones(bool on);
+
     engine::ListenerHandle introductionListener, spellCueListener, narrowListener, monoListener, modeListener;
+    engine::ListenerHandle headphonesListener;
     bool modeRegistered = false;
 };
 

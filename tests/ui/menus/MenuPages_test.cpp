@@ -227,7 +227,7 @@ TEST(Options, SwitchesWriteAtOnceTheRateSliderFollowsTheReaderAndSaysASample) {
     EXPECT_EQ(w.platform.Reader().SpeechRate(), 37) << "opening the page leaves the rate alone";
     EXPECT_TRUE(earshot::App::Preferences().ShowIntroduction());
     w.Press(Key::Enter);   // the focus starts on the introduction switch
-    EXPECT_EQ(Last(w), "Spoken introduction, switch, off, 1 of 11");
+    EXPECT_EQ(Last(w), "Spoken introduction, switch, off, 1 of 12");
     EXPECT_FALSE(earshot::App::Preferences().ShowIntroduction());
     rate->SetNormalizedValue(0.371f);
     EXPECT_EQ(w.platform.Reader().SpeechRate(), 38);
@@ -248,7 +248,7 @@ TEST(Options, ProgressIsErasedOnlyAfterTheConfirmationAndTheMenuIsBuiltAnew) {
     w.ToMenu();
     OpenFromMain(w, 'o');
     w.Letter('e');   // "Erase all progress"
-    EXPECT_EQ(Last(w), "Erase all progress, 11 of 11");
+    EXPECT_EQ(Last(w), "Erase all progress, 12 of 12");
     w.Press(Key::Enter);
     w.Seconds(1.5);
     ASSERT_TRUE(Shown(w, "Reset Confirm Pop Up"));
@@ -343,6 +343,74 @@ TEST(Options, MonoMakesBothChannelsOneAndEffectsAtZeroSilenceTheEffects) {
     double peak = 0;
     for (float v : silent) peak = std::max(peak, static_cast<double>(std::fabs(v)));
     EXPECT_LT(peak, 1e-6) << "effects at 0";
+}
+
+// The headphone switch, through the page: heard in the mix when the file is there, refused with a
+// spoken message when it is not.
+TEST(Options, HeadphonesPutALeftSoundInTheLeftEarFirstAndAMissingFileKeepsStereoAndSaysSo) {
+    const std::string sofa = Preferences::Defaults{}.hrtfFile;
+    if (!std::filesystem::exists(sofa)) GTEST_SKIP() << sofa << " is not installed (scripts/setup installs it)";
+    auto leftLag = [](MenuWorld& w) {
+        earshot::App::Audio().PauseMusic(true);
+        auto& source = w.world.CreateObject("Left Enemy").AddComponent<engine::AudioSource>();
+        std::vector<float> noise(48000);
+        uint32_t x = 99;
+        for (float& v : noise) {
+            x = x * 1664525u + 1013904223u;
+            v = 0.3f * (static_cast<float>(x >> 8) / 8388608.0f - 1.0f);
+        }
+        source.SetClip(engine::AudioClip::FromSamples("noise", noise, 1, 48000));
+        source.SetGroup(engine::MixerGroup::World);
+        source.SetPositional(true);
+        source.SetLoop(true);
+        source.SetPan(-1);
+        source.Play();
+        w.Frames(2);
+        w.audio.CaptureOutput(true);
+        w.audio.TakeCapturedOutput();
+        w.Seconds(0.5);
+        const auto mix = w.audio.TakeCapturedOutput();
+        source.Stop();
+        int best = 0;
+        double bestValue = -1e300;
+        for (int lag = -48; lag <= 48; ++lag) {
+            double sum = 0;
+            for (int n = 4800; n + 60 < static_cast<int>(mix.size() / 2); ++n) sum += double(mix[size_t(2 * n)]) * mix[size_t(2 * (n + lag) + 1)];
+            if (sum > bestValue) bestValue = sum, best = lag;
+        }
+        return best;   // frames the right ear is behind the left
+    };
+    {
+        MenuWorld w;
+        w.ToMenu();
+        OpenFromMain(w, 'o');
+        w.Letter('h');
+        EXPECT_EQ(Last(w), "Headphones (3D sound), switch, off, 5 of 12");
+        w.Press(Key::Enter);
+        EXPECT_TRUE(earshot::App::Preferences().Headphones());
+        EXPECT_TRUE(w.audio.Headphones());
+        const int lag = leftLag(w);
+        EXPECT_GE(lag, 14) << "0.3 ms at least";
+        EXPECT_LE(lag, 38) << "0.8 ms at most";
+        Control<engine::Button>(w, "Default settings")->Click();
+        EXPECT_FALSE(w.audio.Headphones()) << "the default is stereo, heard at once";
+        EXPECT_FALSE(Control<engine::Toggle>(w, "Headphones (3D sound)")->IsOn());
+    }
+    {
+        MenuWorld w([](Preferences& p) { p.SetHrtfFile("/nowhere/ears.sofa"); });
+        w.ToMenu();
+        OpenFromMain(w, 'o');
+        w.Letter('h');
+        w.Press(Key::Enter);
+        w.Frames(2);
+        const auto said = w.Voice().Texts();
+        ASSERT_GE(said.size(), 2u);
+        EXPECT_EQ(said[said.size() - 2], "The 3D sound file could not be read. The sound stays in stereo.");
+        EXPECT_EQ(said.back(), "Headphones (3D sound), switch, off, 5 of 12") << "the switch went back off";
+        EXPECT_FALSE(earshot::App::Preferences().Headphones());
+        EXPECT_FALSE(Control<engine::Toggle>(w, "Headphones (3D sound)")->IsOn());
+        EXPECT_FALSE(w.audio.Headphones());
+    }
 }
 
 // ---------------------------------------------------------------- reading pages

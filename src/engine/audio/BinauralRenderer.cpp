@@ -1,0 +1,283 @@
+#include "engine/audio/BinauralRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <cstdio>
+
+#include "engine/audio/MixKernels.h"
+
+namespace engine {
+
+namespace {
+constexpr float kTwoPi = 6.28318530718f;
+constexpr float kPiF = 3.14159265359f;
+constexpr float kBinWidth = kTwoPi / HrtfSet::kRingDirections;
+constexpr float kQuiet = 1e-9f;   // a far filter whose state is below this has died away
+
+// field[c][i] += src[i] * coef[c] for every channel at once: the bin is read once per frame.
+void Encode(float (*field)[HrtfSet::kBlockFrames], const float* src, const float* coef) {
+    using namespace mixkernels;
+    static_assert(HrtfSet::kFieldChannels == 5, "the encoder is written for five channels");
+    const F4 c0 = F4{} + coef[0], c1 = F4{} + coef[1], c2 = F4{} + coef[2], c3 = F4{} + coef[3], c4 = F4{} + coef[4];
+    for (int i = 0; i < HrtfSet::kBlockFrames; i += 4) {
+        const F4 x = Load4(src + i);
+        Store4(field[0] + i, Load4(field[0] + i) + x * c0);
+        Store4(field[1] + i, Load4(field[1] + i) + x * c1);
+        Store4(field[2] + i, Load4(field[2] + i) + x * c2);
+        Store4(field[3] + i, Load4(field[3] + i) + x * c3);
+        Store4(field[4] + i, Load4(field[4] + i) + x * c4);
+    }
+}
+
+float Wrap(float a) {   // into (-pi, pi]
+    a = std::fmod(a, kTwoPi);
+    if (a > kPiF) a -= kTwoPi;
+    if (a <= -kPiF) a += kTwoPi;
+    return a;
+}
+} // namespace
+
+BinauralRenderer::BinauralRenderer() : fft_(HrtfSet::kFftSize) {
+    for (int b = 0; b < kDirections; ++b) HrtfSet::Harmonics(static_cast<float>(b) * kBinWidth, harmonics_[b].data());
+    Reset();
+}
+
+void BinauralRenderer::Reset() {
+    std::memset(nearBins_, 0, sizeof nearBins_);
+    std::memset(farBins_, 0, sizeof farBins_);
+    nearLive_.fill(0);
+    farLive_.fill(0);
+    std::memset(field_, 0, sizeof field_);
+    std::memset(farField_, 0, sizeof farField_);
+    std::memset(history_, 0, sizeof history_);
+    std::memset(farState_, 0, sizeof farState_);
+    std::memset(out_, 0, sizeof out_);
+    historySounding_ = outSounding_ = false;
+    fill_ = 0;
+    shareCount_ = 0;
+}
+
+void BinauralRenderer::SetFilters(const HrtfSet* set) {
+    if (set == set_) return;
+    set_ = set;
+    Reset();
+}
+
+void BinauralRenderer::SetFarCutoff(float hz) {
+    const float c = std::clamp(hz, 10.0f, 0.45f * static_cast<float>(kMixRate));
+    farCoeff_ = 1.0f - std::exp(-kTwoPi * c / static_cast<float>(kMixRate));
+}
+
+void BinauralRenderer::BeginVoice(const BinauralVoice& from, const BinauralVoice& to, int n) {
+    const float turn = Wrap(to.azimuth - from.azimuth);
+    const float most = kTurnRadiansPerSecond * static_cast<float>(n) / static_cast<float>(kMixRate);
+    reached_ = to;
+    reached_.azimuth = Wrap(from.azimuth + std::clamp(turn, -most, most));
+
+    shareCount_ = 0;
+    auto add = [this](int bin, float nearFrom, float farFrom, float nearTo, float farTo) {
+        for (int i = 0; i < shareCount_; ++i) {
+            Share& s = shares_[static_cast<size_t>(i)];
+            if (s.bin != bin) continue;
+            s.nearFrom += nearFrom;
+            s.farFrom += farFrom;
+            s.nearStep += nearTo;   // holds the end value until the steps are worked out below
+            s.farStep += farTo;
+            return;
+        }
+        shares_[static_cast<size_t>(shareCount_++)] = Share{bin, nearFrom, nearTo, farFrom, farTo};
+    };
+    auto split = [&](const BinauralVoice& v, bool end) {
+        float pos = (v.azimuth < 0 ? v.azimuth + kTwoPi : v.azimuth) / kBinWidth;
+        int bin = static_cast<int>(pos);
+        const float frac = pos - static_cast<float>(bin);
+        bin %= kDirections;
+        const float nearGain = v.gain * (1.0f - v.far), farGain = v.gain * v.far;
+        for (int side = 0; side < 2; ++side) {
+            const float w = side == 0 ? 1.0f - frac : frac;
+            if (w <= 0.0f) continue;
+            const int b = (bin + side) % kDirections;
+            if (end) add(b, 0, 0, nearGain * w, farGain * w);
+            else add(b, nearGain * w, farGain * w, 0, 0);
+        }
+    };
+    split(from, false);
+    split(reached_, true);
+    const float inv = 1.0f / static_cast<float>(n);
+    for (int i = 0; i < shareCount_; ++i) {
+        Share& s = shares_[static_cast<size_t>(i)];
+        s.nearStep = (s.nearStep - s.nearFrom) * inv;
+        s.farStep = (s.farStep - s.farFrom) * inv;
+    }
+}
+
+void BinauralRenderer::AddShares(const float* src, int at, int count) {
+    using namespace mixkernels;
+    const float t = static_cast<float>(at);
+    for (int i = 0; i < shareCount_; ++i) {
+        const Share& s = shares_[static_cast<size_t>(i)];
+        if (s.nearFrom != 0.0f || s.nearStep != 0.0f) {
+            AddScaled(nearBins_[s.bin] + kLead + fill_ + at, src, count, s.nearFrom + s.nearStep * t, s.nearStep);
+            nearLive_[static_cast<size_t>(s.bin)] = 2;
+        }
+        if (s.farFrom != 0.0f || s.farStep != 0.0f) {
+            AddScaled(farBins_[s.bin] + kLead + fill_ + at, src, count, s.farFrom + s.farStep * t, s.farStep);
+            farLive_[static_cast<size_t>(s.bin)] = 2;
+        }
+    }
+}
+
+void BinauralRenderer::AddMono(const float* src, int at, int count) { AddShares(src, at, count); }
+
+void BinauralRenderer::AddStereo(const float* left, const float* right, int at, int count) {
+    for (int i = 0; i < count; ++i) downmix_[i] = kDownmix * (left[i] + right[i]);
+    AddShares(downmix_, at, count);
+}
+
+bool BinauralRenderer::Finish(int n, float* left, float* right) {
+    using namespace mixkernels;
+    const bool added = outSounding_;
+    if (added) {
+        Add(left, out_[0] + fill_, n);
+        Add(right, out_[1] + fill_, n);
+    }
+    fill_ += n;
+    if (fill_ >= kBlock) {
+        fill_ = 0;
+        if (set_) ProcessBlock();
+    }
+    return added;
+}
+
+bool BinauralRenderer::EncodeBins(float (*bins)[kBinFrames], std::array<uint8_t, kDirections>& live,
+                                  float (*field)[kChannels][kBlock]) {
+    using namespace mixkernels;
+    bool any = false;
+    for (int b = 0; b < kDirections; ++b) {
+        if (live[static_cast<size_t>(b)] == 0) continue;
+        float* bin = bins[b];
+        for (int ear = 0; ear < 2; ++ear) {
+            const float* src = bin + kLead - set_->Delay(b, ear);
+            Encode(field[ear], src, harmonics_[b].data());
+        }
+        std::memmove(bin, bin + kBlock, sizeof(float) * kLead);
+        std::memset(bin + kLead, 0, sizeof(float) * kBlock);
+        --live[static_cast<size_t>(b)];
+        any = true;
+    }
+    return any;
+}
+
+void BinauralRenderer::ProcessBlock() {
+    using namespace mixkernels;
+    constexpr int B = kBlock, N = HrtfSet::kFftSize, K = HrtfSet::kBins;
+    std::memset(field_, 0, sizeof field_);
+    const bool anyNear = EncodeBins(nearBins_, nearLive_, field_);
+    bool ringing = false;
+    for (const auto& ear : farState_) {
+        for (const auto& s : ear) ringing = ringing || s[0] != 0.0f || s[1] != 0.0f;
+    }
+    bool anyFar = std::any_of(farLive_.begin(), farLive_.end(), [](uint8_t l) { return l > 0; });
+    if (anyFar || ringing) {
+        std::memset(farField_, 0, sizeof farField_);
+        EncodeBins(farBins_, farLive_, farField_);
+        // Every channel of both ears in one pass, so the filters' chains run side by side.
+        constexpr int kStreams = 2 * kChannels;
+        const float a = farCoeff_;
+        float y1[kStreams], y2[kStreams];
+        float* x[kStreams];
+        for (int k = 0; k < kStreams; ++k) {
+            y1[k] = farState_[k / kChannels][k % kChannels][0];
+            y2[k] = farState_[k / kChannels][k % kChannels][1];
+            x[k] = farField_[k / kChannels][k % kChannels];
+        }
+        for (int i = 0; i < B; ++i) {
+            for (int k = 0; k < kStreams; ++k) {
+                y1[k] += a * (x[k][i] - y1[k]);
+                y2[k] += a * (y1[k] - y2[k]);
+                x[k][i] = y2[k];
+            }
+        }
+        for (int k = 0; k < kStreams; ++k) {
+            farState_[k / kChannels][k % kChannels][0] = std::fabs(y1[k]) > kQuiet ? y1[k] : 0.0f;
+            farState_[k / kChannels][k % kChannels][1] = std::fabs(y2[k]) > kQuiet ? y2[k] : 0.0f;
+            Add(field_[k / kChannels][k % kChannels], x[k], B);
+        }
+        anyFar = true;
+    }
+    const bool sounding = anyNear || anyFar;
+    if (!sounding && !historySounding_) {
+        outSounding_ = false;
+        return;
+    }
+
+    // Overlap-save: each channel's last two blocks, the left ear's field as the real part and the
+    // right ear's as the imaginary part of one transform, through the ears' filters, summed.
+    std::memset(accRe_, 0, sizeof accRe_);
+    std::memset(accIm_, 0, sizeof accIm_);
+    for (int c = 0; c < kChannels; ++c) {
+        constexpr int H = HrtfSet::kHistory;
+        std::memcpy(re_, history_[0][c], sizeof(float) * H);
+        std::memcpy(re_ + H, field_[0][c], sizeof(float) * B);
+        std::memcpy(im_, history_[1][c], sizeof(float) * H);
+        std::memcpy(im_ + H, field_[1][c], sizeof(float) * B);
+        fft_.Forward(re_, im_);
+        const float* lr = set_->SpectrumRe(c, 0);
+        const float* li = set_->SpectrumIm(c, 0);
+        const float* rr = set_->SpectrumRe(c, 1);
+        const float* ri = set_->SpectrumIm(c, 1);
+        auto one = [&](int k) {
+            const int m = (N - k) & (N - 1);
+            const float zr = re_[k], zi = im_[k], nr = re_[m], ni = -im_[m];
+            // The two real fields' spectra: A = (Z[k] + conj Z[N-k]) / 2, B = (Z[k] - conj Z[N-k]) / 2i.
+            const float ar = 0.5f * (zr + nr), ai = 0.5f * (zi + ni);
+            const float br = 0.5f * (zi - ni), bi = -0.5f * (zr - nr);
+            accRe_[0][k] += ar * lr[k] - ai * li[k];
+            accIm_[0][k] += ar * li[k] + ai * lr[k];
+            accRe_[1][k] += br * rr[k] - bi * ri[k];
+            accIm_[1][k] += br * ri[k] + bi * rr[k];
+        };
+        one(0);
+        // The same four bins at a time; the mirrored bins N-k are read backwards.
+        const F4 half = F4{} + 0.5f;
+        int k = 1;
+        for (; k + 4 <= K; k += 4) {
+            const F4 zr = Load4(re_ + k), zi = Load4(im_ + k);
+            const F4 mr = Load4(re_ + N - k - 3), mi = Load4(im_ + N - k - 3);
+            const F4 nr = __builtin_shufflevector(mr, mr, 3, 2, 1, 0);
+            const F4 ni = -__builtin_shufflevector(mi, mi, 3, 2, 1, 0);
+            const F4 ar = half * (zr + nr), ai = half * (zi + ni);
+            const F4 br = half * (zi - ni), bi = -half * (zr - nr);
+            const F4 flr = Load4(lr + k), fli = Load4(li + k), frr = Load4(rr + k), fri = Load4(ri + k);
+            Store4(accRe_[0] + k, Load4(accRe_[0] + k) + ar * flr - ai * fli);
+            Store4(accIm_[0] + k, Load4(accIm_[0] + k) + ar * fli + ai * flr);
+            Store4(accRe_[1] + k, Load4(accRe_[1] + k) + br * frr - bi * fri);
+            Store4(accIm_[1] + k, Load4(accIm_[1] + k) + br * fri + bi * frr);
+        }
+        for (; k < K; ++k) one(k);
+    }
+    for (int ear = 0; ear < 2; ++ear) {
+        for (int c = 0; c < kChannels; ++c) {
+            std::memcpy(history_[ear][c], field_[ear][c] + B - HrtfSet::kHistory, sizeof(float) * HrtfSet::kHistory);
+        }
+    }
+    historySounding_ = sounding;
+
+    // Both ears in one inverse transform: Z = L + i R, each mirrored to the full spectrum.
+    for (int k = 0; k < K; ++k) {
+        re_[k] = accRe_[0][k] - accIm_[1][k];
+        im_[k] = accIm_[0][k] + accRe_[1][k];
+    }
+    for (int k = K; k < N; ++k) {
+        const int m = N - k;
+        re_[k] = accRe_[0][m] + accIm_[1][m];
+        im_[k] = accRe_[1][m] - accIm_[0][m];
+    }
+    fft_.Inverse(re_, im_);
+    std::memcpy(out_[0], re_ + HrtfSet::kHistory, sizeof(float) * B);
+    std::memcpy(out_[1], im_ + HrtfSet::kHistory, sizeof(float) * B);
+    outSounding_ = true;
+}
+
+} // namespace engine

@@ -1,0 +1,110 @@
+#pragma once
+// The headphone half of the mixer: renders positional voices for two ears through a set of
+// head-related transfer functions (HrtfSet). Runs on the audio thread inside Mixer::Render and,
+// like the rest of the mixer, never allocates, locks or touches a file once built.
+//
+// How it stays cheap with many voices: a voice is only panned, never filtered on its own. Its
+// mono signal goes into direction bins (every 5 degrees round the head), shared by every voice,
+// split between the two bins either side of it so it moves smoothly between them. Once per block
+// the bins in use are encoded, each delayed by the time its direction takes to reach each ear,
+// into a small horizontal sound field per ear (HrtfSet's circular harmonics), and the fields go
+// through the ears' filters by fast convolution: a handful of transforms per block, however many
+// voices sound. Distance darkens a voice by sharing it between a near and a
+// far set of bins; the far field is low-passed once, so a voice grows brighter as it comes
+// closer without a filter of its own.
+//
+// Nothing jumps: gains and the near/far share glide over each piece, and the direction turns at
+// most kTurnRadiansPerSecond, so a lane switch is heard as a quick sweep, not a cut. The
+// convolution needs whole blocks, so the ears hear the field one block (kBlock frames, 8 ms)
+// late; the mixer cuts its pieces at the block's edges (FramesToBoundary).
+#include <array>
+#include <cstdint>
+
+#include "engine/audio/Fft.h"
+#include "engine/audio/HrtfSet.h"
+
+namespace engine {
+
+// What the renderer keeps of one voice between pieces (it lives in the mixer's voice table).
+struct BinauralVoice {
+    float gain = 0;      // linear, reached at the end of the last piece
+    float azimuth = 0;   // radians, positive to the left
+    float far = 0;       // 0 near (bright) to 1 far (darkened)
+};
+
+class BinauralRenderer {
+public:
+    static constexpr int kBlock = HrtfSet::kBlockFrames;
+    static constexpr float kTurnRadiansPerSecond = 12.0f;   // about 700 degrees a second
+    // A stereo clip played as a point source: both sides together, at the loudness of one.
+    static constexpr float kDownmix = 0.70710678f;
+
+    BinauralRenderer();
+    BinauralRenderer(const BinauralRenderer&) = delete;
+    BinauralRenderer& operator=(const BinauralRenderer&) = delete;
+
+    // Null switches the renderer off. Any change starts from silence.
+    void SetFilters(const HrtfSet* set);
+    bool On() const { return set_ != nullptr; }
+    // The far field's low-pass (two one-pole stages).
+    void SetFarCutoff(float hz);
+    int FramesToBoundary() const { return kBlock - fill_; }
+
+    // One voice's share of the next n frames (n <= FramesToBoundary()): BeginVoice works out where
+    // it goes from what it reached (from) to what it is asked for; AddMono or AddStereo mixes a
+    // piece of its signal starting `at` frames into the n; EndVoice keeps what was reached.
+    void BeginVoice(const BinauralVoice& from, const BinauralVoice& to, int n);
+    void AddMono(const float* src, int at, int count);
+    void AddStereo(const float* left, const float* right, int at, int count);
+    void EndVoice(BinauralVoice& voice) const { voice = reached_; }
+
+    // After the voices of the piece: adds the ears' signals for the same n frames to left and
+    // right, and moves on. Returns whether it added anything.
+    bool Finish(int n, float* left, float* right);
+
+private:
+    static constexpr int kDirections = HrtfSet::kRingDirections;
+    static constexpr int kChannels = HrtfSet::kFieldChannels;
+    struct Share {
+        int bin;
+        float nearFrom, nearStep, farFrom, farStep;
+    };
+
+    void Reset();
+    void ProcessBlock();
+    void AddShares(const float* src, int at, int count);
+
+    const HrtfSet* set_ = nullptr;
+    Fft fft_;
+    int fill_ = 0;                       // frames of the current block mixed so far
+    float farCoeff_ = 1;
+    // The piece's voice: its shares of up to four bins, and what it reaches at the end.
+    std::array<Share, 4> shares_{};
+    int shareCount_ = 0;
+    BinauralVoice reached_;
+
+    // A bin holds the block being mixed after the end of the last one, so an ear that hears the
+    // direction late reads back into it.
+    static constexpr int kLead = HrtfSet::kMaxDelay;
+    static constexpr int kBinFrames = kLead + kBlock;
+    // Encodes the bins still sounding into the fields, moves each on by a block; true if any.
+    bool EncodeBins(float (*bins)[kBinFrames], std::array<uint8_t, kDirections>& live, float (*field)[kChannels][kBlock]);
+
+    alignas(16) float nearBins_[kDirections][kBinFrames];
+    alignas(16) float farBins_[kDirections][kBinFrames];
+    // Blocks a bin still has to be encoded for: 2 when mixed into, so its delayed end is heard.
+    std::array<uint8_t, kDirections> nearLive_{}, farLive_{};
+    std::array<std::array<float, kChannels>, kDirections> harmonics_{};
+    alignas(16) float field_[2][kChannels][kBlock];      // per ear
+    alignas(16) float farField_[2][kChannels][kBlock];
+    alignas(16) float history_[2][kChannels][HrtfSet::kHistory];   // the end of the fields' last block
+    float farState_[2][kChannels][2] = {};
+    bool historySounding_ = false;
+    alignas(16) float re_[HrtfSet::kFftSize], im_[HrtfSet::kFftSize];
+    alignas(16) float accRe_[2][HrtfSet::kBins], accIm_[2][HrtfSet::kBins];
+    alignas(16) float out_[2][kBlock];
+    bool outSounding_ = false;
+    alignas(16) float downmix_[kBlock];
+};
+
+} // namespace engine

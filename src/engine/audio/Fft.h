@@ -1,0 +1,27 @@
+#pragma once
+// A complex fast Fourier transform of one power-of-two size, on split real and imaginary arrays,
+// in place. The binaural renderer runs it on the audio thread, so it never allocates once built:
+// the bit-reversal table and the twiddles are made in the constructor. The butterflies of the
+// wider stages run four at a time on the compiler's vector types.
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+class Fft {
+public:
+    explicit Fft(int size);   // a power of two, at least 16
+
+    int Size() const { return n_; }
+    // X[k] = sum over t of x[t] * exp(-2 pi i k t / N).
+    void Forward(float* re, float* im) const;
+    // The same with exp(+...), unscaled: Inverse(Forward(x)) is N times x.
+    void Inverse(float* re, float* im) const { Forward(im, re); }
+
+private:
+    int n_;
+    std::vector<uint32_t> swaps_;     // pairs (i, j), i < j, of the bit-reversal permutation
+    std::vector<float> twRe_, twIm_;  // the stage of half-span h keeps its h twiddles at [h, 2h)
+};
+
+} // namespace engine

@@ -1,0 +1,245 @@
+// The headphone mode, heard on the offline mix: where a source seems to be (which ear hears it
+// first, and louder in the highs), that it moves without clicks, that distance darkens it, and
+// that a missing or broken SOFA file leaves the sound in stereo with one message.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <vector>
+
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioTestKit.h"
+#include "engine/audio/Fft.h"
+#include "engine/audio/HrtfSet.h"
+#include "engine/log/Log.h"
+#include "support/TempDir.h"
+
+using namespace engine;
+using namespace audiotest;
+
+namespace {
+
+// The set the platform installs beside the SOFA reader; it is read where it lies.
+const std::filesystem::path kDefaultSofa = "/usr/share/libmysofa/default.sofa";
+
+std::shared_ptr<const AudioClip> NoiseClip(double seconds, float amplitude = 0.3f) {
+    std::vector<float> s(static_cast<size_t>(seconds * 48000));
+    uint32_t x = 12345;
+    for (float& v : s) {
+        x = x * 1664525u + 1013904223u;
+        v = amplitude * (static_cast<float>(x >> 8) / 8388608.0f - 1.0f);
+    }
+    return AudioClip::FromSamples("noise", s, 1, 48000);
+}
+
+std::vector<float> Channel(const std::vector<float>& stereo, int ch, size_t from, size_t to) {
+    std::vector<float> out;
+    for (size_t f = from; f < to && f * 2 + 1 < stereo.size(); ++f) out.push_back(stereo[f * 2 + static_cast<size_t>(ch)]);
+    return out;
+}
+
+// The lag (frames) at which the right ear best matches the left one: positive when the right
+// hears the same sound later, that is when the sound reaches the left ear first.
+int InterauralLag(const std::vector<float>& left, const std::vector<float>& right, int maxLag = 60) {
+    int best = 0;
+    double bestValue = -1e300;
+    for (int lag = -maxLag; lag <= maxLag; ++lag) {
+        double sum = 0;
+        for (size_t n = static_cast<size_t>(maxLag); n + static_cast<size_t>(maxLag) < left.size(); ++n) {
+            sum += static_cast<double>(left[n]) * right[static_cast<size_t>(static_cast<int>(n) + lag)];
+        }
+        if (sum > bestValue) {
+            bestValue = sum;
+            best = lag;
+        }
+    }
+    return best;
+}
+
+// Energy above and below a frequency, summed over 4096-frame windows.
+struct Bands {
+    double low = 0, high = 0;
+};
+Bands SplitAt(const std::vector<float>& x, double hz) {
+    constexpr int N = 4096;
+    Fft fft(N);
+    std::vector<float> re(N), im(N);
+    Bands b;
+    for (size_t start = 0; start + N <= x.size(); start += N) {
+        for (int i = 0; i < N; ++i) {
+            const double w = 0.5 - 0.5 * std::cos(2 * kPi * i / N);
+            re[static_cast<size_t>(i)] = static_cast<float>(w * x[start + static_cast<size_t>(i)]);
+            im[static_cast<size_t>(i)] = 0;
+        }
+        fft.Forward(re.data(), im.data());
+        for (int k = 1; k < N / 2; ++k) {
+            const double e = double(re[static_cast<size_t>(k)]) * re[static_cast<size_t>(k)] + double(im[static_cast<size_t>(k)]) * im[static_cast<size_t>(k)];
+            (k * 48000.0 / N >= hz ? b.high : b.low) += e;
+        }
+    }
+    return b;
+}
+
+double LargestStep(const std::vector<float>& x) {
+    double most = 0;
+    for (size_t i = 1; i < x.size(); ++i) most = std::max(most, double(std::fabs(x[i] - x[i - 1])));
+    return most;
+}
+
+// An offline world with the listener at the origin and a positional looping source ahead of it.
+struct HeadphoneRig : Rig {
+    explicit HeadphoneRig(float distance = 3.0f) {
+        world.CreateObject("Player").AddComponent<AudioListener>();
+        object.SetPosition({0, 0, distance});
+        source.SetPositional(true);
+        source.SetDistances(2.0f, 40.0f);
+        source.SetGroup(MixerGroup::World);
+        source.SetLoop(true);
+    }
+};
+
+class Headphones : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::filesystem::exists(kDefaultSofa)) GTEST_SKIP() << kDefaultSofa << " is not installed (scripts/setup installs it)";
+    }
+};
+
+TEST_F(Headphones, ASourceOnTheLeftLaneReachesTheLeftEarFirstAndLouderInTheHighs) {
+    HeadphoneRig rig;
+    ASSERT_TRUE(rig.audio.UseHeadphones(kDefaultSofa));
+    rig.source.SetClip(NoiseClip(1.0));
+    rig.source.SetPan(-1.0f);
+    rig.source.Play();
+    const auto out = rig.Run(1.0);
+    const auto left = Channel(out, 0, 9600, 40000), right = Channel(out, 1, 9600, 40000);
+
+    const double itdMs = InterauralLag(left, right) * 1000.0 / 48000.0;
+    EXPECT_GE(itdMs, 0.3);
+    EXPECT_LE(itdMs, 0.8);
+
+    const Bands l = SplitAt(left, 2000), r = SplitAt(right, 2000);
+    ASSERT_GT(l.high, 0);
+    EXPECT_GT(Db(l.high / r.high), 6.0) << "the head shadows the far ear's highs";
+}
+
+TEST_F(Headphones, TheRightLaneMirrorsTheLeftAndTheMiddleHasNoDelayBetweenTheEars) {
+    struct Case {
+        float pan;
+        int minLag, maxLag;
+    };
+    for (const Case c : {Case{1.0f, -38, -15}, Case{0.0f, 0, 0}}) {
+        HeadphoneRig rig;
+        ASSERT_TRUE(rig.audio.UseHeadphones(kDefaultSofa));
+        rig.source.SetClip(NoiseClip(1.0));
+        rig.source.SetPan(c.pan);
+        rig.source.Play();
+        const auto out = rig.Run(1.0);
+        const auto left = Channel(out, 0, 9600, 40000), right = Channel(out, 1, 9600, 40000);
+        const int lag = InterauralLag(left, right);
+        EXPECT_GE(lag, c.minLag) << "pan " << c.pan;
+        EXPECT_LE(lag, c.maxLag) << "pan " << c.pan;
+        if (c.pan == 0.0f) {
+            EXPECT_NEAR(Db(Energy(out, 0, 9600) / Energy(out, 1, 9600)), 0.0, 0.5);
+        }
+    }
+}
+
+TEST_F(Headphones, ALaneSwitchMakesNoStepLargerThanTheSoundsOwn) {
+    HeadphoneRig rig;
+    ASSERT_TRUE(rig.audio.UseHeadphones(kDefaultSofa));
+    rig.source.SetClip(SineClip("tone", 1000, 1.0, 0.5f));
+    rig.source.SetPan(-1.0f);
+    rig.source.Play();
+    const auto before = rig.Run(0.5);
+    rig.source.SetPan(0.0f);   // the enemy jumps to the middle lane
+    const auto during = rig.Run(0.25);
+    const auto after = rig.Run(0.25);
+    for (int ear = 0; ear < 2; ++ear) {
+        const double own = std::max(LargestStep(Channel(before, ear, 4800, before.size() / 2)),
+                                    LargestStep(Channel(after, ear, 0, after.size() / 2)));
+        const double sweep = LargestStep(Channel(during, ear, 0, during.size() / 2));
+        ASSERT_GT(own, 0.001);
+        // A moving source's delay to each ear changes as it goes, so its pitch rises or falls by a
+        // hair while it moves (the sweep's Doppler, under 1 %); a click would be many times more.
+        EXPECT_LE(sweep, own * 1.02) << "ear " << ear;
+    }
+    // And it did move: the right ear is louder at the end than before, the left one quieter.
+    EXPECT_GT(Db(Energy(after, 1) / Energy(before, 1, 4800)), 1.5);
+    EXPECT_LT(Db(Energy(after, 0) / Energy(before, 0, 4800)), -1.0);
+}
+
+TEST_F(Headphones, DistanceDarkensTheSoundOnTopOfTheLoudness) {
+    // The share of highs (above 4 kHz) against the lows, and the loudness, at each distance.
+    auto measure = [](float distance) {
+        HeadphoneRig rig(distance);
+        EXPECT_TRUE(rig.audio.UseHeadphones(kDefaultSofa));
+        rig.source.SetClip(NoiseClip(1.0));
+        rig.source.Play();
+        const auto out = rig.Run(0.8);
+        const Bands b = SplitAt(Channel(out, 0, 4800, out.size() / 2), 4000);
+        return std::pair{Db(b.high / b.low), Energy(out, 0, 4800)};
+    };
+    double lastTilt = 1e9, lastEnergy = 1e9;
+    for (const float distance : {2.0f, 10.0f, 20.0f, 30.0f}) {
+        const auto [tilt, energy] = measure(distance);
+        EXPECT_LT(tilt, lastTilt - 0.2) << "darker at " << distance;
+        EXPECT_LT(energy, lastEnergy) << "quieter at " << distance;
+        lastTilt = tilt;
+        lastEnergy = energy;
+    }
+    EXPECT_LT(lastTilt, measure(2.0f).first - 4.0) << "an enemy at the far end of its lane has lost its highs";
+}
+
+TEST_F(Headphones, SwitchingBackToStereoGivesTheStereoPanAgain) {
+    HeadphoneRig headphones, stereo;
+    ASSERT_TRUE(headphones.audio.UseHeadphones(kDefaultSofa));
+    headphones.audio.UseStereo();
+    EXPECT_FALSE(headphones.audio.Headphones());
+    for (HeadphoneRig* r : {&headphones, &stereo}) {
+        r->source.SetClip(SineClip("tone", 440, 1.0));
+        r->source.SetPan(-0.75f);
+        r->source.Play();
+    }
+    EXPECT_EQ(headphones.Run(0.3), stereo.Run(0.3));
+}
+
+// Files that cannot be used: none there, not a SOFA file, a SOFA file cut short.
+TEST(HeadphonesFallback, ABadFileLeavesStereoWithOneMessageNamingIt) {
+    testing_support::TempDir dir;
+    const auto missing = dir.Path() / "nowhere.sofa";
+    const auto garbage = dir.Write("garbage.sofa", "this is not a set of impulse responses");
+    std::filesystem::path truncated;
+    if (std::filesystem::exists(kDefaultSofa)) {
+        std::ifstream in(kDefaultSofa, std::ios::binary);
+        std::string head(200000, '\0');
+        in.read(head.data(), static_cast<std::streamsize>(head.size()));
+        truncated = dir.Write("cut.sofa", head);
+    }
+    Log::SetQuiet(true);
+    for (const auto& file : {missing, garbage, truncated}) {
+        if (file.empty()) continue;
+        Log::SetCapture(true);
+        Log::TakeCaptured();
+        HeadphoneRig headphones, stereo;
+        EXPECT_FALSE(headphones.audio.UseHeadphones(file));
+        EXPECT_FALSE(headphones.audio.UseHeadphones(file));   // asked again: no second message
+        EXPECT_FALSE(headphones.audio.Headphones());
+        const std::string log = Log::TakeCaptured();
+        Log::SetCapture(false);
+        const auto first = log.find(file.string());
+        ASSERT_NE(first, std::string::npos) << log;
+        EXPECT_EQ(log.find(file.string(), first + 1), std::string::npos) << "one message only:\n" << log;
+        EXPECT_NE(log.find("stereo"), std::string::npos) << log;
+        for (HeadphoneRig* r : {&headphones, &stereo}) {
+            r->source.SetClip(SineClip("tone", 440, 1.0));
+            r->source.SetPan(-1.0f);
+            r->source.Play();
+        }
+        EXPECT_EQ(headphones.Run(0.2), stereo.Run(0.2)) << file;
+    }
+}
+
+} // namespace
