@@ -53,6 +53,7 @@ public:
         float effectsVolume = 1.0f;      // 0 to 1: sound effects and the enemies' sounds
         float speechVolume = 1.0f;       // 0 to 1: the screen reader and the voice lines
         bool monoAudio = false;          // both channels carry the same mix
+        bool rumble = true;              // pads that can shake do, on good hits and lost lives
         int endlessSuperModeUsed = 0;
         int endlessTrickstersKilled = 0;
         int endlessBadHits = 0;
@@ -80,6 +81,7 @@ public:
                               Field{"effectsVolume", &D::effectsVolume},
                               Field{"speechVolume", &D::speechVolume},
                               Field{"monoAudio", &D::monoAudio},
+                              Field{"rumble", &D::rumble},
                               Field{"endlessSuperModeUsed", &D::endlessSuperModeUsed},
                               Field{"endlessTrickstersKilled", &D::endlessTrickstersKilled},
                               Field{"endlessBadHits", &D::endlessBadHits},
@@ -147,6 +149,15 @@ public:
     void SetSpeechVolume(float value);
     bool MonoAudio() const;
     void SetMonoAudio(bool value);
+    // Whether a pad shakes on good hits and lost lives (key "Rumble").
+    bool Rumble() const;
+    void SetRumble(bool value);
+    // The key the player chose for an action of play, by the action's stored name ("SwipeUp"), as
+    // the key's name ("Up", "Space", "K"); empty when the player kept the default. Keys
+    // "KEY SwipeUp" and so on; ClearKeyBinding goes back to the default.
+    std::string KeyBinding(std::string_view action) const;
+    void SetKeyBinding(std::string_view action, std::string_view key);
+    void ClearKeyBinding(std::string_view action);
     std::string BuildVersion() const;
     void SetBuildVersion(std::string_view value);
 
@@ -179,8 +190,8 @@ public:
     // Deletes every level's stars and writes back the progress defaults (the settings, the volume
     // pop-up flag and three of the four endless counters stay), then flushes.
     void ResetProgress();
-    // Writes back the settings' defaults (the four of the options page and the three sound settings
-    // beside them) and deletes the stars of levels that give none, then flushes.
+    // Writes back the settings' defaults (the four of the options page, the three sound settings
+    // beside them and the rumble; the chosen keys stay, they have their own reset) and deletes the stars of levels that give none, then flushes.
     void DefaultSettings();
 
     // Text to bool as the store holds it: "true"/"false" in any case, white space around ignored.

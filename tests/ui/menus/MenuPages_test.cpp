@@ -227,7 +227,7 @@ TEST(Options, SwitchesWriteAtOnceTheRateSliderFollowsTheReaderAndSaysASample) {
     EXPECT_EQ(w.platform.Reader().SpeechRate(), 37) << "opening the page leaves the rate alone";
     EXPECT_TRUE(earshot::App::Preferences().ShowIntroduction());
     w.Press(Key::Enter);   // the focus starts on the introduction switch
-    EXPECT_EQ(Last(w), "Spoken introduction, switch, off, 1 of 11");
+    EXPECT_EQ(Last(w), "Spoken introduction, switch, off, 1 of 13");
     EXPECT_FALSE(earshot::App::Preferences().ShowIntroduction());
     rate->SetNormalizedValue(0.371f);
     EXPECT_EQ(w.platform.Reader().SpeechRate(), 38);
@@ -248,7 +248,7 @@ TEST(Options, ProgressIsErasedOnlyAfterTheConfirmationAndTheMenuIsBuiltAnew) {
     w.ToMenu();
     OpenFromMain(w, 'o');
     w.Letter('e');   // "Erase all progress"
-    EXPECT_EQ(Last(w), "Erase all progress, 11 of 11");
+    EXPECT_EQ(Last(w), "Erase all progress, 13 of 13");
     w.Press(Key::Enter);
     w.Seconds(1.5);
     ASSERT_TRUE(Shown(w, "Reset Confirm Pop Up"));
