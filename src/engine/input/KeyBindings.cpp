@@ -39,7 +39,15 @@ std::optional<KeyAction> KeyActionFromName(std::string_view name) {
 
 KeyId KeyId::Of(const KeyEvent& e) {
     if (e.letter >= 'a' && e.letter <= 'z') return Letter(e.letter);
-    return Named(e.key);
+    // The letter keys with a Key of their own are those letters, said or not.
+    switch (e.key) {
+    case Key::W: return Letter('w');
+    case Key::A: return Letter('a');
+    case Key::S: return Letter('s');
+    case Key::D: return Letter('d');
+    case Key::P: return Letter('p');
+    default: return Named(e.key);
+    }
 }
 
 KeyId KeyId::Letter(char letter) {
