@@ -37,6 +37,25 @@ std::optional<SwipeKey> SwipeOf(KeyAction action) {
 }
 
 constexpr std::array<Key, 3> kReadOutKeys{Key::Digit1, Key::Digit2, Key::Digit3};
+
+// Keys the menus use; one the player gave to an action of play still works the menus while they
+// take the keys, so no choice of keys can leave a player stuck on a page.
+bool IsMenuKey(const KeyEvent& e) {
+    switch (e.key) {
+    case Key::Up:
+    case Key::Down:
+    case Key::Left:
+    case Key::Right:
+    case Key::Home:
+    case Key::End:
+    case Key::Tab:
+    case Key::Enter:
+    case Key::Space:
+    case Key::PageUp:
+    case Key::PageDown: return true;
+    default: return e.letter != 0;
+    }
+}
 } // namespace
 
 InputRouter::InputRouter(TouchScreen& touches, ScreenReader& reader, UiEventSystem& ui, EventSource* source)
@@ -98,11 +117,14 @@ void InputRouter::OnKey(const KeyEvent& e) {
     }
 
     const Key readOut = action ? ReadOutKey(*action) : Key::Unknown;
-    if (readOut != Key::Unknown && !(e.letter && UiTakesKeys())) {
+    const bool menuKeyForMenus = IsMenuKey(e) && UiTakesKeys();
+    if (readOut != Key::Unknown && !menuKeyForMenus) {
         if (!e.repeat) OnGameKey.Invoke(readOut);
         return;
     }
-    if (action == KeyAction::Pause && reader_.OnPauseGesture.ListenerCount() > 0) {
+    // The pause key pauses and resumes even over the pause overlay, unless it is one the overlay
+    // itself needs (a letter is not: the overlay's buttons have no letters worth jumping to).
+    if (action == KeyAction::Pause && reader_.OnPauseGesture.ListenerCount() > 0 && !(menuKeyForMenus && !e.letter)) {
         if (!e.repeat) reader_.RaisePauseGesture();
         return;
     }
