@@ -229,4 +229,23 @@ TEST(Gamepads, AGoodHitGivesAShortPulseALostLifeALongOneAndTheSwitchSilencesBoth
     EXPECT_EQ(r.pad->Rumbles().requests, 2);
 }
 
+TEST(Gamepads, TheRumbleSwitchOnTheOptionsIsKeptAndSwitchedOnGivesAPulse) {
+    testing_support::MenuWorld menu;
+    PadReader reader(menu.platform.Input());
+    auto pad = Plug();
+    ASSERT_TRUE(pad);
+    menu.ToMenu();
+    menu.Letter('o');
+    menu.Press(engine::Key::Enter);
+    size_t mark = menu.Mark();
+    menu.Letter('r');
+    EXPECT_EQ(menu.SaidSince(mark), (std::vector<std::string>{"Rumble, switch, on, 9 of 13"}));
+    menu.Press(engine::Key::Enter);
+    EXPECT_FALSE(earshot::App::Preferences().Rumble());
+    EXPECT_EQ(pad->Rumbles().requests, 0);
+    menu.Press(engine::Key::Enter);
+    EXPECT_TRUE(earshot::App::Preferences().Rumble());
+    EXPECT_EQ(pad->Rumbles().requests, 1) << "switched on, the pad shakes once";
+}
+
 } // namespace
