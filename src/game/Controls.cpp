@@ -49,26 +49,29 @@ void Controls::LoadBindings() {
     const Preferences& prefs = App::Preferences();
     engine::KeyBindings& bindings = input->Bindings();
     loading = true;
-    bindings.ResetToDefaults();
-    // Two passes: a key stored for one action may be another's default until that one is moved.
-    for (int pass = 0; pass < 2; ++pass) {
-        for (engine::KeyAction action : engine::kKeyActions) {
-            const std::string stored = prefs.KeyBinding(engine::KeyActionName(action));
-            if (stored.empty()) continue;
-            auto key = engine::KeyNames::Parse(stored);
-            if (!key) {
-                engine::Log::Once(engine::LogLevel::Warning, "settings: the key '" + stored + "' stored for " +
-                                                                 std::string(engine::KeyActionName(action)) +
-                                                                 " is no key; the default key stays.");
-                continue;
-            }
-            auto result = bindings.Bind(action, engine::KeyId::Of(*key));
-            if (pass == 1 && result.outcome != engine::KeyBindings::Outcome::Bound &&
-                result.outcome != engine::KeyBindings::Outcome::Unchanged) {
-                engine::Log::Once(engine::LogLevel::Warning, "settings: the key '" + stored + "' stored for " +
-                                                                 std::string(engine::KeyActionName(action)) +
-                                                                 " is taken or kept; the default key stays.");
-            }
+    // The stored keys first, on an empty set (so keys the player swapped come back swapped), then
+    // the defaults of the actions left without one.
+    bindings.Clear();
+    for (engine::KeyAction action : engine::kKeyActions) {
+        const std::string stored = prefs.KeyBinding(engine::KeyActionName(action));
+        if (stored.empty()) continue;
+        const std::string where = "settings: the key '" + stored + "' stored for " + std::string(engine::KeyActionName(action));
+        auto key = engine::KeyNames::Parse(stored);
+        if (!key) {
+            engine::Log::Once(engine::LogLevel::Warning, where + " is no key's name; the action keeps its default key.");
+            continue;
+        }
+        if (bindings.Bind(action, engine::KeyId::Of(*key)).outcome != engine::KeyBindings::Outcome::Bound) {
+            engine::Log::Once(engine::LogLevel::Warning, where + " is kept for the game or stored twice; the action keeps its default key.");
+        }
+    }
+    for (engine::KeyAction action : engine::kKeyActions) {
+        if (!(bindings.KeyFor(action) == engine::KeyId{})) continue;
+        const engine::KeyId key = engine::KeyBindings::DefaultKey(action);
+        if (bindings.Bind(action, key).outcome != engine::KeyBindings::Outcome::Bound) {
+            engine::Log::Once(engine::LogLevel::Warning, "settings: the default key " + key.Name() + " of " +
+                                                             std::string(engine::KeyActionName(action)) +
+                                                             " is stored for another action; the action has no key until one is chosen.");
         }
     }
     loading = false;

@@ -57,7 +57,8 @@ public:
     // Writes every binding to the preferences (an action at its default key is cleared) and flushes.
     void StoreBindings();
     // Reads the preferences' bindings into the input routing; a stored key that is not a key's name,
-    // or that another action already has, is logged once and the action keeps its default.
+    // is kept for the game or is stored for two actions is logged once (naming the key and the
+    // action), and the action keeps its default key.
     void LoadBindings();
 
 protected:

@@ -111,6 +111,7 @@ bool KeyBindings::Reserved(const KeyId& key) {
 }
 
 std::optional<KeyAction> KeyBindings::BoundAction(const KeyId& key) const {
+    if (key == KeyId{}) return std::nullopt;   // an action without a key has no key to match
     for (KeyAction a : kKeyActions) {
         if (keys_[Index(a)] == key) return a;
     }
@@ -136,6 +137,8 @@ KeyBindings::Result KeyBindings::Bind(KeyAction action, const KeyId& key) {
     OnChanged.Invoke();
     return {Outcome::Bound};
 }
+
+void KeyBindings::Clear() { keys_.fill(KeyId{}); }
 
 void KeyBindings::ResetToDefaults() {
     for (KeyAction a : kKeyActions) keys_[Index(a)] = DefaultKey(a);

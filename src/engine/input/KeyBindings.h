@@ -52,6 +52,9 @@ public:
     // Gives the action the key, unless it is kept or another action has it.
     Result Bind(KeyAction action, const KeyId& key);
     void ResetToDefaults();
+    // Takes every key away (KeyFor gives Key::Unknown), so that a whole set of keys can be given
+    // again in any order, swapped keys included. Raises nothing.
+    void Clear();
 
     // Raised after every change (a bind or a reset).
     Event<> OnChanged;

@@ -2,11 +2,16 @@
 // it says is read from the speech trace, and a chosen key is tried in a real run.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/input/InputRouter.h"
+#include "engine/log/Log.h"
 #include "support/MenuWorld.h"
 #include "support/StoryWorld.h"
 #include "support/TempDir.h"
@@ -152,6 +157,31 @@ TEST(KeyBindingsPage, AReboundKeyPlaysItsActionInARunAndTheOldKeyNoLonger) {
     press(Key::Letter, 'h', 1.0);  // held: a hold
     EXPECT_EQ(StoryWorld::Values("gesture", "kind", mark), (std::vector<std::string>{"swipe", "swipe", "hold"}));
     EXPECT_EQ(StoryWorld::Values("gesture", "direction", mark), (std::vector<std::string>{"Up", "Up"}));
+}
+
+TEST(KeyBindingsPage, SwappedKeysComeBackSwappedAndABrokenStoredKeyKeepsTheDefaultWithAMessage) {
+    testing_support::TempDir dir;
+    const auto data = dir.Path() / "data";
+    std::filesystem::create_directories(data);
+    std::ofstream(data / "player.json") << nlohmann::json{{"format", "earshot settings"},
+                                                          {"version", 1},
+                                                          {"entries",
+                                                           {{"KEY SwipeUp", "Down"},
+                                                            {"KEY SwipeDown", "Up"},
+                                                            {"KEY SwipeLeft", "Nope"},
+                                                            {"KEY SwipeRight", "F2"}}}}
+                                                              .dump();
+    engine::Log::SetCapture(true);
+    MenuWorld menu({}, true, &data);
+    const std::string log = engine::Log::TakeCaptured();
+    engine::Log::SetCapture(false);
+    auto& bindings = menu.platform.Input().Bindings();
+    EXPECT_EQ(bindings.KeyFor(KeyAction::SwipeUp), KeyId::Named(Key::Down));
+    EXPECT_EQ(bindings.KeyFor(KeyAction::SwipeDown), KeyId::Named(Key::Up));
+    EXPECT_EQ(bindings.KeyFor(KeyAction::SwipeLeft), KeyId::Named(Key::Left));
+    EXPECT_EQ(bindings.KeyFor(KeyAction::SwipeRight), KeyId::Named(Key::Right));
+    EXPECT_NE(log.find("'Nope' stored for SwipeLeft"), std::string::npos) << log;
+    EXPECT_NE(log.find("'F2' stored for SwipeRight"), std::string::npos) << log;
 }
 
 } // namespace
