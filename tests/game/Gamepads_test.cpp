@@ -246,6 +246,8 @@ TEST(Gamepads, TheRumbleSwitchOnTheOptionsIsKeptAndSwitchedOnGivesAPulse) {
     menu.Press(engine::Key::Enter);
     EXPECT_TRUE(earshot::App::Preferences().Rumble());
     EXPECT_EQ(pad->Rumbles().requests, 1) << "switched on, the pad shakes once";
+    // Off the page before the world goes: the options page's close reads the preferences.
+    menu.Press(engine::Key::Escape);
 }
 
 } // namespace
