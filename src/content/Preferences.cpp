@@ -31,6 +31,8 @@ constexpr const char* kSpeechVolume = "SpeechVolume";
 constexpr const char* kMonoAudio = "MonoAudio";
 constexpr const char* kHeadphones = "Headphones";
 constexpr const char* kHrtfFile = "HrtfFile";
+constexpr const char* kRumble = "Rumble";
+constexpr std::string_view kKeyBindingPrefix = "KEY ";
 constexpr const char* kEndlessSuperModeUsed = "EndlessSuperModeUsed";
 constexpr const char* kEndlessTrickstersKilled = "EndlessTrickstersKilled";
 constexpr const char* kEndlessBadHits = "EndlessBadHits";
@@ -200,6 +202,19 @@ void Preferences::ResetProgress() {
     SaveChanges();
 }
 
+bool Preferences::Rumble() const { return GetBool(kRumble, defaults.rumble); }
+void Preferences::SetRumble(bool value) { SetBool(kRumble, value); }
+
+std::string Preferences::KeyBinding(std::string_view action) const {
+    return Store().GetString(std::string(kKeyBindingPrefix) + std::string(action), "");
+}
+void Preferences::SetKeyBinding(std::string_view action, std::string_view key) {
+    Store().SetString(std::string(kKeyBindingPrefix) + std::string(action), key);
+}
+void Preferences::ClearKeyBinding(std::string_view action) {
+    Store().DeleteKey(std::string(kKeyBindingPrefix) + std::string(action));
+}
+
 void Preferences::DefaultSettings() {
     SetShowIntroduction(defaults.showIntroduction);
     SetShowSpellCue(defaults.showSpellCue);
@@ -209,6 +224,7 @@ void Preferences::DefaultSettings() {
     SetSpeechVolume(defaults.speechVolume);
     SetMonoAudio(defaults.monoAudio);
     SetHeadphones(defaults.headphones);
+    SetRumble(defaults.rumble);
     for (const auto& level : Catalogue().GetLevels()) {
         if (!level->CanGetStars()) Store().DeleteKey(GetLevelStarRatingKey(*level));
     }

@@ -57,6 +57,7 @@ public:
         // The SOFA file of head-related transfer functions the headphone mode reads; by default
         // the set the platform installs beside its SOFA reader. A player may give their own.
         std::string hrtfFile = "/usr/share/libmysofa/default.sofa";
+        bool rumble = true;              // pads that can shake do, on good hits and lost lives
         int endlessSuperModeUsed = 0;
         int endlessTrickstersKilled = 0;
         int endlessBadHits = 0;
@@ -86,6 +87,7 @@ public:
                               Field{"monoAudio", &D::monoAudio},
                               Field{"headphones", &D::headphones},
                               Field{"hrtfFile", &D::hrtfFile},
+                              Field{"rumble", &D::rumble},
                               Field{"endlessSuperModeUsed", &D::endlessSuperModeUsed},
                               Field{"endlessTrickstersKilled", &D::endlessTrickstersKilled},
                               Field{"endlessBadHits", &D::endlessBadHits},
@@ -159,6 +161,15 @@ public:
     void SetHeadphones(bool value);
     std::string HrtfFile() const;
     void SetHrtfFile(std::string_view path);
+    // Whether a pad shakes on good hits and lost lives (key "Rumble").
+    bool Rumble() const;
+    void SetRumble(bool value);
+    // The key the player chose for an action of play, by the action's stored name ("SwipeUp"), as
+    // the key's name ("Up", "Space", "K"); empty when the player kept the default. Keys
+    // "KEY SwipeUp" and so on; ClearKeyBinding goes back to the default.
+    std::string KeyBinding(std::string_view action) const;
+    void SetKeyBinding(std::string_view action, std::string_view key);
+    void ClearKeyBinding(std::string_view action);
     std::string BuildVersion() const;
     void SetBuildVersion(std::string_view value);
 
@@ -191,8 +202,8 @@ public:
     // Deletes every level's stars and writes back the progress defaults (the settings, the volume
     // pop-up flag and three of the four endless counters stay), then flushes.
     void ResetProgress();
-    // Writes back the settings' defaults (the four of the options page and the three sound settings
-    // beside them) and deletes the stars of levels that give none, then flushes.
+    // Writes back the settings' defaults (the four of the options page, the three sound settings
+    // beside them and the rumble; the chosen keys stay, they have their own reset) and deletes the stars of levels that give none, then flushes.
     void DefaultSettings();
 
     // Text to bool as the store holds it: "true"/"false" in any case, white space around ignored.

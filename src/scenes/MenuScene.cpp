@@ -213,6 +213,7 @@ void BuildMenuScene(engine::World& world, engine::Scene&) {
     BuildInstructionsPage(b);
     BuildAboutPage(b);
     BuildCreditsPage(b);
+    BuildKeysPage(b);
 
     PopUp& storyFinished = BuildPopUp(b, "Story Finished Pop Up", texts.storyFinished);
     PopUp& endlessUnlocked = BuildPopUp(b, "Endless Unlocked Pop Up", texts.endlessUnlocked);

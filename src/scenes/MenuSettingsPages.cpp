@@ -98,6 +98,7 @@ void BuildOptionsPage(MenuBuild& b) {
     parts.effectsVolumeSlider = &LabelledSlider(b, list, t.effectsVolume);
     parts.speechVolumeSlider = &LabelledSlider(b, list, t.speechVolume);
     parts.speechRateSlider = &LabelledSlider(b, list, t.speechRate);
+    AddControlsToOptions(b, page, list);
     parts.defaultSettingsButton = &b.ui.MakeButton(list, t.defaultSettings, nullptr);
     parts.resetProgressButton = &b.ui.MakeButton(list, t.resetProgress, nullptr);
     parts.rateSample = t.rateSample;

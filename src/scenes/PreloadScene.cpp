@@ -9,6 +9,7 @@
 #include "content/Preferences.h"
 #include "content/Unlocks.h"
 #include "game/App.h"
+#include "game/Controls.h"
 #include "game/DDOL.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -104,6 +105,7 @@ void BuildPreloadScene(engine::World& world, engine::Scene&) {
     app.AddComponent<Preferences>(Preferences::LoadDefaults(resources));
     app.AddComponent<Unlocks>(Unlocks::LoadDefaultUnlock(resources));
     app.AddComponent<App>();
+    app.AddComponent<Controls>(Settings<Controls::Settings>(resources, "controls"));
     app.AddComponent<DDOL>();
 }
 

@@ -206,3 +206,23 @@ TEST_F(MenuKeys, TheSettingsAndReadingPagesAreDrawnWithLegibleText) {
 }
 
 } // namespace
+
+namespace {
+
+// The keys page, opened from the options by letters as a player would, is drawn legibly, and a key
+// chosen there is kept in the settings file for the next start.
+TEST_F(MenuKeys, TheKeysPageIsDrawnWithLegibleTextAndAChosenKeyIsWrittenToTheSettings) {
+    const std::vector<std::pair<std::string, double>> shots{{"keys", 5.0}, {"keys-chosen", 5.9}};
+    Outcome run = Earshot("--seconds 6.2 --keys 2.5:Return,3.5:O,3.7:Return,4.1:K,4.3:Return,5.2:Return,5.5:I" +
+                          ShotArgs(dir.Path(), shots));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    auto said = run.Field("speech", "text");
+    EXPECT_NE(std::find(said.begin(), said.end(), "Swipe up: I"), said.end()) << run.output;
+    ExpectLegible(dir.Path(), shots, run.output);
+    std::ifstream settings(dir.Path() / "data" / "player.json");
+    ASSERT_TRUE(settings);
+    const auto saved = nlohmann::json::parse(settings);
+    EXPECT_EQ(saved["entries"]["KEY SwipeUp"], "I");
+}
+
+} // namespace

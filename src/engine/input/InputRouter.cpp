@@ -1,9 +1,12 @@
 #include "engine/input/InputRouter.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 
 #include "engine/accessibility/AccessibleElement.h"
 #include "engine/accessibility/ScreenReader.h"
+#include "engine/input/GamepadSource.h"
 #include "engine/input/TouchScreen.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UiEventSystem.h"
@@ -12,6 +15,47 @@ namespace engine {
 
 namespace {
 constexpr TouchId kMouse{TouchSource::Mouse, 0};
+
+// The read-outs reach the game as the digit keys they had before keys could be chosen.
+Key ReadOutKey(KeyAction action) {
+    switch (action) {
+    case KeyAction::ReadOut1: return Key::Digit1;
+    case KeyAction::ReadOut2: return Key::Digit2;
+    case KeyAction::ReadOut3: return Key::Digit3;
+    default: return Key::Unknown;
+    }
+}
+
+std::optional<SwipeKey> SwipeOf(KeyAction action) {
+    switch (action) {
+    case KeyAction::SwipeUp: return SwipeKey::Up;
+    case KeyAction::SwipeDown: return SwipeKey::Down;
+    case KeyAction::SwipeLeft: return SwipeKey::Left;
+    case KeyAction::SwipeRight: return SwipeKey::Right;
+    default: return std::nullopt;
+    }
+}
+
+constexpr std::array<Key, 3> kReadOutKeys{Key::Digit1, Key::Digit2, Key::Digit3};
+
+// Keys the menus use; one the player gave to an action of play still works the menus while they
+// take the keys, so no choice of keys can leave a player stuck on a page.
+bool IsMenuKey(const KeyEvent& e) {
+    switch (e.key) {
+    case Key::Up:
+    case Key::Down:
+    case Key::Left:
+    case Key::Right:
+    case Key::Home:
+    case Key::End:
+    case Key::Tab:
+    case Key::Enter:
+    case Key::Space:
+    case Key::PageUp:
+    case Key::PageDown: return true;
+    default: return e.letter != 0;
+    }
+}
 } // namespace
 
 InputRouter::InputRouter(TouchScreen& touches, ScreenReader& reader, UiEventSystem& ui, EventSource* source)
@@ -41,8 +85,16 @@ bool InputRouter::UiTakesKeys() {
 }
 
 void InputRouter::OnKey(const KeyEvent& e) {
+    if (capture_) {
+        if (!e.down || e.repeat) return;
+        auto handler = std::move(capture_);
+        capture_ = nullptr;
+        handler(e);
+        return;
+    }
+    const std::optional<KeyAction> action = bindings_.ActionFor(e);
     if (!e.down) {
-        if (e.key == Key::Space || e.key == Key::Enter) synth_.HoldEnd();
+        if (action == KeyAction::Press) synth_.HoldEnd();
         return;
     }
     switch (e.key) {
@@ -53,17 +105,6 @@ void InputRouter::OnKey(const KeyEvent& e) {
         if (!e.repeat) OnToggleFullscreen.Invoke();
         return;
     case Key::Control: reader_.StopSpeaking(); return;
-    case Key::P:
-        if (reader_.OnPauseGesture.ListenerCount() > 0) {
-            if (!e.repeat) reader_.RaisePauseGesture();
-            return;
-        }
-        break;  // no run listens: a letter for the menus
-    case Key::Digit1:
-    case Key::Digit2:
-    case Key::Digit3:
-        if (!e.repeat) OnGameKey.Invoke(e.key);
-        return;
     case Key::Escape:
         if (e.repeat) return;
         if (reader_.OnPauseGesture.ListenerCount() > 0) reader_.RaisePauseGesture();
@@ -74,6 +115,20 @@ void InputRouter::OnKey(const KeyEvent& e) {
         return;
     default: break;
     }
+
+    const Key readOut = action ? ReadOutKey(*action) : Key::Unknown;
+    const bool menuKeyForMenus = IsMenuKey(e) && UiTakesKeys();
+    if (readOut != Key::Unknown && !menuKeyForMenus) {
+        if (!e.repeat) OnGameKey.Invoke(readOut);
+        return;
+    }
+    // The pause key pauses and resumes even over the pause overlay, unless it is one the overlay
+    // itself needs (a letter is not: the overlay's buttons have no letters worth jumping to).
+    if (action == KeyAction::Pause && reader_.OnPauseGesture.ListenerCount() > 0 && !(menuKeyForMenus && !e.letter)) {
+        if (!e.repeat) reader_.RaisePauseGesture();
+        return;
+    }
+    // With no run listening the pause key is a letter for the menus, like any other.
 
     if (UiTakesKeys()) {
         switch (e.key) {
@@ -100,21 +155,86 @@ void InputRouter::OnKey(const KeyEvent& e) {
         }
         return;
     }
-    if (e.repeat) return;  // a held arrow is one swipe, not a stream of them
-    switch (e.key) {
-    case Key::Up:
-    case Key::W: synth_.Swipe(SwipeKey::Up); break;
-    case Key::Down:
-    case Key::S: synth_.Swipe(SwipeKey::Down); break;
-    case Key::Left:
-    case Key::A: synth_.Swipe(SwipeKey::Left); break;
-    case Key::Right:
-    case Key::D: synth_.Swipe(SwipeKey::Right); break;
-    case Key::Space:
-    case Key::Enter: synth_.HoldBegin(); break;
-    default: break;
+    if (e.repeat || !action) return;  // a held arrow is one swipe, not a stream of them
+    if (auto swipe = SwipeOf(*action)) synth_.Swipe(*swipe);
+    else if (*action == KeyAction::Press) synth_.HoldBegin();
+}
+
+void InputRouter::PadDirection(SwipeKey direction) {
+    if (UiTakesKeys()) {
+        switch (direction) {
+        case SwipeKey::Up: reader_.FocusPrevious(); break;
+        case SwipeKey::Down: reader_.FocusNext(); break;
+        case SwipeKey::Left: reader_.AdjustFocused(-1); break;
+        case SwipeKey::Right: reader_.AdjustFocused(+1); break;
+        }
+        return;
+    }
+    synth_.Swipe(direction);
+}
+
+void InputRouter::OnPadButton(const PadButtonEvent& e) {
+    if (e.button == PadButton::A && !e.down) {
+        // Let go: ends a press that A began in play, wherever the focus went since.
+        if (padPressDown_) synth_.HoldEnd();
+        padPressDown_ = false;
+        return;
+    }
+    if (!e.down) return;
+    switch (e.button) {
+    case PadButton::DpadUp: PadDirection(SwipeKey::Up); break;
+    case PadButton::DpadDown: PadDirection(SwipeKey::Down); break;
+    case PadButton::DpadLeft: PadDirection(SwipeKey::Left); break;
+    case PadButton::DpadRight: PadDirection(SwipeKey::Right); break;
+    case PadButton::A:
+        if (UiTakesKeys()) {
+            reader_.ActivateFocused();
+        } else {
+            padPressDown_ = true;
+            synth_.HoldBegin();
+        }
+        break;
+    case PadButton::B:
+        if (UiTakesKeys()) ui_.Back();
+        break;
+    case PadButton::Start:
+        if (reader_.OnPauseGesture.ListenerCount() > 0) reader_.RaisePauseGesture();
+        break;
+    case PadButton::Y:
+        OnGameKey.Invoke(kReadOutKeys[static_cast<size_t>(nextReadOut_)]);
+        nextReadOut_ = (nextReadOut_ + 1) % static_cast<int>(kReadOutKeys.size());
+        break;
+    case PadButton::X:
+    case PadButton::Back: break;
     }
 }
+
+void InputRouter::OnPadStick(const PadStickEvent& e) {
+    const float ax = std::abs(e.stick.x), ay = std::abs(e.stick.y);
+    const float reach = std::max(ax, ay);
+    bool& out = stickOut_[e.pad];
+    if (out) {
+        if (reach < kFlickBack) out = false;
+        return;
+    }
+    if (reach < kFlickOut) return;
+    out = true;
+    if (ax >= ay) PadDirection(e.stick.x > 0 ? SwipeKey::Right : SwipeKey::Left);
+    else PadDirection(e.stick.y > 0 ? SwipeKey::Up : SwipeKey::Down);
+}
+
+void InputRouter::OnPadDevice(const PadDeviceEvent& e) {
+    stickOut_.erase(e.pad);
+    if (e.connected) {
+        OnPadConnected.Invoke(e.Name());
+        return;
+    }
+    if (padPressDown_) synth_.HoldEnd();
+    padPressDown_ = false;
+    OnPadDisconnected.Invoke(e.Name());
+}
+
+bool InputRouter::Rumble(float strength, double seconds) { return pads_ && pads_->Rumble(strength, seconds); }
 
 void InputRouter::OnFinger(const FingerEvent& e, double now) {
     TouchId id{TouchSource::Finger, e.finger};
@@ -182,6 +302,12 @@ void InputRouter::Handle(const PlatformEvent& event, double now) {
         ui_.Wheel(w->position, w->steps);
     } else if (auto* f = std::get_if<FingerEvent>(&event)) {
         OnFinger(*f, now);
+    } else if (auto* pb = std::get_if<PadButtonEvent>(&event)) {
+        OnPadButton(*pb);
+    } else if (auto* ps = std::get_if<PadStickEvent>(&event)) {
+        OnPadStick(*ps);
+    } else if (auto* pd = std::get_if<PadDeviceEvent>(&event)) {
+        OnPadDevice(*pd);
     } else if (auto* win = std::get_if<WindowEvent>(&event)) {
         switch (win->action) {
         case WindowAction::CloseRequested: OnCloseRequested.Invoke(); break;
@@ -202,7 +328,7 @@ void InputRouter::Handle(const PlatformEvent& event, double now) {
 
 void InputRouter::Input(World& world) {
     double now = world.Time().RealTime();
-    for (EventSource* source : {source_, extraSource_}) {
+    for (EventSource* source : {source_, extraSource_, static_cast<EventSource*>(pads_)}) {
         if (!source) continue;
         pending_.clear();
         source->Poll(pending_);

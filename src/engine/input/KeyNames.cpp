@@ -14,7 +14,7 @@ std::string Lower(std::string_view text) {
     return out;
 }
 
-constexpr std::array<std::pair<std::string_view, Key>, 26> kNamed{{
+constexpr std::array<std::pair<std::string_view, Key>, 30> kNamed{{
     {"pageup", Key::PageUp}, {"pagedown", Key::PageDown},
     {"up", Key::Up},          {"down", Key::Down},         {"left", Key::Left},       {"right", Key::Right},
     {"space", Key::Space},    {"return", Key::Enter},      {"enter", Key::Enter},     {"keypad enter", Key::Enter},
@@ -22,6 +22,8 @@ constexpr std::array<std::pair<std::string_view, Key>, 26> kNamed{{
     {"esc", Key::Escape},     {"backspace", Key::Backspace}, {"f2", Key::F2},         {"f11", Key::F11},
     {"left ctrl", Key::Control}, {"right ctrl", Key::Control}, {"ctrl", Key::Control}, {"1", Key::Digit1},
     {"2", Key::Digit2},       {"3", Key::Digit3},          {"keypad 1", Key::Digit1}, {"keypad 2", Key::Digit2},
+    // As KeyId::Name writes them, for bindings read back from the settings.
+    {"page up", Key::PageUp}, {"page down", Key::PageDown}, {"control", Key::Control}, {"keypad 3", Key::Digit3},
 }};
 
 Key LetterKey(char letter) {

@@ -5,6 +5,7 @@
 #include "engine/accessibility/AudioSourceSpeechSink.h"
 #include "engine/accessibility/ScreenReader.h"
 #include "engine/input/InputRouter.h"
+#include "engine/input/SdlGamepads.h"
 #include "engine/input/TouchScreen.h"
 #include "engine/log/Log.h"
 #include "engine/render/RenderSystem.h"
@@ -36,6 +37,11 @@ Platform::Platform(World& world, PlatformOptions options) : world_(world), previ
     ui_ = std::make_unique<UiEventSystem>(reader_.get());
     input_ = std::make_unique<InputRouter>(*touches_, *reader_, *ui_, window_.get());
     render_ = std::make_unique<RenderSystem>(window_.get());
+    const bool pads = options.pads == PadChoice::On || (options.pads == PadChoice::Auto && !options.headless);
+    if (pads) {
+        pads_ = SdlGamepads::Open();
+        input_->SetPadSource(pads_.get());
+    }
 
     input_->OnToggleFullscreen.Add([this] { ToggleFullscreen(); });
     input_->OnCloseRequested.Add([this] { closeRequested_ = true; });
@@ -61,6 +67,8 @@ Platform::~Platform() {
     if (window_) world_.App().onScreenSleepChanged = nullptr;
     textMetrics_.reset();
     render_.reset();
+    if (input_) input_->SetPadSource(nullptr);
+    pads_.reset();
     input_.reset();
     ui_.reset();
     touches_.reset();

@@ -17,6 +17,7 @@
 
 namespace engine {
 
+class GamepadSource;
 class InputRouter;
 class RenderSystem;
 class ScreenReader;
@@ -25,8 +26,13 @@ class TouchScreen;
 class UiEventSystem;
 class World;
 
+// Whether game pads are read: Auto reads them in a windowed run only (a headless run has no
+// devices); On reads them headless too (tests that plug in virtual pads).
+enum class PadChoice { Auto, On, Off };
+
 struct PlatformOptions {
     bool headless = false;
+    PadChoice pads = PadChoice::Auto;
     bool screenReaderOn = true;
     SpeechChoice speech = SpeechChoice::Auto;
     // Where espeak-ng speaks; by default an AudioSource in the audio engine's Voice group.
@@ -57,6 +63,8 @@ public:
     UiEventSystem& Ui() { return *ui_; }
     InputRouter& Input() { return *input_; }
     RenderSystem& Render() { return *render_; }
+    // The game pads, or nullptr (not asked for, or SDL's controller layer did not start).
+    GamepadSource* Pads() { return pads_.get(); }
     // The window, or nullptr (headless, or no window could be opened).
     SdlWindow* Window() { return window_.get(); }
 
@@ -74,6 +82,7 @@ private:
     std::unique_ptr<TouchScreen> touches_;
     std::unique_ptr<UiEventSystem> ui_;
     std::unique_ptr<InputRouter> input_;
+    std::unique_ptr<GamepadSource> pads_;
     std::unique_ptr<RenderSystem> render_;
     std::shared_ptr<void> textMetrics_;
     bool closeRequested_ = false;

@@ -2,7 +2,11 @@
 // What the window backend reports, in the engine's own terms, so that input routing and its tests
 // never see SDL. Positions are window pixels with y growing downward (as the window reports them);
 // the touch list turns them upward.
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -55,9 +59,46 @@ struct WindowEvent {
     int width = 0, height = 0;
 };
 
-using PlatformEvent = std::variant<KeyEvent, MouseButtonEvent, MouseMoveEvent, MouseWheelEvent, FingerEvent, WindowEvent>;
+// The buttons of a game pad the game reads, named as on the common layout (A at the bottom of the
+// four face buttons, B on the right, Y on top).
+enum class PadButton { A, B, X, Y, Back, Start, DpadUp, DpadDown, DpadLeft, DpadRight };
 
-// Where events come from: the SDL window backend, or nothing (headless).
+// A pad is named by an id that stays the same while it is plugged in.
+struct PadButtonEvent {
+    int pad = 0;
+    PadButton button = PadButton::A;
+    bool down = true;
+};
+
+// The left stick moved: each axis from -1 to 1, x to the right and y upward.
+struct PadStickEvent {
+    int pad = 0;
+    Vec2 stick;
+};
+
+// A pad was plugged in (connected) or pulled out, with what the pad calls itself (cut to fit, so
+// the events stay plain values).
+struct PadDeviceEvent {
+    static constexpr size_t kNameSize = 64;
+    int pad = 0;
+    bool connected = true;
+    std::array<char, kNameSize> name{};
+
+    static PadDeviceEvent Make(int pad, bool connected, std::string_view padName) {
+        PadDeviceEvent e;
+        e.pad = pad;
+        e.connected = connected;
+        const size_t n = std::min(padName.size(), kNameSize - 1);
+        std::copy_n(padName.data(), n, e.name.data());
+        return e;
+    }
+    std::string Name() const { return std::string(name.data()); }
+};
+
+using PlatformEvent = std::variant<KeyEvent, MouseButtonEvent, MouseMoveEvent, MouseWheelEvent, FingerEvent, WindowEvent,
+                                   PadButtonEvent, PadStickEvent, PadDeviceEvent>;
+
+// Where events come from: the SDL window backend, the pads, scripted keys, or nothing (headless).
 class EventSource {
 public:
     virtual ~EventSource() = default;

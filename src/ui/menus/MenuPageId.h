@@ -2,6 +2,6 @@
 // The pages of the menu scene.
 namespace earshot {
 
-enum class MenuPageId { Main, GameMode, LevelSelect, Endless, Hats, MusicRoom, Options, Instructions, About, Credits };
+enum class MenuPageId { Main, GameMode, LevelSelect, Endless, Hats, MusicRoom, Options, Instructions, About, Credits, Keys };
 
 } // namespace earshot
