@@ -1,5 +1,6 @@
 #include "player/EarListener.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace earshot {
@@ -18,10 +19,18 @@ const std::vector<EarListener::Heard>& EarListener::Listen() {
         lastListen = now;
         features.Latest(left, right);
         Moment moment{now, {}};
+        std::vector<Heard> heard;
         for (const auto& d : classifier.Hear(left, right, guess)) {
             const auto where = lanes.FromPowers(d.left * d.left, d.right * d.right);
-            moment.heard.push_back({d.element, where.lane, d.left + d.right, where.balance, where.confidence});
+            heard.push_back({d.element, where.lane, d.left + d.right, where.balance, where.confidence});
         }
+        for (const auto& h : heard) {
+            const bool lasted = std::any_of(lastHeard.begin(), lastHeard.end(), [&](const Heard& before) {
+                return before.element == h.element && before.lane == h.lane;
+            });
+            if (lasted) moment.heard.push_back(h);
+        }
+        lastHeard = std::move(heard);
         pending.push_back(std::move(moment));
     }
     while (!pending.empty() && pending.front().seconds <= now - settings.reactionSeconds) {

@@ -39,7 +39,9 @@ public:
     void OnMixedFrames(const float* interleaved, int64_t frames) override;
 
     // Listens to what has arrived since the last call and returns what the bot knows now: the
-    // enemies heard a reaction time ago, loudest first.
+    // enemies heard a reaction time ago, loudest first. An enemy's loop lasts, so only what two
+    // listens in a row heard alike (the same element on the same lane) counts; music and voices
+    // that pass for a loop for a moment do not.
     const std::vector<Heard>& Listen();
     const std::vector<Heard>& Known() const { return known; }
     double SecondsHeard() const { return features.SecondsHeard(); }
@@ -58,6 +60,7 @@ private:
     double lastListen = -1e9;
     std::deque<Moment> pending;   // heard, not yet known (younger than the reaction time)
     std::vector<Heard> known;
+    std::vector<Heard> lastHeard;   // the listen before, for telling a sound that lasts from a flicker
     std::vector<float> left, right;
     std::minstd_rand guess{20260101u};
 };
