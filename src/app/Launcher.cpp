@@ -137,7 +137,7 @@ int RunGame(const Options& o) {
     }
     if (o.autoplay) {
         auto& bot = world.CreateObject("Autoplay");
-        bot.AddComponent<Autoplay>(Autoplay::Settings::Load());
+        bot.AddComponent<Autoplay>(Autoplay::Settings::Load(), o.autoplayByEar ? AutoplayMode::Ears : AutoplayMode::State);
         world.DontDestroyOnLoad(bot);
     }
 

@@ -87,8 +87,17 @@ void AddOptions(CLI::App& cli, Options& o) {
            "Press keys at set times: \"T:KEY,T:KEY/D,...\" (T seconds after start, headless: simulated; KEY a key name "
            "such as Down, Return, Space, Escape, F2 or a letter; /D holds it D seconds)")
         ->type_name("SCRIPT");
-    cli.add_flag("--autoplay", o.autoplay,
-                 "A bot plays the run through the touch list, then the program quits (headless: no time limit)");
+    cli.add_option_function<std::string>(
+           "--autoplay",
+           [&o](const std::string& v) {
+               if (!v.empty() && v != "ears") throw CLI::ValidationError("--autoplay", "the only kind of bot to name is 'ears', not '" + v + "'");
+               o.autoplay = true;
+               o.autoplayByEar = v == "ears";
+           },
+           "A bot plays the run through the touch list, then the program quits (headless: no time limit). "
+           "'--autoplay ears': a bot that hears the mix and nothing else")
+        ->expected(0, 1)
+        ->type_name("[ears]");
     cli.add_option("--report", o.report, "At the end, write a JSON summary of the run (see the README)")
         ->type_name("FILE");
 }

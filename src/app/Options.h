@@ -38,6 +38,7 @@ struct Options {
     std::optional<std::uint32_t> seed;  // seeds the engine's random generator
     ScreenReaderMode screenReader = ScreenReaderMode::Default;
     bool autoplay = false;              // the autoplay bot plays the run and quits after it
+    bool autoplayByEar = false;         // --autoplay ears: the bot hears the mix and nothing else
     std::vector<engine::ScriptedKey> keys;  // --keys: presses played at set seconds after start
 
     // What to write.

@@ -1,6 +1,12 @@
 #include "game/Autoplay.h"
 
+#include "game/App.h"
 #include "game/GameManager.h"
+#include "audio/Audio.h"
+#include "content/Preferences.h"
+#include "core/Names.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/log/Log.h"
 #include "enemies/Boss.h"
 #include "enemies/Elemental.h"
 #include "enemies/Trickster.h"
@@ -27,6 +33,33 @@ float LaneLength(EnemyManager& enemies, Lane lane) {
     return (enemies.GetSpawnPosition(lane) - enemies.GetEndPosition(lane)).Length();
 }
 
+// What the ear-only bot learns from the enemy kinds: which loop carries which element, and what
+// beats it (the tutorials teach that cycle). The rest of the templates file is not its business.
+struct EnemySound {
+    std::string element;
+    std::string loop;
+    std::vector<std::string> weaknesses;
+    static constexpr auto JsonFields() {
+        using engine::json::Field;
+        return std::tuple{Field{"element", &EnemySound::element}, Field{"loop", &EnemySound::loop},
+                          Field{"weaknesses", &EnemySound::weaknesses}};
+    }
+};
+struct EnemySoundsFile {
+    std::vector<EnemySound> enemies;
+    static constexpr auto JsonFields() { return std::tuple{engine::json::Field{"enemies", &EnemySoundsFile::enemies}}; }
+};
+
+std::vector<float> MonoSamples(const engine::AudioClip& clip) {
+    std::vector<float> mono(static_cast<size_t>(clip.Frames()), 0.0f);
+    if (clip.IsStreamed()) return {};
+    for (int c = 0; c < clip.Channels(); ++c) {
+        const float* data = clip.ChannelData(c);
+        for (size_t i = 0; i < mono.size(); ++i) mono[i] += data[i] / static_cast<float>(clip.Channels());
+    }
+    return mono;
+}
+
 } // namespace
 
 Autoplay::Settings Autoplay::Settings::Load() {
@@ -34,7 +67,64 @@ Autoplay::Settings Autoplay::Settings::Load() {
     return loaded ? *loaded : Settings{};
 }
 
+void Autoplay::StartListening() {
+    ElementClassifier classifier;
+    const EarFeatures hearing(engine::kMixRate);
+    const auto sounds = engine::Resources::Global().LoadData<EnemySoundsFile>("templates", "enemies");
+    if (sounds && App::HasAudio()) {
+        for (const auto& kind : sounds->enemies) {
+            const auto element = ElementFromName(kind.element);
+            const int index = element ? ElementClassifier::IndexOf(*element) : -1;
+            auto clip = App::Audio().GetSfx(kind.loop);
+            if (index < 0 || !clip) continue;
+            classifier.LearnLoop(*element, hearing.DecimateLoop(MonoSamples(*clip)), EarFeatures::kWindow);
+            auto& weak = weaknessesByElement[static_cast<size_t>(index)];
+            weak.clear();
+            for (const auto& w : kind.weaknesses) {
+                if (auto e = ElementFromName(w)) weak.push_back(*e);
+            }
+        }
+    }
+    if (!classifier.Ready()) {
+        engine::Log::Once(engine::LogLevel::Warning,
+                          "The ear-only bot found no enemy loop to learn from (templates/enemies and the Sfx clips); it hears nothing.");
+    }
+    EarListener::Settings heard;
+    heard.reactionSeconds = settings.reactionSeconds;
+    heard.listenEverySeconds = settings.earListenEverySeconds;
+    // The player knows their own stereo setting, so the bot knows where the side lanes sound.
+    heard.sideBalance = LaneEstimator::SideBalanceForPan(App::Preferences().GetStereoPanValue());
+    ears = std::make_shared<EarListener>(heard, std::move(classifier), engine::kMixRate);
+    if (auto* audio = engine::AudioSystem::Of(GetWorld())) {
+        audio->AddTap(*ears);
+    } else {
+        engine::Log::Once(engine::LogLevel::Warning, "The ear-only bot has no audio to listen to; it hears nothing.");
+    }
+}
+
+void Autoplay::LookByEar(Spellcaster& caster) {
+    const double now = Time().GameTime();
+    while (!recentCasts.empty() && now - recentCasts.front().at > settings.spellFlightSeconds) recentCasts.pop_front();
+    const auto& heard = ears->Known();
+    for (size_t i = 0; i < heard.size(); ++i) {
+        AutoplayEnemy e;
+        e.lane = heard[i].lane;
+        // Louder is nearer: the order of loudness stands in for the order of arrival.
+        e.distance = static_cast<float>(i + 1) / static_cast<float>(heard.size() + 1);
+        e.secondsToArrive = static_cast<float>(i);
+        e.lives = 1;
+        e.weaknesses = weaknessesByElement[static_cast<size_t>(ElementClassifier::IndexOf(heard[i].element))];
+        view.enemies.push_back(std::move(e));
+    }
+    // A spell just cast is taken to be on its way to the loudest enemy of its lane.
+    for (const auto& c : recentCasts) view.spells.push_back({c.lane, c.element, 0.0f, 1});
+    (void)caster;
+}
+
 void Autoplay::OnDestroy() {
+    if (ears) {
+        if (auto* audio = engine::AudioSystem::Of(GetWorld())) audio->RemoveTap(*ears);
+    }
     if (auto* caster = castWatch.Get()) {
         caster->OnSpellCast().Remove(castListener);
         caster->OnSpellChosen().Remove(chosenListener);
@@ -51,12 +141,17 @@ void Autoplay::Look() {
     if (castWatch.Get() != &caster) {
         castWatch = &caster;
         // Hearing its own cast and choice sounds: the bot remembers when it cast and what it chose.
-        castListener = caster.OnSpellCast().Add([this](Element, Lane) { lastCastTime = Time().GameTime(); });
+        castListener = caster.OnSpellCast().Add([this](Element e, Lane l) {
+            lastCastTime = Time().GameTime();
+            if (mode == AutoplayMode::Ears) recentCasts.push_back({l, e, lastCastTime});
+        });
         chosenListener = caster.OnSpellChosen().Add([this](Element e) { lastChosen = e; });
     }
 
     view = AutoplayView{};
-    if (auto* parent = enemies.EnemiesParent()) {
+    if (mode == AutoplayMode::Ears) {
+        LookByEar(caster);
+    } else if (auto* parent = enemies.EnemiesParent()) {
         for (auto* child : parent->Children()) {
             auto* enemy = child->GetComponent<Enemy>();
             if (!enemy || enemy->Lives() <= 0 || !child->ActiveInHierarchy()) continue;
@@ -79,6 +174,7 @@ void Autoplay::Look() {
         }
     }
     for (auto* object : GetWorld().FindObjectsWithTag(Spell::TAG)) {
+        if (mode == AutoplayMode::Ears) break;
         auto* spell = object->GetComponent<Spell>();
         if (!spell || spell->Stopped()) continue;
         const Lane lane = spell->Lane();
@@ -100,6 +196,9 @@ void Autoplay::Look() {
 }
 
 void Autoplay::Update() {
+    if (mode == AutoplayMode::Ears && !ears) StartListening();
+    // The ears take in what was played since the last frame even while the bot's hands are busy.
+    if (ears) ears->Listen();
     auto* game = GameManager::Instance();
     if (!game) return;
     if (game->RunEnded()) {

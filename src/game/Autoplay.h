@@ -7,8 +7,18 @@
 // still press held until super mode starts. Nothing is handed to the spellcaster directly, so the
 // bot goes through the same recogniser, cool-down and rules as a person.
 //
+// The ear-only bot (--autoplay ears) plays the same way but does not look: what it knows of the
+// enemies is what its EarListener makes of the mix as it leaves the mixer (a tap on the engine's
+// output, after every volume and stereo setting), a reaction time late. It has learnt the enemies'
+// sounds from their loop clips. Of its own hands it knows what a player knows without looking: the
+// spell order it was taught, which spells the level allows, the spell it chose, when it cast (and so
+// which lanes it has just sent a spell down) and, by the gauge's chime, when the super spell is ready.
+//
 // Once the run has ended it waits a little (the results are revealed and read) and quits the
 // program, so a headless run with --autoplay ends by itself.
+#include <array>
+#include <deque>
+#include <memory>
 #include <tuple>
 
 #include "core/Element.h"
@@ -17,10 +27,16 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Weak.h"
 #include "player/AutoplayPlanner.h"
+#include "player/EarListener.h"
 
 namespace earshot {
 
 class Spellcaster;
+
+enum class AutoplayMode {
+    State,   // reads the live enemies from the scene
+    Ears,    // hears the mix, nothing else
+};
 
 class Autoplay : public engine::ComponentOf<Autoplay> {
 public:
@@ -30,6 +46,10 @@ public:
         float swipeFraction = 0.25f;      // how far a swipe travels, of the screen height
         float quitAfterRunSeconds = 7.0f; // real seconds between the end of the run and quitting
         float thinkSeconds = 0.0f;        // game seconds of hesitation after each gesture (a slower player)
+        // The ear-only bot.
+        float reactionSeconds = 0.3f;     // from a sound reaching its ears to the bot knowing it
+        float earListenEverySeconds = 0.25f;   // how often its ears pick the enemies out of the mix
+        float spellFlightSeconds = 0.9f;  // after a cast, how long the bot waits for it to strike before trying that lane again
 
         static Settings Load();
         static constexpr auto JsonFields() {
@@ -37,12 +57,19 @@ public:
             return std::tuple{Field{"moveFrames", &Settings::moveFrames},
                               Field{"swipeFraction", &Settings::swipeFraction},
                               Field{"quitAfterRunSeconds", &Settings::quitAfterRunSeconds},
-                              Field{"thinkSeconds", &Settings::thinkSeconds}};
+                              Field{"thinkSeconds", &Settings::thinkSeconds},
+                              Field{"reactionSeconds", &Settings::reactionSeconds},
+                              Field{"earListenEverySeconds", &Settings::earListenEverySeconds},
+                              Field{"spellFlightSeconds", &Settings::spellFlightSeconds}};
         }
     };
 
     Autoplay() { ReceiveUpdates(true); }
-    explicit Autoplay(Settings s) : settings(s) { ReceiveUpdates(true); }
+    explicit Autoplay(Settings s, AutoplayMode m = AutoplayMode::State) : settings(s), mode(m) { ReceiveUpdates(true); }
+
+    AutoplayMode Mode() const { return mode; }
+    // The ear-only bot's ears (null in the other mode, or before its first frame).
+    const EarListener* Ears() const { return ears.get(); }
 
     // What the bot saw in the last frame it looked (for tests).
     const AutoplayView& LastView() const { return view; }
@@ -55,11 +82,23 @@ private:
     enum class Gesture { None, Swipe, Hold };
 
     void Look();
+    void LookByEar(Spellcaster& caster);
+    void StartListening();
     void StartGesture(const AutoplayMove& move);
     void StepGesture();
     engine::Routine QuitAfterRun();
 
+    struct Cast {
+        Lane lane;
+        Element element;
+        double at;
+    };
+
     Settings settings;
+    AutoplayMode mode = AutoplayMode::State;
+    std::shared_ptr<EarListener> ears;   // shared so the component stays copyable; a copy shares the ears
+    std::deque<Cast> recentCasts;
+    std::array<std::vector<Element>, 4> weaknessesByElement;   // by ElementClassifier::kElements   // the ear-only bot's own spells that may still be flying
     AutoplayView view;
     Gesture gesture = Gesture::None;
     SwipeDirection direction = SwipeDirection::None;

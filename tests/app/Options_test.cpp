@@ -46,6 +46,25 @@ TEST(Options, EveryOptionFillsItsField) {
     EXPECT_EQ(o.log, "l.txt");
 }
 
+TEST(Options, AutoplayPlaysByStateOrByEar) {
+    const struct {
+        std::vector<std::string> args;
+        bool autoplay, byEar;
+    } cases[] = {
+        {{"--autoplay", "--level", "4"}, true, false},
+        {{"--autoplay", "ears", "--level", "4"}, true, true},
+        {{"--level", "4", "--autoplay"}, true, false},
+        {{"--level", "4"}, false, false},
+    };
+    for (const auto& c : cases) {
+        auto out = Parse(c.args);
+        ASSERT_FALSE(out.exitCode) << c.args[0] << " " << c.args[1];
+        EXPECT_EQ(out.options.autoplay, c.autoplay) << c.args[0] << " " << c.args[1];
+        EXPECT_EQ(out.options.autoplayByEar, c.byEar) << c.args[0] << " " << c.args[1];
+        EXPECT_EQ(out.options.level, 4);
+    }
+}
+
 TEST(Options, NoOptionsPlayTheGameInAWindow) {
     auto out = Parse({});
     ASSERT_FALSE(out.exitCode);
@@ -69,6 +88,7 @@ TEST(Options, BadOptionsEndWithCodeTwo) {
         {"--assets", "/no/such/folder/anywhere"},
         {"--seed", "-4"},
         {"--trace"},
+        {"--autoplay", "eyes"},
     };
     for (const auto& args : bad) {
         auto out = Parse(args);

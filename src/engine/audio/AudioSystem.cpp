@@ -364,17 +364,26 @@ void AudioSystem::RenderOffline(World& world) {
     scratch_.clear();
     offline_->Render(due, scratch_);
     const int64_t frames = static_cast<int64_t>(scratch_.size() / kMixChannels);
-    if (recorder_) recorder_->Write(scratch_.data(), frames);
+    Feed(scratch_.data(), frames);
     if (capturing_) captured_.insert(captured_.end(), scratch_.begin(), scratch_.end());
 }
 
+void AudioSystem::Feed(const float* interleaved, int64_t frames) {
+    if (recorder_) recorder_->Write(interleaved, frames);
+    for (auto* tap : taps_) tap->OnMixedFrames(interleaved, frames);
+}
+
+void AudioSystem::UpdateDeviceCapture() {
+    if (device_) mixer_->SetCapture(recorder_ != nullptr || !taps_.empty());
+}
+
 void AudioSystem::DrainCapture() {
-    if (!recorder_) return;
+    if (!recorder_ && taps_.empty()) return;
     float buffer[4096 * kMixChannels];
     for (;;) {
         const size_t n = mixer_->DrainCapture(buffer, 4096);
         if (n == 0) break;
-        recorder_->Write(buffer, static_cast<int64_t>(n));
+        Feed(buffer, static_cast<int64_t>(n));
     }
     if (mixer_->CaptureDropped() > 0) {
         Log::Once(LogLevel::Warning, "The audio recording fell behind the sound card; part of it is missing.");
@@ -399,17 +408,25 @@ bool AudioSystem::StartRecording(const std::filesystem::path& path) {
     StopRecording();
     recorder_ = AudioRecorder::Create(path);
     if (!recorder_) return false;
-    if (device_) mixer_->SetCapture(true);
+    UpdateDeviceCapture();
     return true;
 }
 
 void AudioSystem::StopRecording() {
     if (!recorder_) return;
-    if (device_) {
-        mixer_->SetCapture(false);
-        DrainCapture();
-    }
+    if (device_) DrainCapture();
     recorder_.reset();
+    UpdateDeviceCapture();
+}
+
+void AudioSystem::AddTap(MixTap& tap) {
+    if (std::find(taps_.begin(), taps_.end(), &tap) == taps_.end()) taps_.push_back(&tap);
+    UpdateDeviceCapture();
+}
+
+void AudioSystem::RemoveTap(MixTap& tap) {
+    taps_.erase(std::remove(taps_.begin(), taps_.end(), &tap), taps_.end());
+    UpdateDeviceCapture();
 }
 
 void AudioSystem::CaptureOutput(bool on) {

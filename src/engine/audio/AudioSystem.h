@@ -23,6 +23,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioFormat.h"
 #include "engine/audio/Mixer.h"
+#include "engine/audio/MixTap.h"
 #include "engine/audio/MixerState.h"
 #include "engine/audio/VoiceId.h"
 #include "engine/events/Event.h"
@@ -115,6 +116,10 @@ public:
     std::vector<float> TakeCapturedOutput();
     int64_t FramesRendered() const { return mixer_->FramesRendered(); }
 
+    // ---- taps: listeners on the mixed output (see MixTap). A tap must be removed before it dies.
+    void AddTap(MixTap& tap);
+    void RemoveTap(MixTap& tap);
+
     Event<const AudioPlayEvent&> OnPlay;
 
     // ---- for AudioSource (main thread)
@@ -155,6 +160,8 @@ private:
     void SendGroups();
     void RenderOffline(World& world);
     void DrainCapture();
+    void Feed(const float* interleaved, int64_t frames);
+    void UpdateDeviceCapture();
 
     World& world_;
     AudioOutput output_;
@@ -179,6 +186,7 @@ private:
     bool capturing_ = false;
     std::vector<float> captured_;
     std::vector<float> scratch_;
+    std::vector<MixTap*> taps_;
 };
 
 } // namespace engine

@@ -1,0 +1,43 @@
+#include "player/EarListener.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace earshot {
+
+EarListener::EarListener(Settings s, ElementClassifier c, int mixRate)
+    : settings(s), classifier(std::move(c)), lanes(s.sideBalance), features(mixRate) {}
+
+void EarListener::OnMixedFrames(const float* interleaved, int64_t frames) { features.Push(interleaved, frames); }
+
+const std::vector<EarListener::Heard>& EarListener::Listen() {
+    const double now = features.SecondsHeard();
+    // The ears need a full window before their first listen; after that, one listen per period
+    // however often they are asked (a frame is far shorter than the period).
+    const double windowSeconds = static_cast<double>(EarFeatures::kWindow) / features.HearingRate();
+    if (now >= windowSeconds && now - lastListen >= settings.listenEverySeconds) {
+        lastListen = now;
+        features.Latest(left, right);
+        Moment moment{now, {}};
+        std::vector<Heard> heard;
+        for (const auto& d : classifier.Hear(left, right, guess)) {
+            const auto where = lanes.FromPowers(d.left * d.left, d.right * d.right);
+            heard.push_back({d.element, where.lane, d.left + d.right, where.balance, where.confidence});
+        }
+        for (const auto& h : heard) {
+            const bool lasted = std::any_of(lastHeard.begin(), lastHeard.end(), [&](const Heard& before) {
+                return before.element == h.element && before.lane == h.lane;
+            });
+            if (lasted) moment.heard.push_back(h);
+        }
+        lastHeard = std::move(heard);
+        pending.push_back(std::move(moment));
+    }
+    while (!pending.empty() && pending.front().seconds <= now - settings.reactionSeconds) {
+        known = std::move(pending.front().heard);
+        pending.pop_front();
+    }
+    return known;
+}
+
+} // namespace earshot

@@ -1,0 +1,68 @@
+#pragma once
+// The ear-only bot's listening: it is handed the mix as it leaves the mixer (a MixTap), keeps the
+// latest stretch of each ear (EarFeatures), picks the enemies' loops out of it (ElementClassifier)
+// and places each on a lane from the difference of its loudness at the two ears (LaneEstimator).
+// What it reports is what it heard a reaction time ago, as a person's answer lags what reaches
+// their ears. It knows nothing of the game's state.
+#include <deque>
+#include <random>
+#include <vector>
+
+#include "core/Element.h"
+#include "core/Lane.h"
+#include "engine/audio/MixTap.h"
+#include "player/EarFeatures.h"
+#include "player/ElementClassifier.h"
+#include "player/LaneEstimator.h"
+
+namespace earshot {
+
+class EarListener : public engine::MixTap {
+public:
+    struct Settings {
+        float reactionSeconds = 0.3f;   // from a sound reaching the ears to the bot knowing it
+        float listenEverySeconds = 0.25f; // how often the ears pick the loops out of the mix
+        float sideBalance = 1.0f;       // where the side lanes sound (LaneEstimator)
+    };
+
+    struct Heard {
+        Element element = Element::Fire;
+        Lane lane = Lane::Middle;
+        float loudness = 0;     // both ears' amplitudes together, a share of the loop at full volume
+        float balance = 0;
+        float confidence = 0;   // of the lane
+    };
+
+    // The classifier must have learnt its loops with EarFeatures::kWindow as the window.
+    EarListener(Settings settings, ElementClassifier classifier, int mixRate);
+
+    void OnMixedFrames(const float* interleaved, int64_t frames) override;
+
+    // Listens to what has arrived since the last call and returns what the bot knows now: the
+    // enemies heard a reaction time ago, loudest first. An enemy's loop lasts, so only what two
+    // listens in a row heard alike (the same element on the same lane) counts; music and voices
+    // that pass for a loop for a moment do not.
+    const std::vector<Heard>& Listen();
+    const std::vector<Heard>& Known() const { return known; }
+    double SecondsHeard() const { return features.SecondsHeard(); }
+    const ElementClassifier& Classifier() const { return classifier; }
+
+private:
+    struct Moment {
+        double seconds = 0;
+        std::vector<Heard> heard;
+    };
+
+    Settings settings;
+    ElementClassifier classifier;
+    LaneEstimator lanes;
+    EarFeatures features;
+    double lastListen = -1e9;
+    std::deque<Moment> pending;   // heard, not yet known (younger than the reaction time)
+    std::vector<Heard> known;
+    std::vector<Heard> lastHeard;   // the listen before, for telling a sound that lasts from a flicker
+    std::vector<float> left, right;
+    std::minstd_rand guess{20260101u};
+};
+
+} // namespace earshot

@@ -1,0 +1,82 @@
+#pragma once
+// Tells which enemies an ear-only player hears, by element, from the loops the enemies carry. It
+// learns each loop from its clip (brought down like the ears' input) and listens for it the way a
+// person picks a known sound out of a noisy room: the latest stretch the two ears heard is matched
+// against the loop at every offset (a cross-correlation, done with FFTs). An enemy playing that
+// loop shows as a sharp peak at the offset its loop has reached, far above the rest (music,
+// ambience, voices and feedback do not match the loop); the peak's height in each ear is how loud
+// the loop arrives there, which the LaneEstimator turns into a lane.
+//
+// Two loops that sound the same give the same peak: one sound can be only one enemy, so the
+// classifier keeps one of the claims at random, and the bot guesses, as a person would.
+#include <array>
+#include <complex>
+#include <random>
+#include <vector>
+
+#include "core/Element.h"
+#include "player/LaneEstimator.h"
+
+namespace earshot {
+
+class ElementClassifier {
+public:
+    static constexpr int kMaxPerLoop = 3;       // enemies of one kind heard at once, at most
+    // A peak this many times the match's spread over all offsets is a sound: what does not match
+    // the loop spreads evenly over the offsets, a loop that is there piles up at one.
+    static constexpr float kPeakRatio = 7.0f;
+    // A loop with a steady buzz matches itself again every period of the buzz, so it stands out
+    // less; its threshold is lowered to half its own clean height, but never below this, where the
+    // music starts to pass for it.
+    static constexpr float kLowestPeakRatio = 5.5f;
+
+    // The four elements that enemies carry, and a place for each in tables kept by element.
+    static constexpr std::array<Element, 4> kElements{Element::Fire, Element::Water, Element::Lightning,
+                                                      Element::Earth};
+    static int IndexOf(Element element) {
+        for (size_t i = 0; i < kElements.size(); ++i) {
+            if (kElements[i] == element) return static_cast<int>(i);
+        }
+        return -1;
+    }
+
+    struct Detection {
+        Element element = Element::Fire;
+        float left = 0;    // amplitude at each ear, as a share of the loop at full volume
+        float right = 0;
+        int loop = 0;      // which learnt loop, in the order learnt
+    };
+
+    // An enemy's loop (already brought down to the hearing rate, see EarFeatures::DecimateLoop).
+    // `window` is how many frames each Hear call will be given.
+    void LearnLoop(Element element, std::vector<float> hearingLoop, int window);
+    bool Ready() const { return !loops.empty(); }
+    size_t LoopCount() const { return loops.size(); }
+
+    // The enemies heard in the ears' latest window (both the same length as learnt), loudest first.
+    std::vector<Detection> Hear(const std::vector<float>& left, const std::vector<float>& right,
+                                std::minstd_rand& guess) const;
+
+private:
+    struct Peak {
+        size_t lag = 0;
+        float score = 0;
+        float rms = 0;
+    };
+    struct Loop;
+    // The best match of a loop against a window (left - i right already transformed), as scores by offset.
+    static void Match(const Loop& loop, const std::vector<std::complex<float>>& ears, std::vector<std::complex<float>>& product,
+                      std::vector<float>& score, float& rms);
+    struct Loop {
+        Element element;
+        size_t period = 0;                           // the loop's length in hearing frames
+        size_t size = 0;                             // the FFT's size
+        std::vector<std::complex<float>> spectrum;   // of the loop, extended by one window
+        std::vector<double> energyBefore;            // the loop's energy before each frame (one window past a period)
+        float peakRatio = kPeakRatio;                // what this loop needs to stand out (see LearnLoop)
+    };
+    std::vector<Loop> loops;
+    int window = 0;
+};
+
+} // namespace earshot

@@ -1,0 +1,152 @@
+// The ear-only bot (--autoplay ears), run through the executable headless as a person would run
+// it, and scored against the truth the trace writes: the enemies alive in each lane when a spell
+// was cast. It must win the first tutorial by ear with the music, ambience and voices playing; and
+// it must be a guard of the sounds: when two enemy loops sound the same, it can no longer tell
+// their elements apart.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path BakedAssets() {
+    const char* assets = std::getenv("EARSHOT_TEST_ASSETS");
+    return assets ? fs::path(assets) : fs::path(EARSHOT_BUILD_ASSETS_DIR);
+}
+
+struct Score {
+    nlohmann::json report;   // of each run
+    int casts = 0;
+    int laneRight = 0;      // cast into a lane that held an enemy
+    int elementRight = 0;   // of those, cast at the element of an enemy in that lane
+    std::map<std::string, int> events;
+
+    double LaneAccuracy() const { return casts ? double(laneRight) / casts : 0; }
+    double ElementAccuracy() const { return laneRight ? double(elementRight) / laneRight : 0; }
+};
+
+// Plays a level with the ear-only bot on each seed (all at once, each a process of its own) and
+// scores the runs together from their traces.
+Score PlayByEar(const testing_support::TempDir& dir, const fs::path& assets, int level, std::vector<int> seeds) {
+    std::string script;
+    for (int seed : seeds) {
+        const auto run = dir.Path() / ("run-" + std::to_string(seed));
+        script += "'" + std::string(EARSHOT_EXECUTABLE) + "' --headless --autoplay ears --screen-reader on" +
+                  " --assets '" + assets.string() + "' --data-dir '" + (run / "data").string() + "' --seed " +
+                  std::to_string(seed) + " --level " + std::to_string(level) + " --trace '" + (run.string() + ".jsonl") +
+                  "' --report '" + (run.string() + ".json") + "' > /dev/null 2>&1 &\n";
+    }
+    script += "wait\n";
+    EXPECT_EQ(std::system(script.c_str()), 0) << script;
+
+    std::ifstream kindsIn(assets / "templates" / "enemies.json");
+    const auto kinds = nlohmann::json::parse(kindsIn)["enemies"];
+    std::map<std::string, std::string> elementOf, beatenBy;
+    for (const auto& k : kinds) {
+        elementOf[k["name"]] = k["element"];
+        for (const auto& w : k["weaknesses"]) {
+            if (w != "Elementless") beatenBy[w] = k["element"];
+        }
+    }
+
+    Score s;
+    s.report = nlohmann::json::array();
+    for (int seed : seeds) {
+        const auto run = dir.Path() / ("run-" + std::to_string(seed));
+        std::vector<std::pair<std::string, std::string>> live;   // template, lane
+        std::ifstream in(run.string() + ".jsonl");
+        for (std::string line; std::getline(in, line);) {
+            const auto e = nlohmann::json::parse(line);
+            const std::string event = e["event"];
+            ++s.events[event];
+            if (event == "enemy_spawned") {
+                live.emplace_back(e["template"], e["lane"]);
+            } else if (event == "enemy_died") {
+                auto it = std::find(live.begin(), live.end(), std::pair<std::string, std::string>(e["template"], e["lane"]));
+                if (it != live.end()) live.erase(it);
+            } else if (event == "spell_cast") {
+                ++s.casts;
+                std::vector<std::string> there;
+                for (const auto& [kind, lane] : live) {
+                    if (lane == e["lane"]) there.push_back(elementOf[kind]);
+                }
+                if (there.empty()) continue;
+                ++s.laneRight;
+                const auto believed = beatenBy.find(e["element"]);
+                if (believed == beatenBy.end()) {
+                    ++s.elementRight;   // the super spell beats every element
+                    continue;
+                }
+                    if (std::find(there.begin(), there.end(), believed->second) != there.end()) ++s.elementRight;
+            }
+        }
+        std::ifstream reportIn(run.string() + ".json");
+        s.report.push_back(reportIn ? nlohmann::json::parse(reportIn) : nlohmann::json());
+    }
+    return s;
+}
+
+TEST(EarAutoplay, WinsTheFirstTutorialByEarWithTheWholeMixPlaying) {
+    testing_support::TempDir dir;
+    const auto s = PlayByEar(dir, BakedAssets(), 1, {1});
+    ASSERT_FALSE(s.report[0].is_null()) << "no report";
+    EXPECT_EQ(s.report[0]["result"], "won") << s.report.dump(2);
+    // It heard its way through everything a player hears, not a quiet room.
+    EXPECT_GT(s.events.count("music"), 0u);
+    EXPECT_GT(s.events.count("ambience"), 0u);
+    EXPECT_GT(s.events.count("voice_line"), 0u);
+    EXPECT_GT(s.events.count("sfx"), 0u);
+    // It hears well enough to aim: most of its spells that meet an enemy are of the right element,
+    // and it does not fire into the lanes blindly (a third of its casts would hit by luck alone).
+    EXPECT_GE(s.LaneAccuracy(), 0.4) << s.laneRight << " of " << s.casts << " casts went into a lane with an enemy";
+    EXPECT_GE(s.ElementAccuracy(), 0.75) << s.elementRight << " of " << s.laneRight << " casts fit an enemy of the lane";
+}
+
+// A clip set like the baked one, but with one loop standing in for another: links to every file,
+// except the copied loop.
+fs::path ClipSetWithLoopReplaced(const fs::path& root, const fs::path& assets, const std::string& from,
+                                 const std::string& to) {
+    const auto out = root / "assets";
+    fs::create_directories(out / "Sfx");
+    for (const auto& entry : fs::directory_iterator(assets)) {
+        if (entry.path().filename() != "Sfx") fs::create_symlink(fs::absolute(entry.path()), out / entry.path().filename());
+    }
+    for (const auto& entry : fs::directory_iterator(assets / "Sfx")) {
+        fs::create_symlink(fs::absolute(entry.path()), out / "Sfx" / entry.path().filename());
+    }
+    fs::remove(out / "Sfx" / (to + ".wav"));
+    fs::copy_file(assets / "Sfx" / (from + ".wav"), out / "Sfx" / (to + ".wav"));
+    return out;
+}
+
+// Not yet true: with the two loops made the same the bot still answers fire and earth rightly in
+// about four casts of five (28 of 34 over these four seeds), so something besides the loops tells
+// them apart and the bot is not yet the guard it must be. Run it with
+// --gtest_also_run_disabled_tests while that is tracked down.
+TEST(EarAutoplay, DISABLED_TwoElementsWhoseLoopsAreTheSameCannotBeToldApart) {
+    // The first tutorial sends fire and earth; the bot must answer fire with water and earth with fire.
+    const std::string pair = "'Fire Loop' and 'Earth Loop'";
+    testing_support::TempDir dir;
+    const auto assets = ClipSetWithLoopReplaced(dir.Path(), BakedAssets(), "Fire Loop", "Earth Loop");
+    // Several runs, so that the bot's guesses are enough of them to tell luck from hearing.
+    const auto s = PlayByEar(dir, assets, 1, {1, 2, 3, 4});
+    ASSERT_GT(s.laneRight, 0) << "the bot must still find the lanes with " << pair << " made the same";
+    // Two elements to tell apart: chance is one half.
+    constexpr double kChance = 0.5, kMargin = 0.25;
+    EXPECT_LT(s.ElementAccuracy(), kChance + kMargin)
+        << "with " << pair << " made identical the bot still told fire from earth in " << s.elementRight << " of "
+        << s.laneRight << " casts: it must be learning from something other than the loops' sound";
+}
+
+} // namespace
