@@ -1,25 +1,36 @@
 #include "engine/accessibility/ReadingOrder.h"
 
 #include <algorithm>
+#include <map>
 
 #include "engine/accessibility/AccessibleElement.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollView.h"
 
 namespace engine {
 
-std::vector<AccessibleElement*> ReadingOrder::Compute(std::vector<AccessibleElement*> elements) {
-    std::erase_if(elements, [](AccessibleElement* e) { return !e || !e->IsActiveAndEnabled(); });
-    struct Item {
-        AccessibleElement* e;
-        Rect r;
-        size_t index;
-    };
-    std::vector<Item> items;
-    items.reserve(elements.size());
-    for (size_t i = 0; i < elements.size(); ++i) items.push_back({elements[i], elements[i]->ScreenRect(), i});
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.r.y < b.r.y; });
+namespace {
 
-    std::vector<AccessibleElement*> out;
-    out.reserve(items.size());
+// One thing to place: an element, or a whole scrolling list (block >= 0) standing at its frame.
+struct Item {
+    AccessibleElement* e;
+    Rect r;
+    size_t index;
+    int block;
+};
+
+// The nearest scroll view holding the element, or null.
+SceneObject* ScrollOwner(const AccessibleElement& e) {
+    for (SceneObject* o = e.Object().Parent(); o; o = o->Parent()) {
+        if (o->GetComponent<ScrollView>()) return o;
+    }
+    return nullptr;
+}
+
+// Top to bottom, rows left to right (the order the header describes).
+void SortRows(std::vector<Item>& items) {
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.r.y < b.r.y; });
     size_t rowStart = 0;
     while (rowStart < items.size()) {
         // A row: everything whose top is close to the first element's top.
@@ -36,8 +47,47 @@ std::vector<AccessibleElement*> ReadingOrder::Compute(std::vector<AccessibleElem
                              if (a.r.x != b.r.x) return a.r.x < b.r.x;
                              return a.index < b.index;
                          });
-        for (size_t i = rowStart; i < rowEnd; ++i) out.push_back(items[i].e);
         rowStart = rowEnd;
+    }
+}
+
+} // namespace
+
+std::vector<AccessibleElement*> ReadingOrder::Compute(std::vector<AccessibleElement*> elements) {
+    std::erase_if(elements, [](AccessibleElement* e) { return !e || !e->IsActiveAndEnabled(); });
+    // A scrolling list is read as one block at the place of its frame, its entries in their own
+    // order: entries scrolled out of the frame lie below the page's other controls on screen, and
+    // would otherwise be read after them (a page's Back button in the middle of a long list).
+    std::vector<Item> outer;
+    std::vector<std::vector<Item>> blocks;
+    std::map<SceneObject*, int> blockOf;
+    for (size_t i = 0; i < elements.size(); ++i) {
+        AccessibleElement* e = elements[i];
+        Item item{e, e->ScreenRect(), i, -1};
+        SceneObject* owner = ScrollOwner(*e);
+        auto* frame = owner ? owner->GetComponent<RectTransform>() : nullptr;
+        if (!frame) {
+            outer.push_back(item);
+            continue;
+        }
+        auto [it, fresh] = blockOf.emplace(owner, static_cast<int>(blocks.size()));
+        if (fresh) {
+            blocks.emplace_back();
+            outer.push_back({nullptr, frame->ScreenRect(), i, it->second});
+        }
+        blocks[static_cast<size_t>(it->second)].push_back(item);
+    }
+    SortRows(outer);
+    std::vector<AccessibleElement*> out;
+    out.reserve(elements.size());
+    for (auto& item : outer) {
+        if (item.block < 0) {
+            out.push_back(item.e);
+            continue;
+        }
+        auto& members = blocks[static_cast<size_t>(item.block)];
+        SortRows(members);
+        for (auto& m : members) out.push_back(m.e);
     }
     return out;
 }

@@ -6,6 +6,7 @@
 #include "engine/accessibility/AccessibleElement.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiCanvas.h"
@@ -66,6 +67,28 @@ TEST(ScreenReader, ReadingOrderIsTopToBottomThenLeftToRightAndKeysWalkItWrapping
     // Hiding an element takes it out of the order at once.
     page.endless.Object().SetActive(false);
     EXPECT_EQ(page.OrderNames(), (Texts{"Title", "Play", "Music", "Volume"}));
+}
+
+// A list longer than its frame runs on below the page's Back button on screen; it is still read
+// as one block where its frame is, so Back comes after the last entry.
+TEST(ScreenReader, AScrollingListIsReadAsOneBlockAtItsFrame) {
+    testing_support::PlatformFixture page;
+    auto& canvas = UiFactory::MakeCanvas(page.world, "Canvas");
+    UiFactory::MakeLabel(page.world, canvas, "Title", {20, 20, 500, 60}, "Options");
+    auto& list = UiFactory::MakeScrollView(page.world, canvas, "List", {20, 100, 500, 300});
+    auto& content = *list.Content();
+    Texts expected{"Title"};
+    for (int i = 0; i < 8; ++i) {
+        const std::string name = "Entry " + std::to_string(i);
+        UiFactory::MakeButton(page.world, content.Object(), name, {0, 0, 500, 80}, name);
+        expected.push_back(name);
+    }
+    UiFactory::MakeButton(page.world, canvas, "Back", {20, 420, 500, 80}, "Back");
+    expected.push_back("Back");
+    page.world.RunFrame(1.0 / 60.0);
+    Texts order;
+    for (auto* e : page.reader.ElementsInOrder()) order.push_back(e->Object().Name());
+    EXPECT_EQ(order, expected);
 }
 
 TEST(ScreenReader, TheFocusedElementIsSpokenWithItsRoleAndState) {
