@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/GameTrace.h"
+#include "engine/accessibility/ScreenReader.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/log/Log.h"
@@ -50,6 +51,29 @@ void Audio::AddClips(Table& table, const std::vector<Clip>& clips, std::string_v
 Audio::Clip Audio::Lookup(const Table& table, std::string_view name) {
     auto it = table.find(name);
     return it == table.end() ? nullptr : it->second;
+}
+
+namespace {
+float SquareLaw(float value) {
+    const float v = std::clamp(value, 0.0f, 1.0f);
+    return v * v;
+}
+} // namespace
+
+void Audio::SetEffectsVolume(float value) {
+    if (auto* system = engine::AudioSystem::Of(GetWorld())) {
+        system->SetGroupTrim(engine::MixerGroup::Effects, SquareLaw(value));
+        system->SetGroupTrim(engine::MixerGroup::World, SquareLaw(value));
+    }
+}
+
+void Audio::SetSpeechVolume(float value) {
+    if (auto* system = engine::AudioSystem::Of(GetWorld())) system->SetGroupTrim(engine::MixerGroup::Voice, SquareLaw(value));
+    if (auto* reader = engine::ScreenReader::Current()) reader->SetSpeechVolume(SquareLaw(value));
+}
+
+void Audio::SetMono(bool mono) {
+    if (auto* system = engine::AudioSystem::Of(GetWorld())) system->SetMono(mono);
 }
 
 void Audio::TransitionToMixerSnapshot(MixerSnapshot snapshot, float duration) {

@@ -59,6 +59,13 @@ public:
     void TransitionToMixerSnapshot(MixerSnapshot snapshot, float duration);
     // The music player's volume becomes value squared, clamped to 0..1 (the slider's square law).
     void SetMusicVolume(float value);
+    // The player's own volumes of the sound effects (effects and the world's positional sounds) and
+    // of speech (the voice group: the screen reader's own synthesizer and the voice lines; the
+    // platform's voice takes it directly), with the same square law, and mono sound. Each is heard
+    // at once; without an audio system (some tests) they do nothing.
+    void SetEffectsVolume(float value);
+    void SetSpeechVolume(float value);
+    void SetMono(bool mono);
     // Restarts from the beginning, even the clip already playing. Unknown names leave the music be.
     void PlayMusic(std::string_view name);
     void PlayMusic(int index);

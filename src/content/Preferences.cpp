@@ -26,6 +26,9 @@ constexpr const char* kStoryModeFinishedPopUpShown = "StoryModeFinishedPopUpShow
 constexpr const char* kVolumePopUpShown = "VolumePopUpShown";
 constexpr const char* kMusicVolume = "MusicVolume";
 constexpr const char* kNarrowStereoField = "NarrowStereoField";
+constexpr const char* kEffectsVolume = "EffectsVolume";
+constexpr const char* kSpeechVolume = "SpeechVolume";
+constexpr const char* kMonoAudio = "MonoAudio";
 constexpr const char* kEndlessSuperModeUsed = "EndlessSuperModeUsed";
 constexpr const char* kEndlessTrickstersKilled = "EndlessTrickstersKilled";
 constexpr const char* kEndlessBadHits = "EndlessBadHits";
@@ -121,6 +124,12 @@ void Preferences::SetEndlessTeaReceived(int value) { Store().SetInt(kEndlessTeaR
 
 float Preferences::MusicVolume() const { return Store().GetFloat(kMusicVolume, defaults.musicVolume); }
 void Preferences::SetMusicVolume(float value) { Store().SetFloat(kMusicVolume, value); }
+float Preferences::EffectsVolume() const { return Store().GetFloat(kEffectsVolume, defaults.effectsVolume); }
+void Preferences::SetEffectsVolume(float value) { Store().SetFloat(kEffectsVolume, value); }
+float Preferences::SpeechVolume() const { return Store().GetFloat(kSpeechVolume, defaults.speechVolume); }
+void Preferences::SetSpeechVolume(float value) { Store().SetFloat(kSpeechVolume, value); }
+bool Preferences::MonoAudio() const { return GetBool(kMonoAudio, defaults.monoAudio); }
+void Preferences::SetMonoAudio(bool value) { SetBool(kMonoAudio, value); }
 std::string Preferences::BuildVersion() const { return Store().GetString(kBuildVersion, ""); }
 void Preferences::SetBuildVersion(std::string_view value) { Store().SetString(kBuildVersion, value); }
 
@@ -190,6 +199,9 @@ void Preferences::DefaultSettings() {
     SetShowSpellCue(defaults.showSpellCue);
     SetMusicVolume(defaults.musicVolume);
     SetNarrowStereoField(defaults.narrowStereoField);
+    SetEffectsVolume(defaults.effectsVolume);
+    SetSpeechVolume(defaults.speechVolume);
+    SetMonoAudio(defaults.monoAudio);
     for (const auto& level : Catalogue().GetLevels()) {
         if (!level->CanGetStars()) Store().DeleteKey(GetLevelStarRatingKey(*level));
     }

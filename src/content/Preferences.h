@@ -50,6 +50,9 @@ public:
         bool volumePopUpShown = false;
         float musicVolume = 0.0f;        // 0 to 1
         bool narrowStereoField = false;
+        float effectsVolume = 1.0f;      // 0 to 1: sound effects and the enemies' sounds
+        float speechVolume = 1.0f;       // 0 to 1: the screen reader and the voice lines
+        bool monoAudio = false;          // both channels carry the same mix
         int endlessSuperModeUsed = 0;
         int endlessTrickstersKilled = 0;
         int endlessBadHits = 0;
@@ -74,6 +77,9 @@ public:
                               Field{"volumePopUpShown", &D::volumePopUpShown},
                               Field{"musicVolume", &D::musicVolume},
                               Field{"narrowStereoField", &D::narrowStereoField},
+                              Field{"effectsVolume", &D::effectsVolume},
+                              Field{"speechVolume", &D::speechVolume},
+                              Field{"monoAudio", &D::monoAudio},
                               Field{"endlessSuperModeUsed", &D::endlessSuperModeUsed},
                               Field{"endlessTrickstersKilled", &D::endlessTrickstersKilled},
                               Field{"endlessBadHits", &D::endlessBadHits},
@@ -133,6 +139,14 @@ public:
 
     float MusicVolume() const;
     void SetMusicVolume(float value);
+    // Beyond the music: the player's volume of the sound effects and of speech, and mono sound
+    // (keys "EffectsVolume", "SpeechVolume", "MonoAudio").
+    float EffectsVolume() const;
+    void SetEffectsVolume(float value);
+    float SpeechVolume() const;
+    void SetSpeechVolume(float value);
+    bool MonoAudio() const;
+    void SetMonoAudio(bool value);
     std::string BuildVersion() const;
     void SetBuildVersion(std::string_view value);
 
@@ -165,8 +179,8 @@ public:
     // Deletes every level's stars and writes back the progress defaults (the settings, the volume
     // pop-up flag and three of the four endless counters stay), then flushes.
     void ResetProgress();
-    // Writes back the four settings' defaults and deletes the stars of levels that give none, then
-    // flushes.
+    // Writes back the settings' defaults (the four of the options page and the three sound settings
+    // beside them) and deletes the stars of levels that give none, then flushes.
     void DefaultSettings();
 
     // Text to bool as the store holds it: "true"/"false" in any case, white space around ignored.

@@ -109,6 +109,10 @@ void App::Start() {
     }
     engine::ScreenReader::Get().SetSpeechLanguage(SPEECH_LANGUAGE);
     Audio().SetMusicVolume(preferences.MusicVolume());
+    // The player's other sound settings, so the splash already sounds as they chose.
+    Audio().SetEffectsVolume(preferences.EffectsVolume());
+    Audio().SetSpeechVolume(preferences.SpeechVolume());
+    Audio().SetMono(preferences.MonoAudio());
     world.LoadScene(FIRST_SCENE, engine::LoadMode::Single);
     world.App().SetScreenSleep(engine::ScreenSleep::NeverSleep);
 }

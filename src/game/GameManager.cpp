@@ -200,6 +200,9 @@ void GameManager::BeginGameplay() {
     const auto& level = App::SelectedLevel();
     earshot::Player& p = Player();
     p.Spellcaster().SetEnabled(true);
+    // A story level's controller shuffles its own spells; an endless run's record may ask for it
+    // too (a hat's rule), and nothing else would.
+    if (isEndlessMode && level && level->ShuffleSpellOrder) p.Spellcaster().ShuffleSpellOrder();
     if (level && level->EnableSuperSpell) p.SuperGauge().SetEnabled(true);
     EnemyManager().StartSpawningEnemiesFromQueue();
     if (level && level->StartWithSuperSpell) StartRoutine(ChargeGaugeAtStart(&p.SuperGauge()));

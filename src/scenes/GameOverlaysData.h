@@ -1,12 +1,13 @@
 #pragma once
 // The in-game overlays' configuration (assets/data/game-overlays.json): label texts used as
-// formats, the HUD's fade-in, the pictures of the stars and faces, and the commentator's praise and
-// scolding lines. Absent keys keep these values.
+// formats, the HUD's fade-in and spell cue, the pictures of the stars and faces, and the
+// commentator's praise and scolding lines. Absent keys keep these values.
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "engine/json/JsonMapper.h"
+#include "scenes/SpellCueData.h"
 
 namespace earshot {
 
@@ -33,6 +34,7 @@ struct GameOverlaysData {
     std::vector<std::string> faces{"Zadavozir Smiling"};
     std::vector<std::string> goodPerformance;
     std::vector<std::string> badPerformance;
+    SpellCueData spellCue;
 
     // The data asset, or the defaults above (logged once) when it is missing or broken.
     static GameOverlaysData Load();
@@ -61,7 +63,8 @@ struct GameOverlaysData {
                           Field{"emptyStarPicture", &D::emptyStarPicture},
                           Field{"faces", &D::faces},
                           Field{"goodPerformance", &D::goodPerformance},
-                          Field{"badPerformance", &D::badPerformance}};
+                          Field{"badPerformance", &D::badPerformance},
+                          Field{"spellCue", &D::spellCue}};
     }
 };
 

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 
+#include "core/Names.h"
 #include "ui/field/Fog.h"
 #include "game/GameManager.h"
 #include "game/LevelManager.h"
@@ -20,6 +21,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/OverlayGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/TextFormat.h"
 #include "engine/ui/UiFactory.h"
 #include "player/Commentator.h"
 #include "scenes/CombatField.h"
@@ -27,6 +29,7 @@
 #include "ui/game/GameplayOverlay.h"
 #include "ui/game/IntroOverlay.h"
 #include "ui/game/PostGameOverlay.h"
+#include "ui/game/SpellCue.h"
 #include "ui/game/SuperGaugeProgress.h"
 #include "ui/game/UI.h"
 #include "ui/menus/ReadOnShow.h"
@@ -158,6 +161,64 @@ IntroOverlay& BuildIntro(engine::World& world, SceneObject& canvas, const GameOv
     return overlay.AddComponent<IntroOverlay>(std::move(parts));
 }
 
+// The spell cue: a square around the configured centre, the four icons toward its sides and the
+// cast display over its middle. Nothing in it catches a touch, so swipes that start on it still
+// reach the gesture recogniser and the HUD's buttons stay usable.
+SceneObject& BuildSpellCue(engine::World& world, SceneObject& hud, const SpellCueData& data, const RunContextPtr& run) {
+    const float side = 2 * data.iconDistance + data.iconSize;
+    auto& cue = UiFactory::MakePanel(world, hud, "Spell Cue",
+                                     {W() * data.centreX - side / 2, H() * data.centreY - side / 2, side, side});
+    SpellCue::Parts parts;
+    parts.run = run;
+    parts.activeAlpha = data.activeAlpha;
+    parts.inactiveAlpha = data.inactiveAlpha;
+
+    auto display = [&world, &cue](const char* name) -> engine::OverlayGroup& {
+        auto& o = world.CreateObject(name, &cue);
+        o.AddComponent<engine::RectTransform>().StretchToParent();
+        return o.AddComponent<engine::OverlayGroup>();
+    };
+    auto picture = [&world](SceneObject& parent, const char* name, float centreX, float centreY, float size,
+                            std::shared_ptr<const engine::Picture> face) -> engine::Image& {
+        auto& o = UiFactory::MakePanel(world, parent, name, {centreX - size / 2, centreY - size / 2, size, size});
+        auto& image = o.AddComponent<engine::Image>(std::move(face));
+        image.SetRaycastTarget(false);
+        return image;
+    };
+
+    const float c = side / 2;
+    const float d = data.iconDistance;
+    auto& elements = display("Element Cue");
+    parts.elementCue = &elements;
+    parts.up = &picture(elements.Object(), "Up", c, c - d, data.iconSize, nullptr);
+    parts.right = &picture(elements.Object(), "Right", c + d, c, data.iconSize, nullptr);
+    parts.down = &picture(elements.Object(), "Down", c, c + d, data.iconSize, nullptr);
+    parts.left = &picture(elements.Object(), "Left", c - d, c, data.iconSize, nullptr);
+    for (auto* icon : {parts.up, parts.right, parts.down, parts.left}) icon->Object().SetScale(SpellCue::REST_SCALE);
+
+    auto& cast = display("Cast Cue");
+    cast.SetAlpha(0);
+    parts.castCue = &cast;
+    picture(cast.Object(), "Cast Picture", c, c, data.castSize, PictureNamed(data.castPicture));
+
+    auto named = [](const std::string& format, Element element) {
+        return PictureNamed(engine::FormatText(format, std::string(ElementName(element))));
+    };
+    auto& p = parts.pictures;
+    p.fireElement = named(data.elementPicture, Element::Fire);
+    p.waterElement = named(data.elementPicture, Element::Water);
+    p.lightningElement = named(data.elementPicture, Element::Lightning);
+    p.earthElement = named(data.elementPicture, Element::Earth);
+    p.fireElementDisabled = named(data.disabledPicture, Element::Fire);
+    p.waterElementDisabled = named(data.disabledPicture, Element::Water);
+    p.lightningElementDisabled = named(data.disabledPicture, Element::Lightning);
+    p.earthElementDisabled = named(data.disabledPicture, Element::Earth);
+    p.unknownElement = PictureNamed(data.unknownPicture);
+
+    cue.AddComponent<SpellCue>(std::move(parts));
+    return cue;
+}
+
 SceneObject& BuildHud(engine::World& world, SceneObject& canvas, const GameOverlaysData& data, const RunContextPtr& run) {
     auto& overlay = Overlay(world, canvas, "Gameplay Overlay");
     GameplayOverlay::Parts parts;
@@ -194,6 +255,7 @@ SceneObject& BuildHud(engine::World& world, SceneObject& canvas, const GameOverl
                                          &hint.Object()};
     gaugeParts.run = run;
     parts.superGaugeProgress = &gauge.AddComponent<SuperGaugeProgress>(gaugeParts);
+    parts.spellCue = &BuildSpellCue(world, overlay, data.spellCue, run);
 
     overlay.AddComponent<GameplayOverlay>(parts);
     return overlay;

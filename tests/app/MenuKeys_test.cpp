@@ -152,25 +152,14 @@ Ink Measure(const engine::Picture& p, engine::Color text) {
     return {double(textPixels) / n, double(most) / n};
 }
 
-TEST_F(MenuKeys, EveryPageIsDrawnWithLegibleText) {
-    Save({{"StoryModeProgress", 23}, {"LEVEL 4 STAR RATING", 7}});
-    // The story pop-up opens first (read, then closed with Enter), then the endless one.
-    const std::vector<std::pair<std::string, double>> shots{
-        {"splash", 1.5},      {"story-pop-up", 4.0}, {"endless-pop-up", 6.0}, {"main", 7.0},
-        {"game-mode", 7.8},   {"levels", 8.8},       {"endless", 10.3},       {"hats", 11.8},
-    };
-    std::string args = "--seconds 12.2 --keys 2.5:Return,5:Return,6.5:Return,7.5:Return,8.5:Return,"
-                       "9.5:Escape,10:Down,10.1:Return,11:Escape,11.2:Escape,11.4:Down,11.5:Return";
-    for (const auto& [name, at] : shots) {
-        args += " --screenshot '" + (dir.Path() / (name + ".png")).string() + "' " + std::to_string(at);
-    }
-    Outcome run = Earshot(args);
-    ASSERT_EQ(run.exitCode, 0) << run.output;
+// Screenshots at the given seconds of a run driven by the keys; each must show legible text.
+void ExpectLegible(const std::filesystem::path& dir, const std::vector<std::pair<std::string, double>>& shots,
+                   const std::string& output) {
     const auto text = engine::ParseHtmlColor("#F4F0E0");
     for (const auto& [name, at] : shots) {
         SCOPED_TRACE(name);
-        std::ifstream file(dir.Path() / (name + ".png"), std::ios::binary);
-        ASSERT_TRUE(file) << run.output;
+        std::ifstream file(dir / (name + ".png"), std::ios::binary);
+        ASSERT_TRUE(file) << output;
         std::stringstream bytes;
         bytes << file.rdbuf();
         const engine::Picture picture = engine::DecodePng(bytes.str());
@@ -179,6 +168,41 @@ TEST_F(MenuKeys, EveryPageIsDrawnWithLegibleText) {
         EXPECT_GT(ink.textShare, 0.003) << "text is drawn";
         EXPECT_LT(ink.flatShare, 0.97) << "not a blank screen";
     }
+}
+
+std::string ShotArgs(const std::filesystem::path& dir, const std::vector<std::pair<std::string, double>>& shots) {
+    std::string args;
+    for (const auto& [name, at] : shots) args += " --screenshot '" + (dir / (name + ".png")).string() + "' " + std::to_string(at);
+    return args;
+}
+
+TEST_F(MenuKeys, EveryPageIsDrawnWithLegibleText) {
+    Save({{"StoryModeProgress", 23}, {"LEVEL 4 STAR RATING", 7}, {"EndlessMenuPopUpShown", "True"}});
+    // The story pop-up opens first (read, then closed with Enter), then the endless one.
+    const std::vector<std::pair<std::string, double>> shots{
+        {"splash", 1.5},      {"story-pop-up", 4.0}, {"endless-pop-up", 6.0}, {"main", 7.0},
+        {"game-mode", 7.8},   {"levels", 8.8},       {"endless", 10.3},
+    };
+    Outcome run = Earshot("--seconds 10.6 --keys 2.5:Return,5:Return,6.5:Return,7.5:Return,8.5:Return,"
+                          "9.5:Escape,10:Down,10.1:Return" + ShotArgs(dir.Path(), shots));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    ExpectLegible(dir.Path(), shots, run.output);
+}
+
+TEST_F(MenuKeys, TheSettingsAndReadingPagesAreDrawnWithLegibleText) {
+    Save({{"VolumePopUpShown", "True"}, {"MusicRoomPopUpShown", "True"}});
+    const std::vector<std::pair<std::string, double>> shots{
+        {"hats", 4.3}, {"music-room", 5.8}, {"options", 7.2}, {"instructions", 8.6}, {"about", 10.0}, {"credits", 11.4},
+    };
+    Outcome run = Earshot("--seconds 11.7 --keys 2.5:Return,3.5:H,3.7:Return,4.6:Escape,5:M,5.2:Return,6:Escape,"
+                          "6.4:O,6.6:Return,7.5:Escape,7.8:I,8:Return,8.9:Escape,9.2:A,9.4:Return,10.3:Escape,"
+                          "10.6:C,10.8:Return" + ShotArgs(dir.Path(), shots));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    auto titles = run.Field("speech", "text");
+    for (const char* page : {"Hats", "Music Room", "Options", "Instructions", "About", "Credits"}) {
+        EXPECT_NE(std::find(titles.begin(), titles.end(), page), titles.end()) << page << " was opened";
+    }
+    ExpectLegible(dir.Path(), shots, run.output);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 //
 // Settings to start from are written before the first frame, so the splash and the menu see them.
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -37,11 +38,14 @@ public:
     static constexpr double kStep = 1.0 / 60.0;
 
     // setUp writes the saved settings (progress, flags) the game starts from.
-    explicit MenuWorld(const std::function<void(earshot::Preferences&)>& setUp = {}, bool readerOn = true) {
+    // dataDir: keep the settings in a file there (to see what is made durable), else in memory.
+    explicit MenuWorld(const std::function<void(earshot::Preferences&)>& setUp = {}, bool readerOn = true,
+                       const std::filesystem::path* dataDir = nullptr) {
         engine::Log::SetQuiet(true);
         engine::Random::Seed(7);
         if (const char* assets = std::getenv("EARSHOT_TEST_ASSETS")) engine::Resources::SetGlobalRoot(assets);
-        engine::SettingsStore::ConfigureInMemory();
+        if (dataDir) engine::SettingsStore::Configure(*dataDir);
+        else engine::SettingsStore::ConfigureInMemory();
         engine::Trace::SetClock(&world.Time());
         engine::Trace::StartCapture();
         platform.Reader().SetEnabled(readerOn);

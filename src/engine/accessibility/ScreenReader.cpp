@@ -93,6 +93,11 @@ void ScreenReader::SetSpeechRate(int rate) {
     backend_->SetRate(rate_);
 }
 
+void ScreenReader::SetSpeechVolume(float volume) {
+    volume_ = std::clamp(volume, 0.0f, 1.0f);
+    backend_->SetVolume(volume_);
+}
+
 void ScreenReader::SetSpeechLanguage(std::string language) {
     language_ = std::move(language);
     backend_->SetLanguage(language_);

@@ -61,6 +61,9 @@ public:
     int SpeechRate() const { return rate_; }
     // Clamped to 1..100.
     void SetSpeechRate(int rate);
+    // 0 to 1; the platform's voice takes it, our own synthesizer is scaled by the mixer instead.
+    float SpeechVolume() const { return volume_; }
+    void SetSpeechVolume(float volume);
     const std::string& SpeechLanguage() const { return language_; }
     void SetSpeechLanguage(std::string language);
     // An integer as the user's locale writes it, for numbers that are spoken.
@@ -143,6 +146,7 @@ private:
     bool paused_ = false;
     bool readAll_ = false;
     int rate_ = kDefaultRate;
+    float volume_ = 1.0f;
     std::string language_;
     NumberFormatter numbers_;
     std::vector<Weak<AccessibleElement>> elements_;

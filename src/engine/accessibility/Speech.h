@@ -47,6 +47,9 @@ public:
     virtual void SetRate(int rate) = 0;
     // A language name ("English") or code ("en", "en-gb").
     virtual void SetLanguage(std::string_view language) = 0;
+    // 0 (silent) to 1 (full). Backends that speak through the game's mixer leave it to the mixer's
+    // voice group and ignore it.
+    virtual void SetVolume(float volume) { (void)volume; }
     // Called once per frame on the main thread.
     virtual void Pump() {}
 };

@@ -1,5 +1,8 @@
 #include "engine/accessibility/SpeechDispatcherBackend.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <libspeechd.h>
 
 #include <atomic>
@@ -65,6 +68,15 @@ void SpeechDispatcherBackend::Speak(const Utterance& u) {
 void SpeechDispatcherBackend::Stop() {
     spd_cancel(Conn(connection_));
     g_speaking = false;
+}
+
+void SpeechDispatcherBackend::SetRate(int rate) {
+    // 50, our normal pace, is the service's 0.
+    spd_set_voice_rate(Conn(connection_), std::clamp((rate - 50) * 2, -100, 100));
+}
+
+void SpeechDispatcherBackend::SetVolume(float volume) {
+    spd_set_volume(Conn(connection_), std::clamp(static_cast<int>(std::lround(volume * 200.0f)) - 100, -100, 100));
 }
 
 bool SpeechDispatcherBackend::IsSpeaking() const { return g_speaking.load(); }

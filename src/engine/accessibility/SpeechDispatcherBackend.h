@@ -18,7 +18,9 @@ public:
     void Speak(const Utterance& utterance) override;
     void Stop() override;
     bool IsSpeaking() const override;
-    void SetRate(int) override {}
+    // The service's rate and volume run from -100 to 100; ours are 1 to 100 and 0 to 1.
+    void SetRate(int rate) override;
+    void SetVolume(float volume) override;
     void SetLanguage(std::string_view) override {}
 
 private:

@@ -81,6 +81,20 @@ void AudioSystem::SetGroupVolume(MixerGroup group, float db) {
     mix_.SetGroup(group, g);
 }
 
+void AudioSystem::SetGroupTrim(MixerGroup group, float gain) {
+    trims_[GroupIndex(group)] = std::clamp(gain, 0.0f, 1.0f);
+    groupsSent_ = false;   // resend every group with its new gain at the next update
+}
+
+void AudioSystem::SetMono(bool mono) {
+    if (mono == mono_) return;
+    mono_ = mono;
+    MixerCommand c;
+    c.type = MixerCommandType::SetMono;
+    c.loop = mono;
+    Send(c);
+}
+
 void AudioSystem::SetGroupLowPass(MixerGroup group, float hz) {
     GroupSettings g = mix_.Group(group);
     g.lowPassHz = hz;
@@ -279,7 +293,7 @@ void AudioSystem::SendGroups() {
         MixerCommand c;
         c.type = MixerCommandType::SetGroup;
         c.group = group;
-        c.groupGain = MixerState::DbToGain(now[group].volumeDb);
+        c.groupGain = MixerState::DbToGain(now[group].volumeDb) * trims_[GroupIndex(group)];
         c.cutoffHz = now[group].lowPassHz;
         Send(c);
     }

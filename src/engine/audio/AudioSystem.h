@@ -13,6 +13,7 @@
 //    Null). Voices then still end on time: the muted mix is rendered and thrown away.
 //  - Offline: each frame mixes exactly the frames of that frame's real time, on the main thread,
 //    so headless runs and tests get the same samples every time and --record-audio works headless.
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -74,6 +75,13 @@ public:
     const MixerState& Mix() const { return mix_; }
     void SetGroupVolume(MixerGroup group, float db);
     void SetGroupLowPass(MixerGroup group, float hz);
+    // The player's own volume for a group (a linear gain, 0 to 1), on top of whatever the snapshots
+    // do: the snapshots shape the mix, the player's settings scale it.
+    void SetGroupTrim(MixerGroup group, float gain);
+    float GroupTrim(MixerGroup group) const { return trims_[GroupIndex(group)]; }
+    // Both channels carry the same mix (for one ear or one speaker).
+    void SetMono(bool mono);
+    bool Mono() const { return mono_; }
 
     // ---- recording (--record-audio): the mix from now on goes to a 32-bit float WAV file.
     // Returns false, after one warning, when the file cannot be created.
@@ -135,6 +143,8 @@ private:
     std::unique_ptr<AudioRecorder> recorder_;
     MixerState mix_;
     SnapshotSettings sentGroups_;
+    std::array<float, kMixerGroupCount> trims_{1, 1, 1, 1, 1, 1};
+    bool mono_ = false;
     bool groupsSent_ = false;
     std::vector<Slot> slots_;
     std::vector<uint32_t> freeSlots_;

@@ -70,6 +70,7 @@ void Mixer::Apply(const MixerCommand& c) {
         // in that block too.
         if (v.active) v.phase = Phase::Stopping;
         break;
+    case MixerCommandType::SetMono: mono_ = c.loop; break;
     case MixerCommandType::SetGroup: {
         Bus& b = buses_[GroupIndex(c.group)];
         b.gainTarget = c.groupGain;
@@ -242,6 +243,10 @@ void Mixer::RenderBlock(float* out, int n) {
         Add(master.buffer[1], b.buffer[1], n);
     }
     ProcessBus(master, n);
+    if (mono_) {
+        // For one ear or one speaker: each side hears the whole field, at the loudness of the two.
+        for (int i = 0; i < n; ++i) master.buffer[0][i] = master.buffer[1][i] = 0.5f * (master.buffer[0][i] + master.buffer[1][i]);
+    }
     for (int i = 0; i < n; ++i) {
         out[2 * i] = std::clamp(master.buffer[0][i], -1.0f, 1.0f);
         out[2 * i + 1] = std::clamp(master.buffer[1][i], -1.0f, 1.0f);

@@ -95,6 +95,7 @@ private:
     uint32_t finished_[kMaxVoices];   // voices that ended in the block being rendered
     int finishedCount_ = 0;
     Bus buses_[kMixerGroupCount];
+    bool mono_ = false;   // both channels carry (left + right) / 2
     float scratch_[2][kMaxBlockFrames];
     float streamScratch_[kMaxBlockFrames * 2];
     std::atomic<int64_t> rendered_{0};

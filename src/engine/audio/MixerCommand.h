@@ -16,7 +16,8 @@ struct VoiceSlot {
     friend bool operator==(VoiceSlot, VoiceSlot) = default;
 };
 
-enum class MixerCommandType : uint8_t { Start, SetGains, SetLoop, Pause, Resume, Stop, SetGroup };
+// SetMono: `loop` carries the switch (both channels get the mix of the two).
+enum class MixerCommandType : uint8_t { Start, SetGains, SetLoop, Pause, Resume, Stop, SetGroup, SetMono };
 
 struct MixerCommand {
     MixerCommandType type = MixerCommandType::Stop;

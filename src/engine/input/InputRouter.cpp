@@ -91,6 +91,9 @@ void InputRouter::OnKey(const KeyEvent& e) {
             break;
         case Key::Left: reader_.AdjustFocused(-1); break;
         case Key::Right: reader_.AdjustFocused(+1); break;
+        // A large step: Adjust reads a direction beyond 1 as one (Slider.h).
+        case Key::PageDown: reader_.AdjustFocused(-2); break;
+        case Key::PageUp: reader_.AdjustFocused(+2); break;
         default:
             if (e.letter) reader_.FocusNextStartingWith(e.letter);
             break;

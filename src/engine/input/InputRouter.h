@@ -9,7 +9,7 @@
 //   Navigation keys work the UI while reading is not paused and the screen has something to
 //   focus: Up and Down move the focus (wrapping), Home and End jump to the ends, Tab and Shift+Tab
 //   move between groups, Enter and Space use the focused control, Left and Right change sliders and
-//   toggles, a letter moves to the next control whose label starts with it. Otherwise (during play,
+//   toggles (Page Up and Page Down by a large step), a letter moves to the next control whose label starts with it. Otherwise (during play,
 //   when reading is paused, or on a screen with nothing to focus) the arrow keys and W A S D play
 //   synthetic swipes and a held Space or Enter a still touch (a tap when short), through the touch
 //   list (KeyTouchSynth.h).

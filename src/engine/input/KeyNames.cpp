@@ -14,7 +14,8 @@ std::string Lower(std::string_view text) {
     return out;
 }
 
-constexpr std::array<std::pair<std::string_view, Key>, 24> kNamed{{
+constexpr std::array<std::pair<std::string_view, Key>, 26> kNamed{{
+    {"pageup", Key::PageUp}, {"pagedown", Key::PageDown},
     {"up", Key::Up},          {"down", Key::Down},         {"left", Key::Left},       {"right", Key::Right},
     {"space", Key::Space},    {"return", Key::Enter},      {"enter", Key::Enter},     {"keypad enter", Key::Enter},
     {"tab", Key::Tab},        {"home", Key::Home},         {"end", Key::End},         {"escape", Key::Escape},

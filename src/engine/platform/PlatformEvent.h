@@ -13,8 +13,8 @@ namespace engine {
 // Digit1 to Digit3 (the number row or the keypad) are the game's read-out keys (InputRouter::OnGameKey).
 // Letter stands for any other letter key; KeyEvent::letter says which (W A S D and P carry theirs too,
 // so a menu can jump to "Play" with P).
-enum class Key { Unknown, Up, Down, Left, Right, W, A, S, D, P, Space, Enter, Tab, Home, End, Escape, Backspace, F2, F11,
-                 Control, Digit1, Digit2, Digit3, Letter };
+enum class Key { Unknown, Up, Down, Left, Right, W, A, S, D, P, Space, Enter, Tab, Home, End, PageUp, PageDown, Escape, Backspace,
+                 F2, F11, Control, Digit1, Digit2, Digit3, Letter };
 
 struct KeyEvent {
     Key key = Key::Unknown;

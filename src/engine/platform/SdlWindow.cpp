@@ -28,6 +28,8 @@ Key ToKey(SDL_Keycode k) {
     case SDLK_TAB: return Key::Tab;
     case SDLK_HOME: return Key::Home;
     case SDLK_END: return Key::End;
+    case SDLK_PAGEUP: return Key::PageUp;
+    case SDLK_PAGEDOWN: return Key::PageDown;
     case SDLK_ESCAPE: return Key::Escape;
     case SDLK_BACKSPACE: return Key::Backspace;
     case SDLK_F2: return Key::F2;

@@ -31,6 +31,10 @@ void Selectable::DrawUi(Canvas& canvas, const Rect& rect) {
     canvas.FillRect(rect, c);
     // The selected control (the keyboard's and the screen reader's focus) wears a bright frame, so
     // a sighted player sees where Enter will go.
+    DrawFocusFrame(canvas, rect);
+}
+
+void Selectable::DrawFocusFrame(Canvas& canvas, const Rect& rect) const {
     auto* ui = UiEventSystem::Current();
     if (ui && ui->SelectedObject() == &Object()) canvas.DrawRect(rect, kFocusFrame, kFocusFrameWidth);
 }

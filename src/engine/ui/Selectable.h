@@ -41,6 +41,8 @@ public:
 
 protected:
     Color BackgroundColor() const;
+    // The frame around the selected control; every control's drawing ends with it.
+    void DrawFocusFrame(Canvas& canvas, const Rect& rect) const;
 
     bool interactable_ = true;
     bool pressed_ = false;

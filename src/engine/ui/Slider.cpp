@@ -38,7 +38,7 @@ std::string Slider::StateText() const {
 
 bool Slider::Adjust(int direction) {
     if (!IsInteractable() || direction == 0) return false;
-    float step = keyStep_ * (max_ - min_);
+    float step = (std::abs(direction) > 1 ? largeStep_ : keyStep_) * (max_ - min_);
     if (whole_) step = std::max(1.0f, std::round(step));
     float before = value_;
     SetValue(value_ + (direction > 0 ? step : -step));
@@ -78,6 +78,7 @@ void Slider::DrawUi(Canvas& canvas, const Rect& rect) {
     canvas.FillRect({track.x, track.y, track.w * t, track.h}, fill);
     Vec2 knob{track.x + track.w * t, rect.y + rect.h / 2};
     canvas.FillCircle(knob, rect.h * 0.35f, usable ? Color{1, 1, 1, 1} : Color{0.6f, 0.6f, 0.6f, 1});
+    DrawFocusFrame(canvas, rect);
 }
 
 } // namespace engine

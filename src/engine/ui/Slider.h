@@ -28,9 +28,12 @@ public:
     float NormalizedValue() const;
     void SetNormalizedValue(float normalized);
 
-    // How far Left and Right move it, as a fraction of the range (whole-number sliders move at least 1).
+    // How far Left and Right move it, as a fraction of the range (whole-number sliders move at least 1),
+    // and Page Up and Page Down (an Adjust direction beyond 1).
     float KeyStep() const { return keyStep_; }
     void SetKeyStep(float step) { keyStep_ = step; }
+    float LargeStep() const { return largeStep_; }
+    void SetLargeStep(float step) { largeStep_ = step; }
     // How the value is spoken; by default the percentage of the range ("40 percent").
     void SetValueText(std::function<std::string(const Slider&)> text) { valueText_ = std::move(text); }
 
@@ -52,6 +55,7 @@ private:
     float min_ = 0, max_ = 1, value_ = 0;
     bool whole_ = false;
     float keyStep_ = 0.05f;
+    float largeStep_ = 0.25f;
     std::function<std::string(const Slider&)> valueText_;
 };
 

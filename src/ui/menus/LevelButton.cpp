@@ -8,17 +8,9 @@
 #include "engine/accessibility/AccessibleElement.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
+#include "ui/menus/TextHelpers.h"
 
 namespace earshot {
-
-namespace {
-std::string Trim(std::string s) {
-    auto space = [](unsigned char c) { return std::isspace(c) != 0; };
-    s.erase(s.begin(), std::find_if_not(s.begin(), s.end(), space));
-    s.erase(std::find_if_not(s.rbegin(), s.rend(), space).base(), s.end());
-    return s;
-}
-} // namespace
 
 void LevelButton::Awake() {
     text = GetComponentInChildren<engine::Label>();
@@ -47,9 +39,9 @@ void LevelButton::Initialize(std::shared_ptr<const Level> l, StarCategory stars)
         spoken = std::to_string(n) + " stars";
     }
     const std::string name = DisplayName(*level);
-    if (auto* label = text.Get()) label->SetText(Trim(engine::FormatText(label->Format(), name, glyphs)));
+    if (auto* label = text.Get()) label->SetText(TrimText(engine::FormatText(label->Format(), name, glyphs)));
     if (auto* element = GetComponent<engine::AccessibleElement>()) {
-        std::string said = Trim(engine::FormatText(element->LabelFormat(), NumberPrefix(*level), name, spoken));
+        std::string said = TrimText(engine::FormatText(element->LabelFormat(), NumberPrefix(*level), name, spoken));
         // A level without stars leaves the format's separator dangling ("Tutorial 1,").
         while (!said.empty() && (said.back() == ',' || said.back() == ' ')) said.pop_back();
         element->SetLabel(said);

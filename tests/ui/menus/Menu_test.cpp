@@ -115,8 +115,7 @@ TEST(Menu, ArrowsWrapHomeAndEndGoToTheEndsLettersJumpAndEscapeGoesBackOnePage) {
     EXPECT_EQ(Nav(w).Current(), MenuPageId::Main);
     w.Press(Key::Enter);   // Instructions
     EXPECT_EQ(Nav(w).Current(), MenuPageId::Instructions);
-    EXPECT_EQ(w.SaidSince(mark).front().rfind("Instructions.", 0), 0u);
-    EXPECT_EQ(Last(w), "Back, 1 of 1");
+    EXPECT_EQ(w.SaidSince(mark).front(), "Instructions");
     mark = w.Mark();
     w.Press(Key::Escape);
     EXPECT_EQ(Nav(w).Current(), MenuPageId::Main);
@@ -137,6 +136,8 @@ TEST(Menu, EndlessIsUnavailableBeforeItOpensAndAPressSaysSo) {
         MenuWorld w([progress](Preferences& p) {
             p.SetStoryModeProgress(progress);
             p.SetEndlessUnlockedPopUpShown(true);
+            p.SetEndlessMenuPopUpShown(true);
+            p.SetEndlessSpoilerPopUpShown(true);
         });
         w.ToMenu();
         w.Press(Key::Enter);
@@ -226,7 +227,7 @@ TEST(Menu, PopUpsSoundOnlyWithTheScreenReaderOff) {
         w.ToMenu();
         w.Seconds(1);
         ASSERT_TRUE(w.world.Find("Endless Unlocked Pop Up"));
-        w.Click(w.CentreOf("Close"));
+        w.Click(w.CentreOf("Endless Unlocked Pop Up Close"));
         EXPECT_FALSE(w.world.Find("Endless Unlocked Pop Up"));
         const auto sfx = w.SfxSince(0);
         const auto count = [&](const char* name) { return std::count(sfx.begin(), sfx.end(), name); };

@@ -1,0 +1,397 @@
+// The menu's settings and reading pages, walked with keys through the real menu scene; what they
+// change is read from the preferences, the trace and the rendered mix.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "audio/Audio.h"
+#include "content/Hats.h"
+#include "content/Level.h"
+#include "content/Preferences.h"
+#include "core/HatId.h"
+#include "core/WizardingHat.h"
+#include "engine/accessibility/AccessibleElement.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
+#include "game/App.h"
+#include "support/MenuWorld.h"
+#include "support/TempDir.h"
+#include "ui/menus/AboutText.h"
+#include "ui/menus/EndlessModePage.h"
+#include "ui/menus/InstructionsMenu.h"
+#include "ui/menus/MenuNavigator.h"
+#include "ui/menus/MusicRoom.h"
+
+using earshot::MenuPageId;
+using earshot::Preferences;
+using engine::Key;
+using testing_support::MenuWorld;
+using Texts = std::vector<std::string>;
+
+namespace {
+
+earshot::MenuNavigator& Nav(MenuWorld& w) { return *w.world.FindObjectOfType<earshot::MenuNavigator>(); }
+std::string Last(MenuWorld& w) { return w.Voice().LastText(); }
+bool Shown(MenuWorld& w, const char* name) { return w.world.Find(name) != nullptr; }
+template <class T> T* Control(MenuWorld& w, const std::string& name) {
+    auto* o = w.world.Find(name);
+    return o ? o->GetComponent<T>() : nullptr;
+}
+// From the main menu, by the page's first letter (each is unique there but for the M of Music Room).
+void OpenFromMain(MenuWorld& w, char letter) {
+    w.Letter(letter);
+    w.Press(Key::Enter);
+}
+
+// ---------------------------------------------------------------- the endless page
+
+TEST(EndlessPage, TheScoreIsShownInGroupsOfThree) {
+    const std::vector<std::pair<long long, std::string>> cases{
+        {0, "0"}, {999, "999"}, {1234, "1 234"}, {1234567, "1 234 567"}, {1234567890, "1234 567 890"}};
+    for (const auto& [score, shown] : cases) EXPECT_EQ(earshot::EndlessModePage::FormatScore(score), shown);
+}
+
+TEST(EndlessPage, TheWornHatChangesTheFreshEndlessLevel) {
+    using earshot::HatId;
+    struct Case {
+        HatId hat;
+        int lives;
+        bool super, shuffle, hide;
+    };
+    for (const Case c : {Case{HatId::ApprenticeCap, 3, true, false, false}, Case{HatId::SecondChances, 5, true, false, false},
+                         Case{HatId::StarKeeperHorns, 1, true, false, false}, Case{HatId::OldSoldiersHelm, 7, false, true, false},
+                         Case{HatId::TrickstersHood, 3, false, true, true}}) {
+        SCOPED_TRACE(earshot::HatNumber(c.hat));
+        earshot::Level level;
+        level.PlayerLives = 3;
+        level.EnableSuperSpell = true;
+        earshot::EndlessModePage::ApplyHatRule(level, earshot::HatNumber(c.hat));
+        EXPECT_EQ(level.PlayerLives, c.lives);
+        EXPECT_EQ(level.EnableSuperSpell, c.super);
+        EXPECT_EQ(level.ShuffleSpellOrder, c.shuffle);
+        EXPECT_EQ(level.HideSpellCueElements, c.hide);
+    }
+    earshot::Level fog;
+    earshot::EndlessModePage::ApplyHatRule(fog, earshot::HatNumber(HatId::FogWalkersHat));
+    EXPECT_EQ(fog.FogColor, "#19191c");
+    EXPECT_EQ(fog.FogDistance, 5);
+}
+
+TEST(EndlessPage, ExplainsOnceWarnsOnceBeforeTheStoryIsTriedAndThenStarts) {
+    MenuWorld w([](Preferences& p) {
+        p.SetStoryModeProgress(12);
+        p.SetLevelsTriedProgress(12);
+        p.SetHiScore(1234567);
+        p.SetEndlessUnlockedPopUpShown(true);
+    });
+    w.ToMenu();
+    w.Press(Key::Enter);
+    w.Press(Key::Down);
+    w.Press(Key::Enter);   // the endless page
+    w.Seconds(1);
+    EXPECT_TRUE(Shown(w, "Endless Explained Pop Up"));
+    w.Press(Key::Enter);   // closed
+    EXPECT_FALSE(Shown(w, "Endless Explained Pop Up"));
+    auto* score = w.world.Find("High Score");
+    ASSERT_TRUE(score);
+    EXPECT_EQ(score->GetComponent<engine::Label>()->Text(), "High score: 1 234 567");
+    EXPECT_EQ(score->GetComponent<engine::AccessibleElement>()->SpokenLabel(),
+              "High score: " + w.platform.Reader().FormatInteger(1234567)) << "the locale's digits when spoken";
+    EXPECT_EQ(Last(w), "Begin the challenge, 1 of 2");
+
+    w.Press(Key::Enter);   // the first press warns instead
+    w.Seconds(1);
+    EXPECT_TRUE(Shown(w, "Spoiler Pop Up")) << testing::PrintToString(w.SaidSince(0));
+    EXPECT_FALSE(w.Switching());
+    EXPECT_TRUE(earshot::App::Preferences().EndlessSpoilerPopUpShown());
+    w.Press(Key::Escape);
+    w.Press(Key::Escape);   // back to the game mode page, and in again: no explanation this time
+    w.Press(Key::Down);
+    w.Press(Key::Enter);
+    w.Seconds(1);
+    EXPECT_FALSE(Shown(w, "Endless Explained Pop Up"));
+    w.Press(Key::Enter);
+    ASSERT_TRUE(w.RunUntil([&] { return w.SceneIs("Game") && !w.Switching(); }));
+    EXPECT_TRUE(earshot::IsEndless(*earshot::App::SelectedLevel()));
+}
+
+TEST(EndlessPage, AfterTheStoryIsTriedTheFirstPressStartsAtOnceAndSetsTheFlag) {
+    MenuWorld w([](Preferences& p) {
+        p.SetStoryModeProgress(23);
+        p.SetLevelsTriedProgress(23);
+        p.SetEndlessUnlockedPopUpShown(true);
+        p.SetStoryModeFinishedPopUpShown(true);
+        p.SetEndlessMenuPopUpShown(true);
+        p.SetSelectedHat(earshot::HatNumber(earshot::HatId::ApprenticeCap));
+    });
+    w.ToMenu();
+    w.Press(Key::Enter);
+    w.Press(Key::Down);
+    w.Press(Key::Enter);
+    w.Press(Key::Enter);
+    ASSERT_TRUE(w.RunUntil([&] { return w.SceneIs("Game") && !w.Switching(); }));
+    EXPECT_TRUE(earshot::App::Preferences().EndlessSpoilerPopUpShown());
+}
+
+// ---------------------------------------------------------------- hats
+
+TEST(HatSelect, TheChangeButtonStepsThroughTheUnlockedHatsByIdAndWraps) {
+    MenuWorld w([](Preferences& p) {
+        p.UnlockHat(3);
+        p.UnlockHat(7);
+        p.SetSelectedHat(5);   // worn but not unlocked: the next unlocked Id above it follows
+    });
+    w.ToMenu();
+    OpenFromMain(w, 'h');
+    EXPECT_EQ(Nav(w).Current(), MenuPageId::Hats);
+    auto* count = w.world.Find("Hats Unlocked");
+    ASSERT_TRUE(count);
+    const int all = earshot::App::Hats().GetHatCount();
+    EXPECT_EQ(count->GetComponent<engine::AccessibleElement>()->SpokenLabel(), "3 of " + std::to_string(all) + " hats unlocked");
+    std::vector<int> worn;
+    for (int i = 0; i < 4; ++i) {
+        const size_t mark = w.Mark();
+        Control<engine::Button>(w, "Change hat")->Click();
+        w.Frames(2);
+        worn.push_back(earshot::App::SelectedHat()->Id);
+        EXPECT_EQ(w.SfxSince(mark), (Texts{"Change Hat"}));
+        EXPECT_EQ(Last(w), earshot::App::SelectedHat()->Name) << "the new hat's name is read";
+    }
+    EXPECT_EQ(worn, (std::vector<int>{7, 0, 3, 7}));
+    EXPECT_EQ(earshot::App::Preferences().SelectedHat(), 7);
+}
+
+// ---------------------------------------------------------------- the music room
+
+TEST(MusicRoom, TracksAfterTheTenthWaitForTheStoryAndTheRoomHasItsOwnMix) {
+    for (int tried : {22, 23}) {
+        SCOPED_TRACE(tried);
+        MenuWorld w([tried](Preferences& p) { p.SetLevelsTriedProgress(tried); });
+        w.ToMenu();
+        earshot::Audio& audio = earshot::App::Audio();
+        const int ost = audio.OstTrackCount(), all = static_cast<int>(audio.MusicTracks().size());
+        size_t mark = w.Mark();
+        OpenFromMain(w, 'm');
+        EXPECT_EQ(Nav(w).Current(), MenuPageId::MusicRoom);
+        EXPECT_EQ(MenuWorld::Values("snapshot", "name", mark), (Texts{"MusicRoom"}));
+        const int locked = tried > 22 ? 0 : ost - 10;
+        // The volume pop-up first; the locked tracks' after it, only when tracks are locked.
+        w.Seconds(1);
+        EXPECT_TRUE(Shown(w, "Volume Pop Up"));
+        w.Press(Key::Escape);
+        w.Seconds(1);
+        EXPECT_EQ(Shown(w, "Locked Tracks Pop Up"), locked > 0);
+        EXPECT_TRUE(earshot::App::Preferences().MusicRoomPopUpShown());
+        if (locked > 0) w.Press(Key::Escape);
+        auto* room = w.world.FindObjectOfType<earshot::MusicRoom>();
+        ASSERT_TRUE(room);
+        EXPECT_EQ(room->LockedTracks(), locked);
+        EXPECT_EQ(w.world.Find("Tracks Unlocked")->GetComponent<engine::AccessibleElement>()->SpokenLabel(),
+                  std::to_string(all - locked) + " of " + std::to_string(all) + " tracks");
+        EXPECT_EQ(Shown(w, "Track 11"), tried > 22);
+        // Track 3 plays and is named; leaving brings the theme back at the player's volume.
+        auto* three = w.world.Find("Track 03");
+        ASSERT_TRUE(three);
+        EXPECT_EQ(three->GetComponent<engine::AccessibleElement>()->SpokenLabel(), "3, " + audio.MusicTracks()[2]->Name());
+        three->GetComponent<engine::Button>()->Click();
+        EXPECT_EQ(w.world.Find("Now Playing")->GetComponent<engine::Label>()->Text(), "Now playing: " + audio.MusicTracks()[2]->Name());
+        mark = w.Mark();
+        w.Press(Key::Escape);
+        EXPECT_EQ(MenuWorld::Values("snapshot", "name", mark), (Texts{"Default"}));
+        const auto music = MenuWorld::Values("music", "name", mark);
+        ASSERT_FALSE(music.empty());
+        EXPECT_EQ(music.back(), "Main Theme");
+    }
+}
+
+// ---------------------------------------------------------------- options
+
+TEST(Options, SwitchesWriteAtOnceTheRateSliderFollowsTheReaderAndSaysASample) {
+    MenuWorld w;
+    w.platform.Reader().SetSpeechRate(37);
+    w.ToMenu();
+    OpenFromMain(w, 'o');
+    ASSERT_EQ(Nav(w).Current(), MenuPageId::Options);
+    auto* rate = Control<engine::Slider>(w, "Speech rate");
+    ASSERT_TRUE(rate);
+    EXPECT_NEAR(rate->NormalizedValue(), 0.37f, 1e-6);
+    EXPECT_EQ(w.platform.Reader().SpeechRate(), 37) << "opening the page leaves the rate alone";
+    EXPECT_TRUE(earshot::App::Preferences().ShowIntroduction());
+    w.Press(Key::Enter);   // the focus starts on the introduction switch
+    EXPECT_EQ(Last(w), "Spoken introduction, switch, off, 1 of 11");
+    EXPECT_FALSE(earshot::App::Preferences().ShowIntroduction());
+    rate->SetNormalizedValue(0.371f);
+    EXPECT_EQ(w.platform.Reader().SpeechRate(), 38);
+    w.Frames(2);
+    EXPECT_EQ(Last(w), "This is how fast I speak.");
+    // The rate can be set only with the reader on, and follows it being switched.
+    w.Press(Key::F2);
+    EXPECT_FALSE(rate->IsInteractable());
+    w.Press(Key::F2);
+    EXPECT_TRUE(rate->IsInteractable());
+}
+
+TEST(Options, ProgressIsErasedOnlyAfterTheConfirmationAndTheMenuIsBuiltAnew) {
+    MenuWorld w([](Preferences& p) {
+        p.SetStoryModeProgress(6);
+        p.SetEndlessUnlockedPopUpShown(true);
+    });
+    w.ToMenu();
+    OpenFromMain(w, 'o');
+    w.Letter('e');   // "Erase all progress"
+    EXPECT_EQ(Last(w), "Erase all progress, 11 of 11");
+    w.Press(Key::Enter);
+    w.Seconds(1.5);
+    ASSERT_TRUE(Shown(w, "Reset Confirm Pop Up"));
+    EXPECT_EQ(Last(w), "Erase, 2 of 2") << "read from the top";
+    w.Frames(2);
+    w.Press(Key::Enter);   // the focus went back to Cancel
+    EXPECT_FALSE(Shown(w, "Reset Confirm Pop Up"));
+    EXPECT_EQ(earshot::App::Preferences().StoryModeProgress(), 6) << "Cancel erases nothing";
+    w.Letter('e');
+    w.Press(Key::Enter);
+    w.Seconds(1.5);
+    w.Press(Key::Down);    // Erase
+    w.Press(Key::Enter);
+    EXPECT_EQ(earshot::App::Preferences().StoryModeProgress(), -1);
+    EXPECT_TRUE(w.Switching()) << "the menu is loaded anew";
+    ASSERT_TRUE(w.RunUntil([&] { return !w.Switching(); }));
+    w.Seconds(0.5);
+    EXPECT_EQ(Nav(w).Current(), MenuPageId::Main);
+}
+
+TEST(Options, DefaultSettingsMoveTheMusicSliderAndTheMusicAtOnceAndMutedMusicIsToldOnLeaving) {
+    MenuWorld w([](Preferences& p) { p.SetMusicVolume(0.2f); });
+    w.ToMenu();
+    const float defaultVolume = earshot::App::Preferences().GetDefaults().musicVolume;
+    OpenFromMain(w, 'o');
+    auto* music = Control<engine::Slider>(w, "Music volume");
+    ASSERT_TRUE(music);
+    EXPECT_NEAR(music->NormalizedValue(), 0.2f, 1e-6);
+    auto* player = earshot::App::Audio().MusicPlayer();
+    EXPECT_NEAR(player->Volume(), 0.04f, 1e-5);
+    Control<engine::Button>(w, "Default settings")->Click();
+    EXPECT_NEAR(music->NormalizedValue(), defaultVolume, 1e-6);
+    EXPECT_NEAR(player->Volume(), defaultVolume * defaultVolume, 1e-5);
+    EXPECT_FALSE(Shown(w, "Music Muted Pop Up"));
+    music->SetNormalizedValue(0);
+    w.Press(Key::Escape);
+    w.Seconds(1);
+    EXPECT_TRUE(Shown(w, "Music Muted Pop Up"));
+}
+
+TEST(Options, ASwitchWritesItsSettingAtOnceAndTheFileHasItWhenThePageCloses) {
+    testing_support::TempDir dir;
+    const auto data = dir.Path() / "data";
+    MenuWorld w({}, true, &data);
+    w.ToMenu();
+    OpenFromMain(w, 'o');
+    auto read = [&] {
+        std::ifstream in(data / "player.json");
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    w.Press(Key::Down);    // Visual spell cue
+    w.Press(Key::Enter);
+    EXPECT_FALSE(earshot::App::Preferences().ShowSpellCue()) << "written at once";
+    EXPECT_EQ(read().find("\"ShowSpellCue\": \"False\""), std::string::npos) << "not yet durable";
+    w.Press(Key::Escape);
+    EXPECT_NE(read().find("\"ShowSpellCue\": \"False\""), std::string::npos) << read();
+}
+
+// The sound settings act on what is heard: the mix itself, through the real scene.
+TEST(Options, MonoMakesBothChannelsOneAndEffectsAtZeroSilenceTheEffects) {
+    MenuWorld w;
+    w.ToMenu();
+    earshot::App::Audio().PauseMusic(true);   // only the test's sound in the mix
+    auto clip = earshot::App::Audio().GetSfx("Button Click");
+    ASSERT_TRUE(clip);
+    auto& source = w.world.CreateObject("Left Source").AddComponent<engine::AudioSource>();
+    source.SetPan(-1);
+    source.SetGroup(engine::MixerGroup::Effects);
+    auto mix = [&](bool mono, float effects) {
+        earshot::App::Audio().SetMono(mono);
+        earshot::App::Audio().SetEffectsVolume(effects);
+        w.Frames(2);
+        w.audio.CaptureOutput(true);
+        w.audio.TakeCapturedOutput();
+        source.PlayOneShot(clip, 1);
+        w.Seconds(0.3);
+        return w.audio.TakeCapturedOutput();
+    };
+    auto stereo = mix(false, 1);
+    double left = 0, right = 0;
+    for (size_t i = 0; i + 1 < stereo.size(); i += 2) left += std::fabs(stereo[i]), right += std::fabs(stereo[i + 1]);
+    EXPECT_GT(left, 10 * right + 1e-3) << "hard left without mono";
+    auto mono = mix(true, 1);
+    double energy = 0, worst = 0;
+    for (size_t i = 0; i + 1 < mono.size(); i += 2) {
+        energy += std::fabs(mono[i]);
+        worst = std::max(worst, static_cast<double>(std::fabs(mono[i] - mono[i + 1])));
+    }
+    EXPECT_GT(energy, 1e-3);
+    EXPECT_LE(worst, 1e-6);
+    auto silent = mix(false, 0);
+    double peak = 0;
+    for (float v : silent) peak = std::max(peak, static_cast<double>(std::fabs(v)));
+    EXPECT_LT(peak, 1e-6) << "effects at 0";
+}
+
+// ---------------------------------------------------------------- reading pages
+
+TEST(Instructions, ShowMoreWalksThePanelsReadsEachAndStopsAtTheLast) {
+    MenuWorld w;
+    w.ToMenu();
+    OpenFromMain(w, 'i');
+    auto* pager = w.world.FindObjectOfType<earshot::InstructionsMenu>();
+    ASSERT_TRUE(pager);
+    auto* more = Control<engine::Button>(w, "Show more");
+    ASSERT_TRUE(more);
+    int panels = 0;
+    while (w.world.Find("Instruction " + std::to_string(panels + 1)) || panels == 0) {
+        if (panels > 0 && !w.world.Find("Instruction " + std::to_string(panels + 1))) break;
+        ++panels;
+        if (!more->IsInteractable()) break;
+        more->Click();
+        w.Frames(2);
+        if (more->IsInteractable() || pager->CurrentIndex() == panels) {
+            auto* shown = w.world.Find("Instruction " + std::to_string(pager->CurrentIndex() + 1));
+            ASSERT_TRUE(shown);
+            EXPECT_EQ(Last(w).substr(0, 20), shown->GetComponent<engine::Label>()->Text().substr(0, 20));
+        }
+    }
+    EXPECT_FALSE(more->IsInteractable()) << "the last panel: nothing more to show";
+    EXPECT_GE(pager->CurrentIndex(), 2);
+    w.Press(Key::Escape);
+    w.Letter('i');
+    w.Press(Key::Enter);
+    EXPECT_EQ(pager->CurrentIndex(), 0);
+    EXPECT_TRUE(more->IsInteractable());
+    EXPECT_TRUE(w.world.Find("Instruction 1"));
+}
+
+TEST(AboutPage, TextsAreJoinedOnScreenWithLineFeedsAndSpokenStraightOn) {
+    EXPECT_EQ(earshot::AboutText::Shown({"A", "B"}), "A\n\n\n\n\nB\n\n\n\n\n");
+    EXPECT_EQ(earshot::AboutText::Spoken({"A", "B"}), "AB");
+    EXPECT_EQ(earshot::AboutText::Shown({"A"}), "A");
+    MenuWorld w;
+    w.ToMenu();
+    OpenFromMain(w, 'a');
+    auto* version = w.world.Find("Version");
+    ASSERT_TRUE(version);
+    EXPECT_EQ(version->GetComponent<engine::AccessibleElement>()->SpokenLabel(), "Version: " + w.world.App().Version());
+    EXPECT_EQ(version->GetComponent<engine::Label>()->Text(), "Version " + w.world.App().Version());
+    auto* about = w.world.Find("About Text");
+    ASSERT_TRUE(about);
+    EXPECT_NE(about->GetComponent<engine::AccessibleElement>()->SpokenLabel().find("play by ear"), std::string::npos);
+}
+
+} // namespace
