@@ -32,9 +32,12 @@ struct Times {
     double firstSpeechMs = 0;
 };
 
+// The splash's first sound is whatever starts first: music, an effect, ambience or its spoken title.
 bool IsSound(const std::string& line) {
-    return line.find("\"event\":\"music\"") != std::string::npos || line.find("\"event\":\"sfx\"") != std::string::npos ||
-           line.find("\"event\":\"ambience\"") != std::string::npos;
+    for (const char* event : {"\"event\":\"music\"", "\"event\":\"sfx\"", "\"event\":\"ambience\"", "\"event\":\"speech\""}) {
+        if (line.find(event) != std::string::npos) return true;
+    }
+    return false;
 }
 
 Times Launch(bool windowed) {
