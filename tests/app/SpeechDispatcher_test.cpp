@@ -110,10 +110,12 @@ protected:
     fs::path Socket() const { return dir.Path() / "speechd.sock"; }
     fs::path Spoken() const { return dir.Path() / "spoken.txt"; }
 
-    // Starts the game in the background; Finish waits for it.
+    // Starts the game in the background; Finish waits for it. Under the address sanitizer the leak
+    // check is off for it: the display's and the speech library's threads keep memory to the end.
     void StartGame(const std::string& args) {
         const std::string command = "SPEECHD_ADDRESS='unix_socket:" + Socket().string() +
-                                    "' SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy env -u EARSHOT_SPEECH '" +
+                                    "' SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\"" +
+                                    " env -u EARSHOT_SPEECH '" +
                                     EARSHOT_EXECUTABLE + "' --assets '" + EARSHOT_BUILD_ASSETS_DIR + "' --data-dir '" +
                                     (dir.Path() / "data").string() + "' " + args +
                                     " > '" + (dir.Path() / "game.out").string() + "' 2>&1";
