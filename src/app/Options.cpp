@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <string>
 
 #include <CLI/CLI.hpp>
 
@@ -23,6 +24,8 @@ const CLI::Validator kPositive(
 } // namespace
 
 void AddOptions(CLI::App& cli, Options& o) {
+    // The same version the About page shows: both read the build's project version.
+    cli.set_version_flag("--version", std::string("earshot ") + EARSHOT_VERSION, "Print the version and quit");
     cli.add_flag("--headless", o.headless,
                  "Run the same start-up with no window and no devices (offline audio, recorded speech)");
     cli.add_option("--seconds", o.seconds, "Stop after N seconds (headless: simulated seconds)")

@@ -34,9 +34,14 @@ Audio::Audio(int ostTrackCount, std::vector<Clip> music, std::vector<Clip> ambie
 
 void Audio::Awake() {
     const engine::Resources& resources = sfxFolder ? *sfxFolder : engine::Resources::Global();
-    std::vector<Clip> sfx = resources.LoadAllAudioClips("Sfx");
+    const auto sfx = resources.List("Sfx", engine::AssetKind::Audio);
     if (sfx.empty()) engine::Log::Once(engine::LogLevel::Warning, "No sound effects in the folder \"Sfx\" of " + resources.Root().string() + "; the game plays without them.");
-    AddClips(sfxClips, sfx, "sound effect");
+    for (const auto& file : sfx) {
+        if (!sfxFiles.emplace(file.name, SfxFile{file.path, nullptr}).second) {
+            engine::Log::Error("Two sound effect clips are named '" + file.name + "' (" + file.path.string() +
+                               "); the first one is kept.");
+        }
+    }
     AddClips(musicClips, music, "music");
     AddClips(ambienceClips, ambience, "ambience");
 }
@@ -48,6 +53,13 @@ void Audio::AddClips(Table& table, const std::vector<Clip>& clips, std::string_v
                                clip->Path().string() + "); the first one is kept.");
         }
     }
+}
+
+Audio::Clip Audio::GetSfx(std::string_view name) const {
+    auto it = sfxFiles.find(name);
+    if (it == sfxFiles.end()) return nullptr;
+    if (!it->second.clip) it->second.clip = engine::Resources::LoadCachedClip(it->second.path);
+    return it->second.clip;
 }
 
 Audio::Clip Audio::Lookup(const Table& table, std::string_view name) {
@@ -169,7 +181,7 @@ float Audio::PlaySfx(const Clip& clip, float volumeScale) {
 
 float Audio::PlaySfx(std::string_view name, float volumeScale) {
     if (name.empty()) return 0;
-    return PlaySfx(Lookup(sfxClips, name), volumeScale);
+    return PlaySfx(GetSfx(name), volumeScale);
 }
 
 } // namespace earshot

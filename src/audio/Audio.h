@@ -84,11 +84,12 @@ public:
 
     // The sound effect of that name, or null when the "Sfx" folder has none (for components that are
     // configured with a clip: pop-ups, button sounds).
-    Clip GetSfx(std::string_view name) const { return Lookup(sfxClips, name); }
+    // A sound effect is decoded the first time it is asked for, so only those a run uses take memory.
+    Clip GetSfx(std::string_view name) const;
 
     // Look-ups for tests and tools.
-    bool HasSfx(std::string_view name) const { return sfxClips.find(name) != sfxClips.end(); }
-    size_t SfxCount() const { return sfxClips.size(); }
+    bool HasSfx(std::string_view name) const { return sfxFiles.find(name) != sfxFiles.end(); }
+    size_t SfxCount() const { return sfxFiles.size(); }
     engine::AudioSource* MusicPlayer() const { return musicAudioSource.Get(); }
     engine::AudioSource* AmbiencePlayer() const { return ambienceAudioSource.Get(); }
     engine::AudioSource* SfxPlayer() const { return sfxAudioSource.Get(); }
@@ -109,7 +110,12 @@ private:
     engine::Weak<engine::AudioSource> sfxAudioSource, musicAudioSource, ambienceAudioSource;
     engine::MixerSnapshotId defaultSnapshot, pauseSnapshot, musicRoomSnapshot, introOutroSnapshot;
     const engine::Resources* sfxFolder;
-    Table sfxClips, musicClips, ambienceClips;
+    struct SfxFile {
+        std::filesystem::path path;
+        Clip clip;   // null until first asked for
+    };
+    mutable std::map<std::string, SfxFile, std::less<>> sfxFiles;
+    Table musicClips, ambienceClips;
 };
 
 } // namespace earshot

@@ -15,11 +15,12 @@ namespace earshot {
 
 namespace {
 
-// The clips of the folder "Voice Lines", decoded once per process: every game scene has a
+// The files of the folder "Voice Lines", listed once per process: every game scene has a
 // commentator, and the lines do not change while the game runs.
-const std::vector<Commentator::Clip>& LoadedVoiceLines() {
-    static const std::vector<Commentator::Clip> clips = engine::Resources::Global().LoadAllAudioClips("Voice Lines");
-    return clips;
+const std::vector<engine::AssetEntry>& VoiceLineFiles() {
+    static const std::vector<engine::AssetEntry> files =
+        engine::Resources::Global().List("Voice Lines", engine::AssetKind::Audio);
+    return files;
 }
 
 } // namespace
@@ -29,7 +30,7 @@ void Commentator::SetVoiceLines(const std::vector<Clip>& clips) {
     voiceLinesSet = true;
     for (auto& clip : clips) {
         if (!clip) continue;
-        if (!voiceLines.emplace(clip->Name(), clip).second) {
+        if (!voiceLines.emplace(clip->Name(), VoiceLine{clip, {}}).second) {
             engine::Log::Once(engine::LogLevel::Error,
                               "Voice Lines: two clips are named '" + clip->Name() + "'; the second is left out.");
         }
@@ -41,7 +42,10 @@ bool Commentator::HasVoiceLine(std::string_view name) const { return voiceLines.
 void Commentator::Awake() {
     audioSource = GetComponent<engine::AudioSource>();
     assert(audioSource && "Commentator needs an AudioSource on its own object; add one in the scene builder");
-    if (!voiceLinesSet) SetVoiceLines(LoadedVoiceLines());
+    if (!voiceLinesSet) {
+        voiceLinesSet = true;
+        for (const auto& file : VoiceLineFiles()) voiceLines.emplace(file.name, VoiceLine{nullptr, file.path});
+    }
 }
 
 void Commentator::Start() {
@@ -72,8 +76,11 @@ void Commentator::SayVoiceLine(const std::string& name, bool forceSay, float del
         }
         return;
     }
+    VoiceLine& line = it->second;
+    if (!line.clip) line.clip = engine::Resources::LoadCachedClip(line.file);
+    if (!line.clip) return;   // a bad file, already logged
     if (engine::Approximately(delay, 0.0f)) isSpeaking = true;
-    StartRoutine(QueueAudio(it->second, forceSay, delay));
+    StartRoutine(QueueAudio(line.clip, forceSay, delay));
 }
 
 void Commentator::SayVoiceLine(Clip clip, bool forceSay, float delay) {

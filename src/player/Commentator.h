@@ -8,6 +8,7 @@
 // cuts off whatever was playing; IsSpeaking is false in between. Lines queue and play in game time,
 // so a pause (time scale 0) holds a line and its wait together.
 #include <deque>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -88,7 +89,13 @@ private:
     std::vector<Clip> goodPerformance;
     std::vector<Clip> badPerformance;
     engine::AudioSource* audioSource = nullptr;
-    std::map<std::string, Clip, std::less<>> voiceLines;
+    // A line's clip, or null until it is first said: then it is decoded from its file (the
+    // folder holds every level's lines, and a run says only a few).
+    struct VoiceLine {
+        Clip clip;
+        std::filesystem::path file;
+    };
+    std::map<std::string, VoiceLine, std::less<>> voiceLines;
     bool voiceLinesSet = false;
     std::deque<Clip> audioQueue;
     engine::RoutineHandle playQueuedAudio;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/Options.h"
+#include "engine/app/Application.h"
 
 using earshot::app::Options;
 using earshot::app::ParseOptions;
@@ -106,6 +107,15 @@ TEST(Options, HelpEndsWithCodeZero) {
     ASSERT_TRUE(out.exitCode);
     EXPECT_EQ(*out.exitCode, 0);
     EXPECT_NE(help.find("--headless"), std::string::npos);
+}
+
+TEST(Options, VersionPrintsTheVersionTheAboutPageShowsAndEndsWithCodeZero) {
+    testing::internal::CaptureStdout();
+    auto out = Parse({"--version"});
+    const std::string printed = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(out.exitCode);
+    EXPECT_EQ(*out.exitCode, 0);
+    EXPECT_EQ(printed, "earshot " + engine::Application().Version() + "\n");
 }
 
 } // namespace

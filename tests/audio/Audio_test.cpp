@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -122,6 +123,34 @@ TEST_F(AudioService, SoundEffectsComeFromTheSfxFolderAndReturnTheirLength) {
     EXPECT_EQ(system.PlayingVoices(), 2);
     Frames(1);
     EXPECT_TRUE(audio.SfxPlayer()->IsPlaying());
+}
+
+TEST_F(AudioService, AnEffectIsDecodedOnceWhenFirstAskedForAndFreedWhenNoOneHoldsIt) {
+    std::ofstream(root / "Sfx" / "Broken.wav", std::ios::binary) << "RIFF, but not a sound";
+    std::weak_ptr<const engine::AudioClip> pause;
+    {
+        Audio& audio = Make();
+        engine::Log::TakeCaptured();
+        EXPECT_EQ(audio.SfxCount(), 3u) << "every file is known at start, decoded or not";
+        const Audio::Clip first = audio.GetSfx("Pause");
+        ASSERT_TRUE(first);
+        EXPECT_EQ(audio.GetSfx("Pause"), first);
+        // The combat field asks the files by path; it gets the very same samples, not a second copy.
+        EXPECT_EQ(engine::Resources::LoadCachedClip(root / "Sfx" / "Pause.wav"), first);
+        pause = first;
+
+        // A broken file is found out when it is first played: told once, then silent.
+        EXPECT_EQ(audio.PlaySfx("Broken", 1.0f), 0.0f);
+        EXPECT_EQ(audio.PlaySfx("Broken", 1.0f), 0.0f);
+        const std::string log = engine::Log::TakeCaptured();
+        const std::string file = (root / "Sfx" / "Broken.wav").string();
+        ASSERT_NE(log.find(file), std::string::npos) << log;
+        EXPECT_EQ(log.find(file, log.find(file) + 1), std::string::npos) << log;
+        EXPECT_FLOAT_EQ(audio.PlaySfx("Resume", 1.0f), 0.25f) << "the others play on";
+        world.Destroy(audio);
+        Frames(1);
+    }
+    EXPECT_TRUE(pause.expired()) << "the service was the last holder";
 }
 
 TEST_F(AudioService, WithoutPlayersEveryCallIsANoOp) {

@@ -64,6 +64,43 @@ TEST(EnemyAudio, AnEnemyNearThePlayerIsClearlyLouderThanAFarOne) {
     EXPECT_GT(db, 6.0) << "near " << near.Total() << " far " << far.Total();
 }
 
+// From where it enters its lane to where it stops, an enemy grows at least 12 dB louder, and
+// every step closer is louder than the last, on every lane. (Placed at 0, an enemy stands at its
+// stop distance from the lane's end.)
+TEST(EnemyAudio, AnEnemyGrowsTwelveDecibelsLouderFromItsSpawnToItsStop) {
+    const std::vector<float> distances = {1.0f, 0.8f, 0.6f, 0.4f, 0.25f, 0.15f, 0.0f};
+    for (Lane lane : {Lane::Left, Lane::Middle, Lane::Right}) {
+        SCOPED_TRACE(static_cast<int>(lane));
+        std::vector<double> levels;
+        for (float d : distances) levels.push_back(Listen(lane, d).Total());
+        for (size_t i = 1; i < levels.size(); ++i) {
+            EXPECT_GT(levels[i], levels[i - 1]) << "from " << distances[i - 1] << " to " << distances[i];
+        }
+        const double rise = 10 * std::log10(levels.back() / levels.front());
+        RecordProperty("spawn_to_stop_db_lane_" + std::to_string(static_cast<int>(lane)), std::to_string(rise));
+        EXPECT_GE(rise, 12.0);
+    }
+}
+
+// Three enemies at their stops, one a lane, with their own loops and spawn sounds: the mix stays
+// below full scale, so nothing is clipped.
+TEST(EnemyAudio, ThreeEnemiesAtTheirStopsDoNotClip) {
+    CombatWorld w;
+    w.audio.CaptureOutput(true);
+    w.audio.TakeCapturedOutput();
+    w.Spawn("Fire Elemental", Lane::Left, 0.0f).SetSpeed(0);
+    w.Spawn("Water Elemental", Lane::Middle, 0.0f).SetSpeed(0);
+    w.Spawn("Earth Elemental", Lane::Right, 0.0f).SetSpeed(0);
+    w.Seconds(3.0);
+    const std::vector<float> mix = w.audio.TakeCapturedOutput();
+    ASSERT_FALSE(mix.empty());
+    float peak = 0;
+    for (float v : mix) peak = std::max(peak, std::fabs(v));
+    RecordProperty("peak", std::to_string(peak));
+    EXPECT_GT(peak, 0.01f) << "the enemies must sound";
+    EXPECT_LT(peak, 0.99f);
+}
+
 // The narrow-stereo setting moves the side lanes inward; an enemy already on the field moves with
 // it at once, as loud on the far side as one spawned under the new setting.
 TEST(EnemyAudio, ALiveEnemyFollowsTheNarrowStereoSettingAtOnce) {

@@ -4,13 +4,15 @@
 
 #include "engine/app/Trace.h"
 #include "engine/scene/World.h"
+#include "support/TempDir.h"
 
 using engine::Trace;
 
 TEST(Trace, LinesCarryTheEventTheClockAndTheFields) {
     engine::World world;
     Trace::SetClock(&world.Time());
-    std::string path = ::testing::TempDir() + "/trace.jsonl";
+    const testing_support::TempDir dir;
+    const std::string path = (dir.Path() / "trace.jsonl").string();
     ASSERT_TRUE(Trace::Open(path));
     world.RunFrame(0.5);
     Trace::Event("sfx").Str("name", "Victory").Num("volume", 0.25).Write();

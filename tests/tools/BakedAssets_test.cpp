@@ -63,7 +63,7 @@ TEST(BakedAssets, EveryNameTheContentAndTheCodeAskForIsInTheTree) {
     EXPECT_TRUE(missing.empty()) << missing.size() << " assets are missing from " << bakedTree() << ":\n" << list;
 }
 
-TEST(BakedAssets, ClipsOpenAtTheGameRateAndAreNotSilent) {
+TEST(BakedAssets, ClipsOpenAtTheGameRateAreNotSilentAndCarryNoOffset) {
     for (const char* folder : {"Sfx", "Voice Lines", "Music", "Ambience"}) {
         const auto files = filesIn(folder);
         EXPECT_FALSE(files.empty()) << folder;
@@ -74,6 +74,7 @@ TEST(BakedAssets, ClipsOpenAtTheGameRateAndAreNotSilent) {
             EXPECT_GT(clip.frames(), 0u);
             EXPECT_GT(clip.peak(), 0.05f) << "nearly silent";
             EXPECT_LE(clip.peak(), 1.0f);
+            EXPECT_LT(clip.largestMean(), 1e-4) << "an offset adds up in the mix";
         }
     }
 }

@@ -9,6 +9,7 @@
 
 #include "bake/Baker.h"
 #include "io/AudioFile.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -32,21 +33,18 @@ void replaceIn(const std::filesystem::path& p, const std::string& from, const st
 class BakerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = std::filesystem::temp_directory_path() /
-               ("earshot-baker-test-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(root);
-        std::filesystem::create_directories(root);
+        root = dir.Path();
         std::filesystem::copy(kFixture, root / "assets", std::filesystem::copy_options::recursive);
         options.assets = root / "assets";
         options.out = root / "out";
         options.stamps = root / "stamps";
         options.threads = 2;
     }
-    void TearDown() override { std::filesystem::remove_all(root); }
 
     bake::BakeReport bake() { return bake::Baker(options).run(); }
     std::filesystem::path sfx(const std::string& name) { return options.out / "Sfx" / (name + ".wav"); }
 
+    testing_support::TempDir dir;   // this test's own, removed with the fixture
     std::filesystem::path root;
     bake::BakeOptions options;
 };

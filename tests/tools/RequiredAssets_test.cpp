@@ -11,6 +11,7 @@
 
 #include "AssetTree.h"
 #include "check/RequiredAssets.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -59,8 +60,8 @@ TEST(RequiredAssets, ABrokenLevelFileIsNamedInTheError) {
 }
 
 TEST(RequiredAssets, MissingListsOnlyWhatTheTreeLacks) {
-    const auto tree = std::filesystem::temp_directory_path() / "earshot-required-assets-test";
-    std::filesystem::remove_all(tree);
+    const testing_support::TempDir dir;
+    const auto tree = dir.Path();
     std::filesystem::create_directories(tree / "Sfx");
     std::filesystem::create_directories(tree / "Music");
     std::ofstream(tree / "Sfx" / "Here.wav") << "x";
@@ -70,5 +71,4 @@ TEST(RequiredAssets, MissingListsOnlyWhatTheTreeLacks) {
     const auto missing = names(bake::RequiredAssets::missing(wanted, tree));
     const std::set<std::pair<std::string, std::string>> expected = {{"Sfx", "Gone"}, {"Sfx", "Tune"}};
     EXPECT_EQ(missing, expected);
-    std::filesystem::remove_all(tree);
 }

@@ -52,6 +52,9 @@ public:
     virtual void SetVolume(float volume) { (void)volume; }
     // Called once per frame on the main thread.
     virtual void Pump() {}
+    // The service this voice speaks through has gone away (its daemon ended): nothing more will be
+    // heard from it, and whoever holds it should speak through another.
+    virtual bool Lost() const { return false; }
 };
 
 } // namespace engine

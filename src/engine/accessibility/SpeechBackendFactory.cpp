@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/accessibility/EspeakBackend.h"
+#include "engine/accessibility/FallbackSpeechBackend.h"
 #include "engine/accessibility/RecordingSpeechBackend.h"
 #include "engine/accessibility/SilentSpeechBackend.h"
 #include "engine/accessibility/SpeechDispatcherBackend.h"
@@ -30,8 +31,13 @@ std::unique_ptr<SpeechBackend> SpeechBackendFactory::Create(SpeechChoice choice,
     std::unique_ptr<SpeechBackend> backend;
     switch (choice) {
     case SpeechChoice::Auto:
-        backend = SpeechDispatcherBackend::Open();
-        if (!backend) backend = EspeakBackend::Open(sink);
+        // The desktop's service while it answers, our own synthesizer once it stops.
+        if (auto service = SpeechDispatcherBackend::Open()) {
+            backend = std::make_unique<FallbackSpeechBackend>(
+                std::move(service), [sink]() -> std::unique_ptr<SpeechBackend> { return EspeakBackend::Open(sink); });
+        } else {
+            backend = EspeakBackend::Open(sink);
+        }
         break;
     case SpeechChoice::SpeechDispatcher: backend = SpeechDispatcherBackend::Open(); break;
     case SpeechChoice::Espeak: backend = EspeakBackend::Open(sink); break;

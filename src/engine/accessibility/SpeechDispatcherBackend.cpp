@@ -6,6 +6,7 @@
 #include <libspeechd.h>
 
 #include <atomic>
+#include <csignal>
 #include <cstdlib>
 
 #include "engine/log/Log.h"
@@ -34,6 +35,9 @@ std::unique_ptr<SpeechDispatcherBackend> SpeechDispatcherBackend::Open() {
         return nullptr;
     }
     std::free(error);
+    // A daemon that ends while we hold its socket would otherwise end the game with SIGPIPE at the
+    // next message; ignored, the write fails and the voice reports itself lost.
+    std::signal(SIGPIPE, SIG_IGN);
     std::unique_ptr<SpeechDispatcherBackend> b(new SpeechDispatcherBackend());
     b->connection_ = c;
     c->callback_end = OnEnd;
@@ -44,7 +48,7 @@ std::unique_ptr<SpeechDispatcherBackend> SpeechDispatcherBackend::Open() {
 }
 
 SpeechDispatcherBackend::~SpeechDispatcherBackend() {
-    if (connection_) {
+    if (connection_ && !lost_) {
         spd_cancel(Conn(connection_));
         spd_close(Conn(connection_));
     }
@@ -52,30 +56,41 @@ SpeechDispatcherBackend::~SpeechDispatcherBackend() {
 }
 
 void SpeechDispatcherBackend::Speak(const Utterance& u) {
-    spd_cancel(Conn(connection_));
+    if (lost_) return;
+    // A cancel the daemon cannot take means it is gone: every later message would fail the same way.
+    if (spd_cancel(Conn(connection_)) < 0) {
+        MarkLost();
+        return;
+    }
     g_speaking = true;
     // SPD_TEXT: the service queues it behind nothing of ours (we cancelled) and lets the user's
     // own screen reader messages take precedence.
     int id = spd_say(Conn(connection_), SPD_TEXT, u.text.c_str());
     if (id < 0) {
-        g_speaking = false;
-        Log::Once(LogLevel::Warning, "speech-dispatcher refused a message; the screen reader may be silent.");
+        MarkLost();
         return;
     }
     g_lastMessage = id;
 }
 
-void SpeechDispatcherBackend::Stop() {
-    spd_cancel(Conn(connection_));
+void SpeechDispatcherBackend::MarkLost() {
+    lost_ = true;
     g_speaking = false;
 }
 
+void SpeechDispatcherBackend::Stop() {
+    g_speaking = false;
+    if (!lost_ && spd_cancel(Conn(connection_)) < 0) MarkLost();
+}
+
 void SpeechDispatcherBackend::SetRate(int rate) {
+    if (lost_) return;
     // 50, our normal pace, is the service's 0.
     spd_set_voice_rate(Conn(connection_), std::clamp((rate - 50) * 2, -100, 100));
 }
 
 void SpeechDispatcherBackend::SetVolume(float volume) {
+    if (lost_) return;
     spd_set_volume(Conn(connection_), std::clamp(static_cast<int>(std::lround(volume * 200.0f)) - 100, -100, 100));
 }
 

@@ -22,10 +22,14 @@ public:
     void SetRate(int rate) override;
     void SetVolume(float volume) override;
     void SetLanguage(std::string_view) override {}
+    // A message or a cancel the daemon did not take: it has ended or closed our connection.
+    bool Lost() const override { return lost_; }
 
 private:
     SpeechDispatcherBackend() = default;
+    void MarkLost();
     void* connection_ = nullptr;  // SPDConnection* (an unnamed struct in libspeechd)
+    bool lost_ = false;
 };
 
 } // namespace engine

@@ -111,7 +111,12 @@ void Mixer::Finish(uint32_t index) {
     Voice& v = voices_[index];
     v.active = false;
     status_[index].position.store(v.position, std::memory_order_relaxed);
-    status_[index].ended.store(true, std::memory_order_release);
+    finished_[finishedCount_++] = index;
+}
+
+void Mixer::PublishEnded() {
+    for (int i = 0; i < finishedCount_; ++i) status_[finished_[i]].ended.store(true, std::memory_order_release);
+    finishedCount_ = 0;
 }
 
 bool Mixer::MixVoice(Voice& v, int n) {
@@ -288,6 +293,7 @@ void Mixer::RenderBlock(float* out, int n) {
         const size_t pushed = captureRing_.PushMany(out, want);
         if (pushed < want) captureDropped_.fetch_add(static_cast<int64_t>((want - pushed) / kMixChannels), std::memory_order_relaxed);
     }
+    PublishEnded();
 }
 
 } // namespace engine

@@ -89,13 +89,19 @@ private:
     // Mixes one voice for n frames; returns false when the voice has ended.
     bool MixVoice(Voice& v, int n);
     void ProcessBus(Bus& bus, int n);
+    // Takes an ended voice out of the mix. Its end is published only once its last block is in
+    // the capture ring (PublishEnded), so a recording stopped when the main thread sees the end
+    // still holds every frame the voice played.
     void Finish(uint32_t index);
+    void PublishEnded();
 
     SpscRing<MixerCommand> commands_;
     VoiceStatus status_[kMaxVoices];
     Voice voices_[kMaxVoices];
     uint32_t active_[kMaxVoices];
     int activeCount_ = 0;
+    uint32_t finished_[kMaxVoices];   // voices that ended in the block being rendered
+    int finishedCount_ = 0;
     Bus buses_[kMixerGroupCount];
     bool mono_ = false;   // both channels carry (left + right) / 2
     BinauralRenderer binaural_;

@@ -34,10 +34,12 @@ bool SphereBox(Vec3 sc, float r, Vec3 bc, Vec3 h) {
                  std::clamp(sc.z, bc.z - h.z, bc.z + h.z)};
     return (closest - sc).SquaredLength() <= r * r;
 }
-} // namespace
 
-bool TriggerVolume::Overlaps(const TriggerVolume& o) const {
-    Vec3 a = WorldCenter(), b = o.WorldCenter();
+// The overlap test with both centres already known (the step finds each centre once a frame).
+bool OverlapsAt(const TriggerVolume& v, Vec3 a, const TriggerVolume& o, Vec3 b) {
+    const TriggerShape shape = v.shape;
+    const float radius = v.radius;
+    const Vec3 halfExtents = v.halfExtents;
     if (shape == TriggerShape::Sphere && o.shape == TriggerShape::Sphere) {
         float r = radius + o.radius;
         return (a - b).SquaredLength() <= r * r;
@@ -50,6 +52,9 @@ bool TriggerVolume::Overlaps(const TriggerVolume& o) const {
     if (shape == TriggerShape::Sphere) return SphereBox(a, radius, b, o.halfExtents);
     return SphereBox(b, o.radius, a, halfExtents);
 }
+} // namespace
+
+bool TriggerVolume::Overlaps(const TriggerVolume& o) const { return OverlapsAt(*this, WorldCenter(), o, o.WorldCenter()); }
 
 void TriggerSystem::Register(TriggerVolume& volume) {
     if (std::find(volumes_.begin(), volumes_.end(), &volume) == volumes_.end()) volumes_.push_back(&volume);
@@ -65,12 +70,24 @@ void TriggerSystem::Forget(Component& component) {
 void TriggerSystem::Step(World&) {
     std::vector<std::pair<TriggerVolume*, TriggerVolume*>> now;
     std::vector<std::pair<Weak<TriggerVolume>, Weak<TriggerVolume>>> entered;
-    for (size_t i = 0; i < volumes_.size(); ++i) {
+    // Each volume's state and world centre once: a centre walks the object's parents, and every
+    // pair is tested, so finding it per pair cost most of a busy field's frame.
+    // Main thread only; kept between steps to spare the allocations.
+    static std::vector<char> active;
+    static std::vector<Vec3> centers;
+    const size_t n = volumes_.size();
+    active.resize(n);
+    centers.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        active[i] = volumes_[i]->IsActiveAndEnabled();
+        if (active[i]) centers[i] = volumes_[i]->WorldCenter();
+    }
+    for (size_t i = 0; i < n; ++i) {
         TriggerVolume* a = volumes_[i];
-        if (!a->IsActiveAndEnabled()) continue;
-        for (size_t j = i + 1; j < volumes_.size(); ++j) {
+        if (!active[i]) continue;
+        for (size_t j = i + 1; j < n; ++j) {
             TriggerVolume* b = volumes_[j];
-            if (!b->IsActiveAndEnabled() || &a->Object() == &b->Object() || !a->Overlaps(*b)) continue;
+            if (!active[j] || &a->Object() == &b->Object() || !OverlapsAt(*a, centers[i], *b, centers[j])) continue;
             auto key = a < b ? std::make_pair(a, b) : std::make_pair(b, a);
             now.push_back(key);
             if (std::find(overlaps_.begin(), overlaps_.end(), key) == overlaps_.end()) entered.emplace_back(a, b);

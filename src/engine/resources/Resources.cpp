@@ -1,5 +1,7 @@
 #include "engine/resources/Resources.h"
 
+#include <map>
+
 #include "engine/resources/PngDecoder.h"
 
 #include <algorithm>
@@ -211,13 +213,23 @@ std::shared_ptr<const AudioClip> Resources::LoadAudioClip(std::string_view folde
         Log::Once(LogLevel::Warning, MissingMessage(folder, name, "audio clip"));
         return nullptr;
     }
-    return AudioClip::Load(entry->path);
+    return LoadCachedClip(entry->path);
+}
+
+std::shared_ptr<const AudioClip> Resources::LoadCachedClip(const std::filesystem::path& file) {
+    static std::map<std::filesystem::path, std::weak_ptr<const AudioClip>> cache;
+    auto& slot = cache[file];
+    if (auto clip = slot.lock()) return clip;
+    auto clip = AudioClip::Load(file);
+    slot = clip;
+    if (cache.size() > 1024) std::erase_if(cache, [](const auto& e) { return e.second.expired(); });
+    return clip;
 }
 
 std::vector<std::shared_ptr<const AudioClip>> Resources::LoadAllAudioClips(std::string_view folder) const {
     std::vector<std::shared_ptr<const AudioClip>> out;
     for (const auto& entry : List(folder, AssetKind::Audio)) {
-        if (auto clip = AudioClip::Load(entry.path)) out.push_back(std::move(clip));
+        if (auto clip = LoadCachedClip(entry.path)) out.push_back(std::move(clip));
     }
     return out;
 }

@@ -83,6 +83,9 @@ public:
     // Audio clips through the audio engine's loader (named after their asset). A missing or bad clip
     // gives null / is left out, with one warning.
     std::shared_ptr<const AudioClip> LoadAudioClip(std::string_view folder, std::string_view name) const;
+    // A clip file is decoded once while anyone holds it: asking again for the same file gives the
+    // same clip, and once the last holder lets go its samples are freed. Main thread only.
+    static std::shared_ptr<const AudioClip> LoadCachedClip(const std::filesystem::path& file);
     std::vector<std::shared_ptr<const AudioClip>> LoadAllAudioClips(std::string_view folder) const;
 
     // Reads one data asset into a record with the JSON mapper. Throws ResourceError or

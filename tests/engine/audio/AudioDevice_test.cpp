@@ -1,6 +1,6 @@
 // The sound card path, on SDL's dummy driver: a real audio thread and a decoder thread that keep
-// real time. These tests run alone (see tests/CMakeLists.txt): on a machine busy with other tests
-// the threads are starved and frames are dropped, which says nothing about the code.
+// real time. Nothing here depends on how fast the threads run: a machine busy with other tests
+// may starve them, which delays the sound but loses none of it. The deadlines only stop a hang.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -16,6 +16,8 @@ using namespace audiotest;
 
 namespace {
 
+constexpr auto kDeadline = std::chrono::seconds(120);
+
 TEST(AudioDevice, VoicesEndOnTheAudioThreadAndTheRecordingHasThem) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     World world;
@@ -30,7 +32,7 @@ TEST(AudioDevice, VoicesEndOnTheAudioThreadAndTheRecordingHasThem) {
     source.SetClip(AudioClip::FromSamples("blip", level, 1, 48000));
     source.Play();
     const auto start = std::chrono::steady_clock::now();
-    while (source.IsPlaying() && std::chrono::steady_clock::now() - start < std::chrono::seconds(5)) {
+    while (source.IsPlaying() && std::chrono::steady_clock::now() - start < kDeadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         world.RunFrame(0.005);
     }
@@ -65,7 +67,7 @@ TEST(AudioDevice, AStreamedTrackPlaysThroughTheDecoderThread) {
     source.SetPan(-1);
     source.Play();
     const auto start = std::chrono::steady_clock::now();
-    while (source.IsPlaying() && std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) {
+    while (source.IsPlaying() && std::chrono::steady_clock::now() - start < kDeadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         world.RunFrame(0.005);
     }

@@ -13,6 +13,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/scene/World.h"
+#include "support/TempDir.h"
 
 namespace audiotest {
 
@@ -33,11 +34,12 @@ inline std::shared_ptr<const engine::AudioClip> SineClip(const std::string& name
     return engine::AudioClip::FromSamples(name, s, 1, 48000);
 }
 
-// A fresh folder per test, under the test framework's temporary folder.
+// A fresh folder per test, inside a folder of this test process's own (removed when the process
+// ends), so runs of the same test at once never share or remove each other's files.
 inline std::filesystem::path TempDir() {
+    static const testing_support::TempDir processRoot;
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    auto dir = std::filesystem::path(::testing::TempDir()) / "earshot_audio" /
-               (std::string(info->test_suite_name()) + "." + info->name());
+    auto dir = processRoot.Path() / (std::string(info->test_suite_name()) + "." + info->name());
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <poll.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -115,7 +116,8 @@ TEST(Screenshot, HeadlessDrawsTheDemoPageIntoAnOffscreenTargetAndSavesIt) {
 
 namespace {
 
-// An X server of our own for one test, on the first free display number.
+// An X server of our own for one test. Xvfb picks a free display number itself and writes it to
+// a pipe once it accepts clients (-displayfd), so runs at once never race for the same number.
 class XvfbServer {
 public:
     bool Start(std::string& why) {
@@ -124,40 +126,43 @@ public:
             why = "Xvfb is not installed (Debian's xvfb package; scripts/setup installs it)";
             return false;
         }
-        for (int n = 90; n < 140; ++n) {
-            std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
-            if (std::filesystem::exists(lock)) continue;
-            pid_t pid = fork();
-            if (pid == 0) {
-                std::string disp = ":" + std::to_string(n);
-                freopen("/dev/null", "w", stderr);
-                freopen("/dev/null", "w", stdout);
-                execl(xvfb, "Xvfb", disp.c_str(), "-screen", "0", "1024x1024x24", "-nolisten", "tcp", nullptr);
-                _exit(127);
-            }
-            if (pid < 0) break;
-            // Xvfb is ready when its socket appears; give it a few seconds.
-            std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-            for (int i = 0; i < 100; ++i) {
-                int status = 0;
-                if (waitpid(pid, &status, WNOHANG) == pid) {
-                    pid = -1;
-                    break;
-                }
-                if (std::filesystem::exists(socket)) {
-                    pid_ = pid;
-                    display_ = ":" + std::to_string(n);
-                    return true;
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            }
-            if (pid > 0) {
-                kill(pid, SIGTERM);
-                waitpid(pid, nullptr, 0);
-            }
+        int fds[2];
+        if (pipe(fds) != 0) {
+            why = "no pipe for Xvfb's display number";
+            return false;
         }
-        why = "no X server could be started with Xvfb";
-        return false;
+        pid_t pid = fork();
+        if (pid == 0) {
+            close(fds[0]);
+            freopen("/dev/null", "w", stderr);
+            freopen("/dev/null", "w", stdout);
+            const std::string fd = std::to_string(fds[1]);
+            execl(xvfb, "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x1024x24", "-nolisten", "tcp", nullptr);
+            _exit(127);
+        }
+        close(fds[1]);
+        if (pid < 0) {
+            close(fds[0]);
+            why = "fork failed";
+            return false;
+        }
+        pid_ = pid;
+        // The number arrives when the server is ready; a loaded machine may take a while.
+        std::string number;
+        pollfd p{fds[0], POLLIN, 0};
+        while (number.find('\n') == std::string::npos && poll(&p, 1, 60000) > 0) {
+            char buffer[32];
+            const ssize_t n = read(fds[0], buffer, sizeof buffer);
+            if (n <= 0) break;
+            number.append(buffer, static_cast<size_t>(n));
+        }
+        close(fds[0]);
+        if (number.empty() || number.find('\n') == std::string::npos) {
+            why = "Xvfb did not report a display";
+            return false;
+        }
+        display_ = ":" + number.substr(0, number.find('\n'));
+        return true;
     }
     ~XvfbServer() {
         if (pid_ > 0) {

@@ -11,6 +11,38 @@ AudioBuffer::AudioBuffer(int channels, std::size_t frames, int sampleRate)
     assert(channels >= 1 && channels <= 2 && "the baker writes mono or stereo clips only");
 }
 
+void AudioBuffer::removeOffsets(const std::vector<double>& offsets) {
+    const std::size_t n = frames();
+    if (n < 3) return;
+    std::vector<double> window(n);
+    double windowSum = 0;
+    for (std::size_t f = 0; f < n; ++f) {
+        window[f] = 0.5 - 0.5 * std::cos(2.0 * 3.14159265358979323846 * double(f) / double(n - 1));
+        windowSum += window[f];
+    }
+    for (int c = 0; c < channels_ && c < int(offsets.size()); ++c) {
+        const double k = offsets[c] * double(n) / windowSum;
+        for (std::size_t f = 0; f < n; ++f) samples_[f * channels_ + c] -= float(k * window[f]);
+    }
+}
+
+std::vector<double> AudioBuffer::channelMeans() const {
+    const std::size_t n = frames();
+    std::vector<double> means(channels_, 0.0);
+    for (int c = 0; c < channels_ && n > 0; ++c) {
+        double sum = 0;
+        for (std::size_t f = 0; f < n; ++f) sum += samples_[f * channels_ + c];
+        means[c] = sum / double(n);
+    }
+    return means;
+}
+
+double AudioBuffer::largestMean() const {
+    double largest = 0;
+    for (double m : channelMeans()) largest = std::max(largest, std::fabs(m));
+    return largest;
+}
+
 void AudioBuffer::scale(float gain) {
     for (float& s : samples_) s *= gain;
 }

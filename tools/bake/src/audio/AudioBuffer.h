@@ -33,6 +33,16 @@ public:
     // Adds another buffer with the same channel count at `offset`, growing this one when needed.
     void mix(const AudioBuffer& other, std::size_t offset, float gain = 1.0f);
 
+    // Takes each channel's mean out, so the clip carries no offset into the mix. The correction is
+    // shaped like a Hann window (zero at both ends), so a clip still starts and ends where it did
+    // and a loop's seam stays joined; it is far too slow to be heard.
+    void removeMean() { removeOffsets(channelMeans()); }
+    // The same for given offsets, one per channel (what an encoder added, measured on its output).
+    void removeOffsets(const std::vector<double>& offsets);
+    std::vector<double> channelMeans() const;
+    // The largest mean of any channel, as a fraction of full scale (its absolute value).
+    double largestMean() const;
+
     // Removes trailing frames quieter than `threshold` on every channel (keeps at least one frame).
     void trimTrailingSilence(float threshold);
 

@@ -47,17 +47,39 @@ struct Shared {
     CategoryTable categories;
 };
 
-// Normalises and writes a clip. Vorbis shifts the loudness a little (it drops the highest
-// frequencies), so an encoded clip is read back and, if it missed its target by more than a
-// fifth of a decibel, encoded once more with the difference corrected.
+// The most a written clip's mean may be, as a fraction of full scale. An offset in a clip adds up
+// in the mix (every voice of it pushes the whole mix one way) and wastes headroom.
+constexpr double kMaxMean = 1e-4;
+
+// Takes the offset out, normalises and writes a clip. Vorbis shifts the loudness a little (it
+// drops the highest frequencies), so an encoded clip is read back and, if it missed its target by
+// more than a fifth of a decibel, encoded once more with the difference corrected. The clip as
+// written is read back and fails the bake if an offset is left.
 void writeNormalised(AudioBuffer clip, double targetLufs, const std::filesystem::path& out, AudioFormat format) {
+    clip.removeMean();
     Loudness::normalise(clip, targetLufs);
+    clip.removeMean();   // rounding off the peaks of a lopsided wave (speech) leaves an offset
     AudioFile::write(clip, out, format);
-    if (format != AudioFormat::OggVorbis) return;
-    const double error = targetLufs - Loudness::integrated(AudioFile::read(out));
-    if (std::fabs(error) <= 0.2) return;
-    clip.scale(float(std::pow(10.0, error / 20.0)));
-    AudioFile::write(clip, out, format);
+    AudioBuffer written = AudioFile::read(out);
+    if (format == AudioFormat::OggVorbis) {
+        const double error = targetLufs - Loudness::integrated(written);
+        // Vorbis keeps the lowest frequencies only roughly, so it may add an offset of its own;
+        // the one measured on its output is taken out of the clip before encoding again.
+        const bool offset = written.largestMean() >= kMaxMean / 2;
+        if (std::fabs(error) > 0.2 || offset) {
+            if (std::fabs(error) > 0.2) clip.scale(float(std::pow(10.0, error / 20.0)));
+            if (offset && written.frames() == clip.frames()) clip.removeOffsets(written.channelMeans());
+            AudioFile::write(clip, out, format);
+            written = AudioFile::read(out);
+        }
+    }
+    const double mean = written.largestMean();
+    if (mean >= kMaxMean) {
+        std::filesystem::remove(out);
+        throw std::runtime_error(out.string() + ": its mean is " + std::to_string(mean) +
+                                 " of full scale after baking (at most " + std::to_string(kMaxMean) +
+                                 "); an offset is left in the clip");
+    }
 }
 
 }  // namespace
