@@ -37,11 +37,12 @@ float LaneLength(EnemyManager& enemies, Lane lane) {
 // beats it (the tutorials teach that cycle). The rest of the templates file is not its business.
 struct EnemySound {
     std::string element;
+    std::string mark;
     std::string loop;
     std::vector<std::string> weaknesses;
     static constexpr auto JsonFields() {
         using engine::json::Field;
-        return std::tuple{Field{"element", &EnemySound::element}, Field{"loop", &EnemySound::loop},
+        return std::tuple{Field{"mark", &EnemySound::mark}, Field{"element", &EnemySound::element}, Field{"loop", &EnemySound::loop},
                           Field{"weaknesses", &EnemySound::weaknesses}};
     }
 };
@@ -49,6 +50,9 @@ struct EnemySoundsFile {
     std::vector<EnemySound> enemies;
     static constexpr auto JsonFields() { return std::tuple{engine::json::Field{"enemies", &EnemySoundsFile::enemies}}; }
 };
+
+// The four elements and the super spell's: a kind hurt by all of them is no elemental.
+constexpr size_t kEveryElement = 5;
 
 std::vector<float> MonoSamples(const engine::AudioClip& clip) {
     std::vector<float> mono(static_cast<size_t>(clip.Frames()), 0.0f);
@@ -73,13 +77,20 @@ void Autoplay::StartListening() {
     const auto sounds = engine::Resources::Global().LoadData<EnemySoundsFile>("templates", "enemies");
     if (sounds && App::HasAudio()) {
         for (const auto& kind : sounds->enemies) {
+            // A marked kind (a trickster) sounds like its element with a mark of its own: the plain
+            // loop already teaches the element, and learning the marked one as well made the bot
+            // take voices and music for enemies (tutorial 1, seed 1: 13 misses instead of 5).
+            if (!kind.mark.empty()) continue;
             const auto element = ElementFromName(kind.element);
             const int index = element ? ElementClassifier::IndexOf(*element) : -1;
+            // A kind that every element hurts (a boss, the friend) is no elemental: its element
+            // names no sound to learn, and its weaknesses would hide the elemental's.
+            if (kind.weaknesses.size() >= kEveryElement) continue;
             auto clip = App::Audio().GetSfx(kind.loop);
             if (index < 0 || !clip) continue;
             classifier.LearnLoop(*element, hearing.DecimateLoop(MonoSamples(*clip)), EarFeatures::kWindow);
             auto& weak = weaknessesByElement[static_cast<size_t>(index)];
-            weak.clear();
+            if (!weak.empty()) continue;   // the first kind of an element (the elemental) says it
             for (const auto& w : kind.weaknesses) {
                 if (auto e = ElementFromName(w)) weak.push_back(*e);
             }

@@ -247,8 +247,10 @@ TEST(Options, ProgressIsErasedOnlyAfterTheConfirmationAndTheMenuIsBuiltAnew) {
     });
     w.ToMenu();
     OpenFromMain(w, 'o');
+    w.Press(Key::End);
+    EXPECT_EQ(Last(w), "Back, 14 of 14") << "Back comes after the whole list";
     w.Letter('e');   // "Erase all progress"
-    EXPECT_EQ(Last(w), "Erase all progress, 14 of 14");
+    EXPECT_EQ(Last(w), "Erase all progress, 13 of 14");
     w.Press(Key::Enter);
     w.Seconds(1.5);
     ASSERT_TRUE(Shown(w, "Reset Confirm Pop Up"));
