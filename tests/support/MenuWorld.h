@@ -19,6 +19,7 @@
 #include "engine/accessibility/ScreenReader.h"
 #include "engine/app/HeadlessDriver.h"
 #include "engine/app/Trace.h"
+#include "TraceValues.h"   // beside this header, so benchmarks that reach it by path find it too
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/InputRouter.h"
 #include "engine/log/Log.h"
@@ -128,14 +129,7 @@ public:
     size_t Mark() const { return engine::Trace::Lines().size(); }
     // The values of one field of an event's lines since a mark.
     static std::vector<std::string> Values(const std::string& event, const std::string& field, size_t since = 0) {
-        std::vector<std::string> out;
-        const auto& all = engine::Trace::Lines();
-        for (size_t i = since; i < all.size(); ++i) {
-            if (all[i].value("event", "") == event && all[i].contains(field)) {
-                out.push_back(all[i][field].is_string() ? all[i][field].get<std::string>() : all[i][field].dump());
-            }
-        }
-        return out;
+        return TraceValues(event, field, since);
     }
     std::vector<std::string> SaidSince(size_t mark) const { return Values("speech", "text", mark); }
     std::vector<std::string> SfxSince(size_t mark) const { return Values("sfx", "name", mark); }

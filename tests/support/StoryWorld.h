@@ -27,6 +27,7 @@
 #include "engine/accessibility/ScreenReader.h"
 #include "engine/app/HeadlessDriver.h"
 #include "engine/app/Trace.h"
+#include "TraceValues.h"   // beside this header, so benchmarks that reach it by path find it too
 #include "engine/audio/AudioSystem.h"
 #include "engine/log/Log.h"
 #include "engine/math/Random.h"
@@ -129,14 +130,7 @@ public:
     }
     // The values of one field of an event's lines since the given line count.
     static std::vector<std::string> Values(const std::string& event, const std::string& field, size_t since = 0) {
-        std::vector<std::string> out;
-        const auto& all = engine::Trace::Lines();
-        for (size_t i = since; i < all.size(); ++i) {
-            if (all[i].value("event", "") == event && all[i].contains(field)) {
-                out.push_back(all[i][field].is_string() ? all[i][field].get<std::string>() : all[i][field].dump());
-            }
-        }
-        return out;
+        return TraceValues(event, field, since);
     }
     static size_t Mark() { return engine::Trace::Lines().size(); }
     static std::vector<std::string> SfxSince(size_t mark) { return Values("sfx", "name", mark); }
