@@ -13,6 +13,12 @@ void EnemyAttack::Awake() {
     enemy->OnDestinationReached().Add([this] { HandleDestinationReached(); });
 }
 
+float EnemyAttack::WindUpFor(float difficultyMultiplier) const {
+    const float above = settings.windUpShortensAbove;
+    if (above <= 0.0f || difficultyMultiplier <= above) return settings.windUp;
+    return settings.windUp * above / difficultyMultiplier;
+}
+
 void EnemyAttack::HandleDestinationReached() {
     if (attacking || enemy->Lives() <= 0) return;
     attacking = true;
@@ -21,7 +27,7 @@ void EnemyAttack::HandleDestinationReached() {
 
 engine::Routine EnemyAttack::Attack() {
     if (settings.attackSound && enemy->AudioSource3D()) enemy->AudioSource3D()->PlayOneShot(settings.attackSound, 1.0f);
-    co_await engine::WaitSeconds(settings.windUp);
+    co_await engine::WaitSeconds(WindUpFor(enemy->DifficultyMultiplier()));
     if (enemy->Lives() <= 0) co_return;   // beaten during the wind-up: its death sequence has it
     enemy->DealDamage(settings.damage);
     enemy->Die();

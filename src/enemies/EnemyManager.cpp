@@ -6,6 +6,7 @@
 #include "core/KeyNotFoundError.h"
 #include "core/GameTrace.h"
 #include "enemies/Enemy.h"
+#include "enemies/Trickster.h"
 #include "enemies/Zadavozir.h"
 #include "player/RunStatus.h"
 #include "engine/log/Log.h"
@@ -23,7 +24,24 @@ void EnemyManager::Awake() {
     deadEnemiesParent = &GetWorld().CreateObject("Dead Enemies");
 }
 
-void EnemyManager::Start() { ReadLanes(); }
+void EnemyManager::Start() {
+    ReadLanes();
+    DecodeNamedSounds();
+}
+
+void EnemyManager::DecodeNamedSounds() {
+    if (!run || !run->audio) return;   // a field without sound (some tests)
+    const Audio& audio = *run->audio;
+    for (Enemy* t : enemyTemplates) {
+        if (!t) continue;
+        if (!t->SpawnSfx().empty()) audio.GetSfx(t->SpawnSfx());
+        if (!t->GetSettings().deathSfx.empty()) audio.GetSfx(t->GetSettings().deathSfx);
+        if (auto* trickster = t->GetComponent<Trickster>()) {
+            for (Lane lane : {Lane::Left, Lane::Middle, Lane::Right})
+                for (const auto& name : trickster->LaneSwitchSounds(lane)) audio.GetSfx(name);
+        }
+    }
+}
 
 void EnemyManager::ReadLanes() {
     std::map<Lane, LanePoints> found;

@@ -67,6 +67,10 @@ private:
     engine::Routine SpawnEnemiesFromQueue();
     void HandleEnemyDeath(Enemy& enemy);
     void ReadLanes();
+    // The kinds name some of their sounds (spawn and death calls, a trickster's lane calls) instead
+    // of holding them; they are decoded here, before play, so that none is decoded mid-fight (a
+    // hitch) and a long endless run's memory is all taken at its start.
+    void DecodeNamedSounds();
     const LanePoints& Points(Lane lane);
 
     std::vector<Enemy*> enemyTemplates;

@@ -35,13 +35,13 @@ public:
     int DamageTaken() const { return damageTaken; }
     const std::vector<Lane>& LanesToChoose() const { return lanesToChoose; }
     void SetTemplates(std::vector<const Enemy*> templates) { settings.tricksterTemplates = std::move(templates); }
+    // The calls announcing a switch into that lane.
+    const std::vector<std::string>& LaneSwitchSounds(Lane lane) const;
 
 protected:
     void Start() override;
 
 private:
-    const std::vector<std::string>& LaneSwitchSounds(Lane lane) const;
-
     Settings settings;
     Enemy* enemy = nullptr;
     std::vector<Lane> lanesToChoose;

@@ -13,6 +13,7 @@
 #include "engine/math/Random.h"
 #include "engine/time/FrameTime.h"
 #include "game/GameManager.h"
+#include "player/Commentator.h"
 #include "player/Player.h"
 #include "player/Spellcaster.h"
 #include "player/Score.h"
@@ -140,6 +141,12 @@ void EndlessManager::OnEnable() {
     if (!run->level->EnableSuperSpell) run->player->Spellcaster().SetAllowedSpells(true, true, true, true, false);
     deathListener = run->player->OnDeath().Add([this] { HandlePlayerDeath(); });
     deathSubscribed = true;
+    // The bosses' start lines come only after minutes of play; decoded now, the run reads nothing
+    // from disk in the middle of a fight and its memory stays flat from the start.
+    if (run->commentator) {
+        run->commentator->PreloadVoiceLine(voice::EndlessPrincipal.name);
+        run->commentator->PreloadVoiceLine(voice::EndlessDudivodi.name);
+    }
     QueueChunk();
 }
 

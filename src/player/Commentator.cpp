@@ -39,6 +39,11 @@ void Commentator::SetVoiceLines(const std::vector<Clip>& clips) {
 
 bool Commentator::HasVoiceLine(std::string_view name) const { return voiceLines.find(name) != voiceLines.end(); }
 
+void Commentator::PreloadVoiceLine(std::string_view name) {
+    auto it = voiceLines.find(name);
+    if (it != voiceLines.end() && !it->second.clip) it->second.clip = engine::Resources::LoadCachedClip(it->second.file);
+}
+
 void Commentator::Awake() {
     audioSource = GetComponent<engine::AudioSource>();
     assert(audioSource && "Commentator needs an AudioSource on its own object; add one in the scene builder");

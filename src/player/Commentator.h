@@ -48,6 +48,9 @@ public:
     // is left out (logged).
     void SetVoiceLines(const std::vector<Clip>& clips);
     bool HasVoiceLine(std::string_view name) const;
+    // Decodes a named line now, without saying it, so that saying it later reads nothing from disk.
+    // An unknown name does nothing. Call it once the commentator is awake.
+    void PreloadVoiceLine(std::string_view name);
 
     // A named line. An unknown name does nothing (logged once). With no delay IsSpeaking is set at
     // once, so a caller can wait on it from the next frame.

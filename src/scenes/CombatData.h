@@ -211,6 +211,7 @@ struct CombatData {
     PerformanceData performance;
     SuperGaugeData superGauge;
     PlayerData player;
+    float windUpShortensAboveMultiplier = 0.0f;   // 0: an enemy's wind-up never shortens
     static constexpr auto JsonFields() {
         using engine::json::Field;
         using T = CombatData;
@@ -218,7 +219,8 @@ struct CombatData {
                           Field{"camera", &T::camera},         Field{"enemyAudio", &T::enemyAudio},
                           Field{"spellAudio", &T::spellAudio}, Field{"spellcaster", &T::spellcaster},
                           Field{"performance", &T::performance}, Field{"superGauge", &T::superGauge},
-                          Field{"player", &T::player}};
+                          Field{"player", &T::player},
+                          Field{"windUpShortensAboveMultiplier", &T::windUpShortensAboveMultiplier}};
     }
 };
 

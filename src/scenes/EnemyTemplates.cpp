@@ -64,6 +64,7 @@ std::vector<Enemy*> BuildEnemyTemplates(engine::World& world, const CombatConfig
             attack.attackSound = sfx.Get(d.attackSound, what);
             attack.windUp = d.attackWindUp;
             attack.damage = d.attackDamage;
+            attack.windUpShortensAbove = config.combat.windUpShortensAboveMultiplier;
             t.AddComponent<EnemyAttack>(attack);
         }
 

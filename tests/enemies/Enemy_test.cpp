@@ -176,20 +176,30 @@ TEST(EnemyDeath, AKillScoresItsPointsOnceInEndlessRunsOnly) {
 }
 
 TEST(EnemyAttack, AnEnemyAtItsStopDistanceWindsUpThenCostsALifeAndIsGone) {
-    CombatWorld w;
-    w.player->SetLives(3);
-    Enemy& e = w.Spawn("Fire Elemental", Lane::Right, 0.1f);
-    const float windUp = e.GetComponent<earshot::EnemyAttack>()->GetSettings().windUp;
-    for (int i = 0; i < 640 && !e.DestinationReached(); ++i) w.Frames(1);
-    ASSERT_TRUE(e.DestinationReached());
-    const auto end = w.Enemies().GetEndPosition(Lane::Right);
-    EXPECT_NEAR(engine::Vec3::Distance(e.Object().Position(), end), e.StopDistance(), 1e-4);
-    w.Seconds(windUp - 0.1);
-    EXPECT_EQ(w.player->Lives(), 3) << "the wind-up leaves a moment to answer";
-    w.Seconds(0.2);
-    EXPECT_EQ(w.player->Lives(), 2);
-    EXPECT_EQ(w.Enemies().GetEnemyCount(), 0);
-    EXPECT_EQ(w.Enemies().EnemiesDefeated(), 0) << "a strike is no defeat";
+    // Story levels go up to a multiplier of 2 and keep the whole wind-up; the endless challenge goes
+    // past 2.5, where the wind-up shortens in proportion so that no answer is always fast enough.
+    struct Case {
+        float multiplier;
+        float shareOfWindUp;
+    };
+    const Case cases[] = {{1, 1}, {2, 1}, {2.5f, 1}, {5, 0.5f}, {10, 0.25f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "multiplier " << c.multiplier);
+        CombatWorld w;
+        w.player->SetLives(3);
+        Enemy& e = w.Spawn("Fire Elemental", Lane::Right, 0.1f, c.multiplier);
+        const float windUp = e.GetComponent<earshot::EnemyAttack>()->GetSettings().windUp * c.shareOfWindUp;
+        for (int i = 0; i < 640 && !e.DestinationReached(); ++i) w.Frames(1);
+        ASSERT_TRUE(e.DestinationReached());
+        const auto end = w.Enemies().GetEndPosition(Lane::Right);
+        EXPECT_NEAR(engine::Vec3::Distance(e.Object().Position(), end), e.StopDistance(), 1e-4);
+        w.Seconds(windUp - 0.05);
+        EXPECT_EQ(w.player->Lives(), 3) << "the wind-up leaves a moment to answer";
+        w.Seconds(0.1);
+        EXPECT_EQ(w.player->Lives(), 2);
+        EXPECT_EQ(w.Enemies().GetEnemyCount(), 0);
+        EXPECT_EQ(w.Enemies().EnemiesDefeated(), 0) << "a strike is no defeat";
+    }
 }
 
 TEST(EnemyAttack, AnEnemyBeatenDuringTheWindUpDoesNotStrike) {

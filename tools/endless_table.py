@@ -1,0 +1,74 @@
+#!/usr/bin/env python3
+"""How far the autoplay bot gets in the endless challenge: one headless run per seed and hesitation
+(thinkSeconds, game seconds after each gesture, like a slower player), and for each hesitation the
+chunk reached (chunks cleared when the player fell) as median and range, the time survived, and how
+many runs were still going at the headless time limit (a fault: the challenge must outgrow anyone).
+
+    tools/endless_table.py [--build build] [--seeds 20] [--think 0,0.5,1.0] [--jobs 8]
+"""
+import argparse
+import concurrent.futures
+import json
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+
+from difficulty_table import assets_with_think
+
+
+def play(executable, tree, seed, root):
+    tag = "%s-%d" % (os.path.basename(tree), seed)
+    report = os.path.join(root, "report-%s.json" % tag)
+    subprocess.run([executable, "--headless", "--autoplay", "--endless", "--assets", tree, "--data-dir",
+                    os.path.join(root, "data-" + tag), "--seed", str(seed), "--report", report],
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
+    try:
+        with open(report) as f:
+            return json.load(f)
+    except (OSError, ValueError):
+        return {"result": "no report"}
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--build", default="build")
+    parser.add_argument("--seeds", type=int, default=20)
+    parser.add_argument("--first-seed", type=int, default=1)
+    parser.add_argument("--think", default="0,0.5,1.0")
+    parser.add_argument("--jobs", type=int, default=8)
+    args = parser.parse_args()
+
+    executable = os.path.join(args.build, "src", "app", "earshot")
+    assets = os.path.join(args.build, "assets")
+    if not os.path.isfile(executable) or not os.path.isdir(assets):
+        sys.exit("endless_table: no built game in %s (build it first)" % args.build)
+    thinks = [float(t) for t in args.think.split(",")]
+    seeds = range(args.first_seed, args.first_seed + args.seeds)
+
+    root = tempfile.mkdtemp(prefix="earshot-endless-")
+    try:
+        trees = {t: assets_with_think(os.path.abspath(assets), t, root) for t in thinks}
+        with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
+            futures = {(t, s): pool.submit(play, os.path.abspath(executable), trees[t], s, root)
+                       for t in thinks for s in seeds}
+            results = {k: f.result() for k, f in futures.items()}
+    finally:
+        shutil.rmtree(root, ignore_errors=True)
+
+    print("| thinkSeconds | chunk reached: median (range) | survived, s: median (range) | lost |")
+    print("|---|---|---|---|")
+    for t in thinks:
+        runs = [results[(t, s)] for s in seeds]
+        chunks = [r.get("chunksCleared", 0) for r in runs]
+        seconds = [r.get("elapsedSeconds", 0.0) for r in runs]
+        lost = sum(r.get("result") == "lost" for r in runs)
+        print("| %g | %g (%d-%d) | %.0f (%.0f-%.0f) | %d of %d |" %
+              (t, statistics.median(chunks), min(chunks), max(chunks), statistics.median(seconds), min(seconds),
+               max(seconds), lost, len(runs)))
+
+
+if __name__ == "__main__":
+    main()
