@@ -11,50 +11,28 @@
 #include <nlohmann/json.hpp>
 #include <sys/wait.h>
 
+#include "support/ShellRun.h"
 #include "support/TempDir.h"
 
 namespace {
 
-struct Outcome {
-    int exitCode = -1;
-    std::string output;   // stdout and stderr
-    std::vector<nlohmann::json> trace;
+using Outcome = testing_support::ShellRun;
 
-    // Lines of one event, in order.
-    std::vector<nlohmann::json> Events(const std::string& name) const {
-        std::vector<nlohmann::json> out;
-        for (const auto& line : trace) {
-            if (line["event"] == name) out.push_back(line);
-        }
-        return out;
-    }
-    std::vector<std::string> ScenesLoaded() const {
-        std::vector<std::string> out;
-        for (const auto& line : Events("scene_loaded")) out.push_back(line["name"]);
-        return out;
-    }
-};
+std::vector<std::string> ScenesLoaded(const Outcome& run) {
+    std::vector<std::string> out;
+    for (const auto& line : run.Events("scene_loaded")) out.push_back(line["name"]);
+    return out;
+}
 
 class Executable : public ::testing::Test {
 protected:
     Outcome Earshot(const std::string& args) {
         const auto trace = dir.Path() / "trace.jsonl";
-        std::filesystem::remove(trace);
-        const std::string command = std::string("'") + EARSHOT_EXECUTABLE + "' --assets '" + EARSHOT_SOURCE_DIR +
-                                    "/assets' --data-dir '" + (dir.Path() / "data").string() + "' --trace '" +
-                                    trace.string() + "' " + args + " 2>&1";
-        Outcome run;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) return run;
-        char buffer[4096];
-        while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, n);
-        const int status = pclose(pipe);
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::ifstream in(trace);
-        for (std::string line; std::getline(in, line);) {
-            if (!line.empty()) run.trace.push_back(nlohmann::json::parse(line));
-        }
-        return run;
+        return testing_support::RunShellWithTrace(std::string("'") + EARSHOT_EXECUTABLE + "' --assets '" +
+                                                      EARSHOT_SOURCE_DIR + "/assets' --data-dir '" +
+                                                      (dir.Path() / "data").string() + "' --trace '" + trace.string() +
+                                                      "' " + args,
+                                                  trace);
     }
 
     testing_support::TempDir dir;
@@ -63,7 +41,7 @@ protected:
 TEST_F(Executable, HeadlessStartUpShowsAndSpeaksTheTitleAndFadesIn) {
     Outcome run = Earshot("--headless --frames 90");
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_EQ(run.ScenesLoaded(), (std::vector<std::string>{"_preload", "Splash"}));
+    EXPECT_EQ(ScenesLoaded(run), (std::vector<std::string>{"_preload", "Splash"}));
     auto speech = run.Events("speech");
     ASSERT_FALSE(speech.empty()) << run.output;
     EXPECT_NE(speech[0]["text"].get<std::string>().find("Earshot"), std::string::npos);
@@ -81,7 +59,7 @@ TEST_F(Executable, HeadlessStartUpShowsAndSpeaksTheTitleAndFadesIn) {
 TEST_F(Executable, LevelOptionGoesStraightToTheGameWithTheLevelsEnvironment) {
     Outcome run = Earshot("--headless --seconds 3 --level 1");
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    auto scenes = run.ScenesLoaded();
+    auto scenes = ScenesLoaded(run);
     ASSERT_GE(scenes.size(), 4u) << run.output;
     EXPECT_EQ(scenes[2], "Game");
     auto switches = run.Events("scene_switch");
@@ -94,14 +72,14 @@ TEST_F(Executable, LevelOptionGoesStraightToTheGameWithTheLevelsEnvironment) {
 TEST_F(Executable, EndlessOptionPlaysAGeneratedLevelInOneOfTheFiveEnvironments) {
     Outcome run = Earshot("--headless --seconds 3 --endless --seed 7");
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    auto scenes = run.ScenesLoaded();
+    auto scenes = ScenesLoaded(run);
     ASSERT_EQ(scenes.size(), 4u) << run.output;
     EXPECT_EQ(scenes[2], "Game");
     const std::vector<std::string> environments{"Caves", "Forest", "Cursed Forest", "Snow Forest", "Village"};
     EXPECT_NE(std::find(environments.begin(), environments.end(), scenes[3]), environments.end()) << scenes[3];
     // The same seed draws the same environment.
     Outcome again = Earshot("--headless --seconds 3 --endless --seed 7");
-    EXPECT_EQ(again.ScenesLoaded(), scenes);
+    EXPECT_EQ(ScenesLoaded(again), scenes);
 }
 
 TEST_F(Executable, UnknownLevelIsAClearErrorWithCodeTwo) {

@@ -10,27 +10,16 @@
 #include <sys/wait.h>
 
 #include "engine/app/Application.h"
+#include "support/ShellRun.h"
 #include "support/TempDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Ran {
-    int exitCode = -1;
-    std::string output;
-};
+using Ran = testing_support::ShellRun;
 
-Ran Shell(const std::string& command) {
-    Ran run;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, n);
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
+Ran Shell(const std::string& command) { return testing_support::RunShell(command); }
 
 std::string Quoted(const fs::path& p) { return "'" + p.string() + "'"; }
 

@@ -17,23 +17,12 @@
 #include "engine/render/Color.h"
 #include "engine/resources/PngDecoder.h"
 #include "engine/ui/Selectable.h"
+#include "support/ShellRun.h"
 #include "support/TempDir.h"
 
 namespace {
 
-struct Outcome {
-    int exitCode = -1;
-    std::string output;
-    std::vector<nlohmann::json> trace;
-
-    std::vector<std::string> Field(const std::string& event, const std::string& field) const {
-        std::vector<std::string> out;
-        for (const auto& line : trace) {
-            if (line["event"] == event && line.contains(field)) out.push_back(line[field].get<std::string>());
-        }
-        return out;
-    }
-};
+using Outcome = testing_support::ShellRun;
 
 class MenuKeys : public ::testing::Test {
 protected:
@@ -45,22 +34,11 @@ protected:
     }
     Outcome Earshot(const std::string& args) {
         const auto trace = dir.Path() / "trace.jsonl";
-        std::filesystem::remove(trace);
-        const std::string command = std::string("'") + EARSHOT_EXECUTABLE + "' --headless --assets '" +
-                                    EARSHOT_SOURCE_DIR + "/assets' --data-dir '" + (dir.Path() / "data").string() +
-                                    "' --trace '" + trace.string() + "' " + args + " 2>&1";
-        Outcome run;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) return run;
-        char buffer[4096];
-        while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, n);
-        const int status = pclose(pipe);
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::ifstream in(trace);
-        for (std::string line; std::getline(in, line);) {
-            if (!line.empty()) run.trace.push_back(nlohmann::json::parse(line));
-        }
-        return run;
+        return testing_support::RunShellWithTrace(std::string("'") + EARSHOT_EXECUTABLE + "' --headless --assets '" +
+                                                      EARSHOT_SOURCE_DIR + "/assets' --data-dir '" +
+                                                      (dir.Path() / "data").string() + "' --trace '" + trace.string() +
+                                                      "' " + args,
+                                                  trace);
     }
     testing_support::TempDir dir;
 };
