@@ -8,6 +8,7 @@
 #include "enemies/Enemy.h"
 #include "enemies/Trickster.h"
 #include "enemies/Zadavozir.h"
+#include "player/Commentator.h"
 #include "player/RunStatus.h"
 #include "engine/log/Log.h"
 #include "engine/math/Random.h"
@@ -70,6 +71,13 @@ void EnemyManager::QueueEnemies(const std::vector<EnemySpawnData>& enemySpawnDat
     if (!enemySpawnQueue) enemySpawnQueue.emplace();
     for (const auto& d : enemySpawnData) enemySpawnQueue->push_back(d);
     allEnemiesDefeated = false;
+    // The entries' lines are decoded now rather than when each is said, mid-fight.
+    if (run && run->commentator) {
+        for (const auto& d : enemySpawnData) {
+            run->commentator->PreloadVoiceLine(d.StartVoiceLine);
+            run->commentator->PreloadVoiceLine(d.EndVoiceLine);
+        }
+    }
 }
 
 void EnemyManager::StartSpawningEnemiesFromQueue() {

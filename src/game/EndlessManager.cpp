@@ -141,8 +141,8 @@ void EndlessManager::OnEnable() {
     if (!run->level->EnableSuperSpell) run->player->Spellcaster().SetAllowedSpells(true, true, true, true, false);
     deathListener = run->player->OnDeath().Add([this] { HandlePlayerDeath(); });
     deathSubscribed = true;
-    // The bosses' start lines come only after minutes of play; decoded now, the run reads nothing
-    // from disk in the middle of a fight and its memory stays flat from the start.
+    // The bosses' start lines come only after minutes of play, with the chunk that brings them;
+    // decoded now, the run's memory stays flat from its start.
     if (run->commentator) {
         run->commentator->PreloadVoiceLine(voice::EndlessPrincipal.name);
         run->commentator->PreloadVoiceLine(voice::EndlessDudivodi.name);
