@@ -65,6 +65,8 @@ public:
 private:
     static constexpr int kDirections = HrtfSet::kRingDirections;
     static constexpr int kChannels = HrtfSet::kFieldChannels;
+    // The far set is dark and quiet: the first order of the field (3 channels) carries it.
+    static constexpr int kFarChannels = 3;
     struct Share {
         int bin;
         float nearFrom, nearStep, farFrom, farStep;
@@ -78,8 +80,8 @@ private:
     Fft fft_;
     int fill_ = 0;                       // frames of the current block mixed so far
     float farCoeff_ = 1;
-    // The piece's voice: its shares of up to four bins, and what it reaches at the end.
-    std::array<Share, 4> shares_{};
+    // The piece's voice: its shares of up to six bins, and what it reaches at the end.
+    std::array<Share, 6> shares_{};
     int shareCount_ = 0;
     BinauralVoice reached_;
 
@@ -88,17 +90,22 @@ private:
     static constexpr int kLead = HrtfSet::kMaxDelay;
     static constexpr int kBinFrames = kLead + kBlock;
     // Encodes the bins still sounding into the fields, moves each on by a block; true if any.
+    template <int C>
     bool EncodeBins(float (*bins)[kBinFrames], std::array<uint8_t, kDirections>& live, float (*field)[kChannels][kBlock]);
 
     alignas(16) float nearBins_[kDirections][kBinFrames];
     alignas(16) float farBins_[kDirections][kBinFrames];
     // Blocks a bin still has to be encoded for: 2 when mixed into, so its delayed end is heard.
     std::array<uint8_t, kDirections> nearLive_{}, farLive_{};
-    std::array<std::array<float, kChannels>, kDirections> harmonics_{};
+    // Each bin's harmonics, every value four times over for the encoder's vectors.
+    alignas(16) float harmonics_[kDirections][kChannels][4];
+    int liveBins_[kDirections];
+    const float* encodeSrc_[kDirections];
+    const float* encodeCoef_[kDirections];
     alignas(16) float field_[2][kChannels][kBlock];      // per ear
     alignas(16) float farField_[2][kChannels][kBlock];
     alignas(16) float history_[2][kChannels][HrtfSet::kHistory];   // the end of the fields' last block
-    float farState_[2][kChannels][2] = {};
+    float farState_[2][kFarChannels][2] = {};
     bool historySounding_ = false;
     alignas(16) float re_[HrtfSet::kFftSize], im_[HrtfSet::kFftSize];
     alignas(16) float accRe_[2][HrtfSet::kBins], accIm_[2][HrtfSet::kBins];

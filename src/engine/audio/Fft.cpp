@@ -52,7 +52,44 @@ void Fft::Forward(float* re, float* im) const {
         re[k + 3] = r1 - i3;
         im[k + 3] = i1 + r3;
     }
-    for (int h = 4; h < n; h *= 2) {
+    // Then two stages per pass over the data (half-spans h and 2h), so each value is loaded and
+    // stored half as often; a last single stage when their count is odd.
+    int h = 4;
+    for (; 2 * h < n; h *= 4) {
+        const float* w1r = twRe_.data() + h;
+        const float* w1i = twIm_.data() + h;
+        const float* w2r = twRe_.data() + 2 * h;
+        const float* w2i = twIm_.data() + 2 * h;
+        for (int k = 0; k < n; k += 4 * h) {
+            float* r = re + k;
+            float* i = im + k;
+            for (int j = 0; j < h; j += 4) {
+                const F4 ar = Load4(w1r + j), ai = Load4(w1i + j);
+                const F4 br = Load4(w2r + j), bi = Load4(w2i + j);
+                const F4 x0r = Load4(r + j), x0i = Load4(i + j);
+                const F4 x1r = Load4(r + h + j), x1i = Load4(i + h + j);
+                const F4 x2r = Load4(r + 2 * h + j), x2i = Load4(i + 2 * h + j);
+                const F4 x3r = Load4(r + 3 * h + j), x3i = Load4(i + 3 * h + j);
+                // the first stage: x1 and x3 turned by w1
+                const F4 t1r = x1r * ar - x1i * ai, t1i = x1r * ai + x1i * ar;
+                const F4 t3r = x3r * ar - x3i * ai, t3i = x3r * ai + x3i * ar;
+                const F4 y0r = x0r + t1r, y0i = x0i + t1i, y1r = x0r - t1r, y1i = x0i - t1i;
+                const F4 y2r = x2r + t3r, y2i = x2i + t3i, y3r = x2r - t3r, y3i = x2i - t3i;
+                // the second: y2 turned by w2, y3 by -i w2
+                const F4 u2r = y2r * br - y2i * bi, u2i = y2r * bi + y2i * br;
+                const F4 v3r = y3r * br - y3i * bi, v3i = y3r * bi + y3i * br;   // then times -i: (v3i, -v3r)
+                Store4(r + j, y0r + u2r);
+                Store4(i + j, y0i + u2i);
+                Store4(r + 2 * h + j, y0r - u2r);
+                Store4(i + 2 * h + j, y0i - u2i);
+                Store4(r + h + j, y1r + v3i);
+                Store4(i + h + j, y1i - v3r);
+                Store4(r + 3 * h + j, y1r - v3i);
+                Store4(i + 3 * h + j, y1i + v3r);
+            }
+        }
+    }
+    if (h < n) {
         const float* wr = twRe_.data() + h;
         const float* wi = twIm_.data() + h;
         for (int k = 0; k < n; k += 2 * h) {
