@@ -18,7 +18,7 @@ constexpr float kQuiet = 1e-9f;   // a far filter whose state is below this has 
 // field[c][i] = sum over j of src[j][i] * coef[j][c], for C channels: every bin of the list at
 // once, eight frames at a time, the sums kept in registers so each field frame is written once.
 template <int C>
-void Encode(float (*field)[HrtfSet::kBlockFrames], const float* const* src, const float* const* coef, int count) {
+void Encode(float* field, int stride, const float* const* src, const float* const* coef, int count) {
     using namespace mixkernels;
     for (int i = 0; i < HrtfSet::kBlockFrames; i += 8) {
         F4 lo[C] = {}, hi[C] = {};
@@ -34,8 +34,8 @@ void Encode(float (*field)[HrtfSet::kBlockFrames], const float* const* src, cons
         }
 #pragma GCC unroll 8
         for (int c = 0; c < C; ++c) {
-            Store4(field[c] + i, lo[c]);
-            Store4(field[c] + i + 4, hi[c]);
+            Store4(field + c * stride + i, lo[c]);
+            Store4(field + c * stride + i + 4, hi[c]);
         }
     }
 }
@@ -64,7 +64,6 @@ void BinauralRenderer::Reset() {
     farLive_.fill(0);
     std::memset(field_, 0, sizeof field_);
     std::memset(farField_, 0, sizeof farField_);
-    std::memset(history_, 0, sizeof history_);
     std::memset(farState_, 0, sizeof farState_);
     std::memset(out_, 0, sizeof out_);
     historySounding_ = outSounding_ = false;
@@ -124,7 +123,16 @@ void BinauralRenderer::BeginVoice(const BinauralVoice& from, const BinauralVoice
         }
     };
     split(from, false);
-    split(reached_, true);
+    if (reached_.gain == from.gain && reached_.azimuth == from.azimuth && reached_.far == from.far) {
+        // Standing still, as most voices do: the same shares at both ends.
+        for (int i = 0; i < shareCount_; ++i) {
+            Share& s = shares_[static_cast<size_t>(i)];
+            s.nearStep = s.nearFrom;
+            s.farStep = s.farFrom;
+        }
+    } else {
+        split(reached_, true);
+    }
     const float inv = 1.0f / static_cast<float>(n);
     for (int i = 0; i < shareCount_; ++i) {
         Share& s = shares_[static_cast<size_t>(i)];
@@ -173,7 +181,9 @@ bool BinauralRenderer::Finish(int n, float* left, float* right) {
 
 template <int C>
 bool BinauralRenderer::EncodeBins(float (*bins)[kBinFrames], std::array<uint8_t, kDirections>& live,
-                                  float (*field)[kChannels][kBlock]) {
+                                  float* left, float* right, int stride) {
+    using namespace mixkernels;
+    static_assert(kLead <= kBlock && kLead % 4 == 0, "the lead is copied from the block's end in vectors");
     int count = 0;
     for (int b = 0; b < kDirections; ++b) {
         if (live[static_cast<size_t>(b)] != 0) liveBins_[count++] = b;
@@ -185,12 +195,14 @@ bool BinauralRenderer::EncodeBins(float (*bins)[kBinFrames], std::array<uint8_t,
             encodeSrc_[j] = bins[b] + kLead - set_->Delay(b, ear);
             encodeCoef_[j] = harmonics_[b][0];
         }
-        Encode<C>(field[ear], encodeSrc_, encodeCoef_, count);
+        Encode<C>(ear == 0 ? left : right, stride, encodeSrc_, encodeCoef_, count);
     }
     for (int j = 0; j < count; ++j) {
         const int b = liveBins_[j];
-        std::memmove(bins[b], bins[b] + kBlock, sizeof(float) * kLead);
-        std::memset(bins[b] + kLead, 0, sizeof(float) * kBlock);
+        // What the late ear still has to read moves to the front; the rest starts silent.
+        float* row = bins[b];
+        for (int i = 0; i < kLead; i += 4) Store4(row + i, Load4(row + kBlock + i));
+        for (int i = kLead; i < kLead + kBlock; i += 4) Store4(row + i, F4{});
         --live[static_cast<size_t>(b)];
     }
     return true;
@@ -199,13 +211,18 @@ bool BinauralRenderer::EncodeBins(float (*bins)[kBinFrames], std::array<uint8_t,
 void BinauralRenderer::ProcessBlock() {
     using namespace mixkernels;
     constexpr int B = kBlock, N = HrtfSet::kFftSize, K = HrtfSet::kBins;
-    const bool anyNear = EncodeBins<kChannels>(nearBins_, nearLive_, field_);
-    if (!anyNear) std::memset(field_, 0, sizeof field_);
+    constexpr int H = HrtfSet::kHistory;
+    const bool anyNear = EncodeBins<kChannels>(nearBins_, nearLive_, field_[0][0] + H, field_[1][0] + H, kFieldRow);
+    if (!anyNear) {
+        for (auto& ear : field_) {
+            for (auto& row : ear) std::memset(row + H, 0, sizeof(float) * B);
+        }
+    }
     bool ringing = false;
     for (const auto& ear : farState_) {
         for (const auto& s : ear) ringing = ringing || s[0] != 0.0f || s[1] != 0.0f;
     }
-    bool anyFar = EncodeBins<kFarChannels>(farBins_, farLive_, farField_);
+    bool anyFar = EncodeBins<kFarChannels>(farBins_, farLive_, farField_[0][0], farField_[1][0], B + kRowPad);
     if (anyFar || ringing) {
         if (!anyFar) std::memset(farField_, 0, sizeof farField_);
         // Every channel of both ears in one pass, so the filters' chains run side by side.
@@ -228,7 +245,7 @@ void BinauralRenderer::ProcessBlock() {
         for (int k = 0; k < kStreams; ++k) {
             farState_[k / kFarChannels][k % kFarChannels][0] = std::fabs(y1[k]) > kQuiet ? y1[k] : 0.0f;
             farState_[k / kFarChannels][k % kFarChannels][1] = std::fabs(y2[k]) > kQuiet ? y2[k] : 0.0f;
-            Add(field_[k / kFarChannels][k % kFarChannels], x[k], B);
+            Add(field_[k / kFarChannels][k % kFarChannels] + H, x[k], B);
         }
         anyFar = true;
     }
@@ -243,12 +260,7 @@ void BinauralRenderer::ProcessBlock() {
     std::memset(accRe_, 0, sizeof accRe_);
     std::memset(accIm_, 0, sizeof accIm_);
     for (int c = 0; c < kChannels; ++c) {
-        constexpr int H = HrtfSet::kHistory;
-        std::memcpy(re_, history_[0][c], sizeof(float) * H);
-        std::memcpy(re_ + H, field_[0][c], sizeof(float) * B);
-        std::memcpy(im_, history_[1][c], sizeof(float) * H);
-        std::memcpy(im_ + H, field_[1][c], sizeof(float) * B);
-        fft_.Forward(re_, im_);
+        fft_.Forward(field_[0][c], field_[1][c], re_, im_);
         const float* lr = set_->SpectrumRe(c, 0);
         const float* li = set_->SpectrumIm(c, 0);
         const float* rr = set_->SpectrumRe(c, 1);
@@ -285,7 +297,7 @@ void BinauralRenderer::ProcessBlock() {
     }
     for (int ear = 0; ear < 2; ++ear) {
         for (int c = 0; c < kChannels; ++c) {
-            std::memcpy(history_[ear][c], field_[ear][c] + B - HrtfSet::kHistory, sizeof(float) * HrtfSet::kHistory);
+            std::memcpy(field_[ear][c], field_[ear][c] + B, sizeof(float) * H);
         }
     }
     historySounding_ = sounding;

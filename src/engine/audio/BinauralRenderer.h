@@ -88,10 +88,16 @@ private:
     // A bin holds the block being mixed after the end of the last one, so an ear that hears the
     // direction late reads back into it.
     static constexpr int kLead = HrtfSet::kMaxDelay;
-    static constexpr int kBinFrames = kLead + kBlock;
+    // Rows a power of two long would all fall in the same few sets of the processor's cache, and
+    // the encoder reads every bin at the same offset at once: a cache line of padding per row
+    // spreads them over the cache.
+    static constexpr int kRowPad = 16;
+    static constexpr int kBinFrames = kLead + kBlock + kRowPad;
+    static constexpr int kFieldRow = HrtfSet::kFftSize + kRowPad;
     // Encodes the bins still sounding into the fields, moves each on by a block; true if any.
     template <int C>
-    bool EncodeBins(float (*bins)[kBinFrames], std::array<uint8_t, kDirections>& live, float (*field)[kChannels][kBlock]);
+    // The fields' rows for the two ears start at left and right, `stride` floats apart.
+    bool EncodeBins(float (*bins)[kBinFrames], std::array<uint8_t, kDirections>& live, float* left, float* right, int stride);
 
     alignas(16) float nearBins_[kDirections][kBinFrames];
     alignas(16) float farBins_[kDirections][kBinFrames];
@@ -102,9 +108,10 @@ private:
     int liveBins_[kDirections];
     const float* encodeSrc_[kDirections];
     const float* encodeCoef_[kDirections];
-    alignas(16) float field_[2][kChannels][kBlock];      // per ear
-    alignas(16) float farField_[2][kChannels][kBlock];
-    alignas(16) float history_[2][kChannels][HrtfSet::kHistory];   // the end of the fields' last block
+    // Per ear and channel: the last kHistory frames of the block before, then this block, so the
+    // transform reads each straight from here.
+    alignas(16) float field_[2][kChannels][kFieldRow];
+    alignas(16) float farField_[2][kChannels][kBlock + kRowPad];
     float farState_[2][kFarChannels][2] = {};
     bool historySounding_ = false;
     alignas(16) float re_[HrtfSet::kFftSize], im_[HrtfSet::kFftSize];

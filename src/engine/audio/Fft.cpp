@@ -15,6 +15,7 @@ Fft::Fft(int size) : n_(size), twRe_(static_cast<size_t>(size)), twIm_(static_ca
     for (int i = 0; i < size; ++i) {
         uint32_t r = 0;
         for (int b = 0; b < bits; ++b) r |= ((static_cast<uint32_t>(i) >> b) & 1u) << (bits - 1 - b);
+        reversed_.push_back(r);
         if (static_cast<int>(r) > i) {
             swaps_.push_back(static_cast<uint32_t>(i));
             swaps_.push_back(r);
@@ -30,27 +31,59 @@ Fft::Fft(int size) : n_(size), twRe_(static_cast<size_t>(size)), twIm_(static_ca
 }
 
 void Fft::Forward(float* re, float* im) const {
-    using namespace mixkernels;
     for (size_t s = 0; s < swaps_.size(); s += 2) {
         std::swap(re[swaps_[s]], re[swaps_[s + 1]]);
         std::swap(im[swaps_[s]], im[swaps_[s + 1]]);
     }
+    Stages(re, im);
+}
+
+void Fft::Forward(const float* srcRe, const float* srcIm, float* re, float* im) const {
+    for (int i = 0; i < n_; ++i) {
+        re[i] = srcRe[reversed_[static_cast<size_t>(i)]];
+        im[i] = srcIm[reversed_[static_cast<size_t>(i)]];
+    }
+    Stages(re, im);
+}
+
+namespace {
+using mixkernels::F4;
+// Rows to columns: a, b, c, d become their first, second, third and fourth lanes.
+inline void Transpose(F4& a, F4& b, F4& c, F4& d) {
+    const F4 t0 = __builtin_shufflevector(a, b, 0, 4, 1, 5), t1 = __builtin_shufflevector(a, b, 2, 6, 3, 7);
+    const F4 t2 = __builtin_shufflevector(c, d, 0, 4, 1, 5), t3 = __builtin_shufflevector(c, d, 2, 6, 3, 7);
+    a = __builtin_shufflevector(t0, t2, 0, 1, 4, 5);
+    b = __builtin_shufflevector(t0, t2, 2, 3, 6, 7);
+    c = __builtin_shufflevector(t1, t3, 0, 1, 4, 5);
+    d = __builtin_shufflevector(t1, t3, 2, 3, 6, 7);
+}
+} // namespace
+
+void Fft::Stages(float* re, float* im) const {
+    using namespace mixkernels;
     const int n = n_;
-    // Half-spans 1 and 2 together: their twiddles are 1 and -i, so only sums and swaps.
-    for (int k = 0; k < n; k += 4) {
-        const float r0 = re[k] + re[k + 1], i0 = im[k] + im[k + 1];
-        const float r1 = re[k] - re[k + 1], i1 = im[k] - im[k + 1];
-        const float r2 = re[k + 2] + re[k + 3], i2 = im[k + 2] + im[k + 3];
-        const float r3 = re[k + 2] - re[k + 3], i3 = im[k + 2] - im[k + 3];
-        re[k] = r0 + r2;
-        im[k] = i0 + i2;
-        re[k + 2] = r0 - r2;
-        im[k + 2] = i0 - i2;
-        // (r3 + i i3) * -i = i3 - i r3
-        re[k + 1] = r1 + i3;
-        im[k + 1] = i1 - r3;
-        re[k + 3] = r1 - i3;
-        im[k + 3] = i1 + r3;
+    // Half-spans 1 and 2 together: their twiddles are 1 and -i, so only sums and swaps. Each group
+    // of four frames is one lane of the vectors: four groups at a time, turned into columns.
+    for (int k = 0; k < n; k += 16) {
+        F4 r0 = Load4(re + k), r1 = Load4(re + k + 4), r2 = Load4(re + k + 8), r3 = Load4(re + k + 12);
+        F4 i0 = Load4(im + k), i1 = Load4(im + k + 4), i2 = Load4(im + k + 8), i3 = Load4(im + k + 12);
+        Transpose(r0, r1, r2, r3);
+        Transpose(i0, i1, i2, i3);
+        const F4 ar = r0 + r1, ai = i0 + i1, br = r0 - r1, bi = i0 - i1;
+        const F4 cr = r2 + r3, ci = i2 + i3, dr = r2 - r3, di = i2 - i3;
+        // (dr + i di) * -i = di - i dr
+        F4 o0 = ar + cr, o1 = br + di, o2 = ar - cr, o3 = br - di;
+        F4 p0 = ai + ci, p1 = bi - dr, p2 = ai - ci, p3 = bi + dr;
+        Transpose(o0, o1, o2, o3);
+        Transpose(p0, p1, p2, p3);
+        Store4(re + k, o0);
+        Store4(re + k + 4, o1);
+        Store4(re + k + 8, o2);
+        Store4(re + k + 12, o3);
+        Store4(im + k, p0);
+        Store4(im + k + 4, p1);
+        Store4(im + k + 8, p2);
+        Store4(im + k + 12, p3);
     }
     // Then two stages per pass over the data (half-spans h and 2h), so each value is loaded and
     // stored half as often; a last single stage when their count is odd.

@@ -1,4 +1,4 @@
-// The headphone mode's transform against the textbook sum, at sizes that end on either kind of
+// The headphone mode's transform, in place and from a copy, against the textbook sum, at sizes that end on either kind of
 // pass (an even or an odd count of stages), with a signal that has every bin in it.
 #include <gtest/gtest.h>
 
@@ -22,7 +22,11 @@ TEST(Fft, MatchesTheDirectSumAndComesBackScaledBySize) {
         }
         const std::vector<float> inRe = re, inIm = im;
         const Fft fft(n);
+        std::vector<float> copiedRe(re.size()), copiedIm(re.size());
+        fft.Forward(inRe.data(), inIm.data(), copiedRe.data(), copiedIm.data());
         fft.Forward(re.data(), im.data());
+        EXPECT_EQ(copiedRe, re) << "size " << n;
+        EXPECT_EQ(copiedIm, im) << "size " << n;
         double worst = 0;
         for (int k = 0; k < n; ++k) {
             double sr = 0, si = 0;
