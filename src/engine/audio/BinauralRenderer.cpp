@@ -164,12 +164,16 @@ void BinauralRenderer::AddStereo(const float* left, const float* right, int at, 
     AddShares(downmix_, at, count);
 }
 
-bool BinauralRenderer::Finish(int n, float* left, float* right) {
+bool BinauralRenderer::Finish(int n, float* left, float* right, float g0, float g1) {
     using namespace mixkernels;
-    const bool added = outSounding_;
-    if (added) {
+    const bool added = outSounding_ && (g0 != 0.0f || g1 != 0.0f);
+    if (added && g0 == 1.0f && g1 == 1.0f) {
         Add(left, out_[0] + fill_, n);
         Add(right, out_[1] + fill_, n);
+    } else if (added) {
+        const float dg = (g1 - g0) / static_cast<float>(n);
+        AddScaled(left, out_[0] + fill_, n, g0, dg);
+        AddScaled(right, out_[1] + fill_, n, g0, dg);
     }
     fill_ += n;
     if (fill_ >= kBlock) {

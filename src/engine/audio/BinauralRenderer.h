@@ -59,8 +59,8 @@ public:
     void EndVoice(BinauralVoice& voice) const { voice = reached_; }
 
     // After the voices of the piece: adds the ears' signals for the same n frames to left and
-    // right, and moves on. Returns whether it added anything.
-    bool Finish(int n, float* left, float* right);
+    // right, at a gain gliding from g0 to g1, and moves on. Returns whether it added anything.
+    bool Finish(int n, float* left, float* right, float g0 = 1, float g1 = 1);
 
 private:
     static constexpr int kDirections = HrtfSet::kRingDirections;
