@@ -15,23 +15,33 @@ constexpr float kPiF = 3.14159265359f;
 constexpr float kBinWidth = kTwoPi / HrtfSet::kRingDirections;
 constexpr float kQuiet = 1e-9f;   // a far filter whose state is below this has died away
 
-// field[c][i] += src[i] * coef[c] for every channel at once: the bin is read once per frame.
-void Encode(float (*field)[HrtfSet::kBlockFrames], const float* src, const float* coef) {
+// field[c][i] = sum over j of src[j][i] * coef[j][c], for C channels: every bin of the list at
+// once, eight frames at a time, the sums kept in registers so each field frame is written once.
+template <int C>
+void Encode(float* field, int stride, const float* const* src, const float* const* coef, int count) {
     using namespace mixkernels;
-    static_assert(HrtfSet::kFieldChannels == 5, "the encoder is written for five channels");
-    const F4 c0 = F4{} + coef[0], c1 = F4{} + coef[1], c2 = F4{} + coef[2], c3 = F4{} + coef[3], c4 = F4{} + coef[4];
-    for (int i = 0; i < HrtfSet::kBlockFrames; i += 4) {
-        const F4 x = Load4(src + i);
-        Store4(field[0] + i, Load4(field[0] + i) + x * c0);
-        Store4(field[1] + i, Load4(field[1] + i) + x * c1);
-        Store4(field[2] + i, Load4(field[2] + i) + x * c2);
-        Store4(field[3] + i, Load4(field[3] + i) + x * c3);
-        Store4(field[4] + i, Load4(field[4] + i) + x * c4);
+    for (int i = 0; i < HrtfSet::kBlockFrames; i += 8) {
+        F4 lo[C] = {}, hi[C] = {};
+        for (int j = 0; j < count; ++j) {
+            const F4 x0 = Load4(src[j] + i), x1 = Load4(src[j] + i + 4);
+            const float* k = coef[j];
+#pragma GCC unroll 8
+            for (int c = 0; c < C; ++c) {
+                const F4 w = Load4(k + 4 * c);
+                lo[c] += x0 * w;
+                hi[c] += x1 * w;
+            }
+        }
+#pragma GCC unroll 8
+        for (int c = 0; c < C; ++c) {
+            Store4(field + c * stride + i, lo[c]);
+            Store4(field + c * stride + i + 4, hi[c]);
+        }
     }
 }
 
-float Wrap(float a) {   // into (-pi, pi]
-    a = std::fmod(a, kTwoPi);
+float Wrap(float a) {   // into (-pi, pi]; the mixer's angles are within a turn or two of it
+    if (a > 3 * kPiF || a <= -3 * kPiF) a = std::fmod(a, kTwoPi);
     if (a > kPiF) a -= kTwoPi;
     if (a <= -kPiF) a += kTwoPi;
     return a;
@@ -39,7 +49,11 @@ float Wrap(float a) {   // into (-pi, pi]
 } // namespace
 
 BinauralRenderer::BinauralRenderer() : fft_(HrtfSet::kFftSize) {
-    for (int b = 0; b < kDirections; ++b) HrtfSet::Harmonics(static_cast<float>(b) * kBinWidth, harmonics_[b].data());
+    for (int b = 0; b < kDirections; ++b) {
+        float h[kChannels];
+        HrtfSet::Harmonics(static_cast<float>(b) * kBinWidth, h);
+        for (int c = 0; c < kChannels; ++c) std::fill(harmonics_[b][c], harmonics_[b][c] + 4, h[c]);
+    }
     Reset();
 }
 
@@ -50,7 +64,6 @@ void BinauralRenderer::Reset() {
     farLive_.fill(0);
     std::memset(field_, 0, sizeof field_);
     std::memset(farField_, 0, sizeof farField_);
-    std::memset(history_, 0, sizeof history_);
     std::memset(farState_, 0, sizeof farState_);
     std::memset(out_, 0, sizeof out_);
     historySounding_ = outSounding_ = false;
@@ -89,21 +102,37 @@ void BinauralRenderer::BeginVoice(const BinauralVoice& from, const BinauralVoice
         shares_[static_cast<size_t>(shareCount_++)] = Share{bin, nearFrom, nearTo, farFrom, farTo};
     };
     auto split = [&](const BinauralVoice& v, bool end) {
-        float pos = (v.azimuth < 0 ? v.azimuth + kTwoPi : v.azimuth) / kBinWidth;
-        int bin = static_cast<int>(pos);
+        const float pos = (v.azimuth < 0 ? v.azimuth + kTwoPi : v.azimuth) * (1.0f / kBinWidth);
+        const int bin = static_cast<int>(pos);
         const float frac = pos - static_cast<float>(bin);
-        bin %= kDirections;
         const float nearGain = v.gain * (1.0f - v.far), farGain = v.gain * v.far;
+        // The near share between the two bins either side; the far share, low-passed and so
+        // hardly changing from one bin to the next, in the nearest bin alone (a move from one to
+        // the next glides over the piece like any other change).
         for (int side = 0; side < 2; ++side) {
             const float w = side == 0 ? 1.0f - frac : frac;
             if (w <= 0.0f) continue;
             const int b = (bin + side) % kDirections;
-            if (end) add(b, 0, 0, nearGain * w, farGain * w);
-            else add(b, nearGain * w, farGain * w, 0, 0);
+            if (end) add(b, 0, 0, nearGain * w, 0);
+            else add(b, nearGain * w, 0, 0, 0);
+        }
+        if (farGain != 0.0f) {
+            const int b = (bin + (frac >= 0.5f ? 1 : 0)) % kDirections;
+            if (end) add(b, 0, 0, 0, farGain);
+            else add(b, 0, farGain, 0, 0);
         }
     };
     split(from, false);
-    split(reached_, true);
+    if (reached_.gain == from.gain && reached_.azimuth == from.azimuth && reached_.far == from.far) {
+        // Standing still, as most voices do: the same shares at both ends.
+        for (int i = 0; i < shareCount_; ++i) {
+            Share& s = shares_[static_cast<size_t>(i)];
+            s.nearStep = s.nearFrom;
+            s.farStep = s.farFrom;
+        }
+    } else {
+        split(reached_, true);
+    }
     const float inv = 1.0f / static_cast<float>(n);
     for (int i = 0; i < shareCount_; ++i) {
         Share& s = shares_[static_cast<size_t>(i)];
@@ -135,12 +164,16 @@ void BinauralRenderer::AddStereo(const float* left, const float* right, int at, 
     AddShares(downmix_, at, count);
 }
 
-bool BinauralRenderer::Finish(int n, float* left, float* right) {
+bool BinauralRenderer::Finish(int n, float* left, float* right, float g0, float g1) {
     using namespace mixkernels;
-    const bool added = outSounding_;
-    if (added) {
+    const bool added = outSounding_ && (g0 != 0.0f || g1 != 0.0f);
+    if (added && g0 == 1.0f && g1 == 1.0f) {
         Add(left, out_[0] + fill_, n);
         Add(right, out_[1] + fill_, n);
+    } else if (added) {
+        const float dg = (g1 - g0) / static_cast<float>(n);
+        AddScaled(left, out_[0] + fill_, n, g0, dg);
+        AddScaled(right, out_[1] + fill_, n, g0, dg);
     }
     fill_ += n;
     if (fill_ >= kBlock) {
@@ -150,47 +183,61 @@ bool BinauralRenderer::Finish(int n, float* left, float* right) {
     return added;
 }
 
+template <int C>
 bool BinauralRenderer::EncodeBins(float (*bins)[kBinFrames], std::array<uint8_t, kDirections>& live,
-                                  float (*field)[kChannels][kBlock]) {
+                                  float* left, float* right, int stride) {
     using namespace mixkernels;
-    bool any = false;
+    static_assert(kLead <= kBlock && kLead % 4 == 0, "the lead is copied from the block's end in vectors");
+    int count = 0;
     for (int b = 0; b < kDirections; ++b) {
-        if (live[static_cast<size_t>(b)] == 0) continue;
-        float* bin = bins[b];
-        for (int ear = 0; ear < 2; ++ear) {
-            const float* src = bin + kLead - set_->Delay(b, ear);
-            Encode(field[ear], src, harmonics_[b].data());
-        }
-        std::memmove(bin, bin + kBlock, sizeof(float) * kLead);
-        std::memset(bin + kLead, 0, sizeof(float) * kBlock);
-        --live[static_cast<size_t>(b)];
-        any = true;
+        if (live[static_cast<size_t>(b)] != 0) liveBins_[count++] = b;
     }
-    return any;
+    if (count == 0) return false;
+    for (int ear = 0; ear < 2; ++ear) {
+        for (int j = 0; j < count; ++j) {
+            const int b = liveBins_[j];
+            encodeSrc_[j] = bins[b] + kLead - set_->Delay(b, ear);
+            encodeCoef_[j] = harmonics_[b][0];
+        }
+        Encode<C>(ear == 0 ? left : right, stride, encodeSrc_, encodeCoef_, count);
+    }
+    for (int j = 0; j < count; ++j) {
+        const int b = liveBins_[j];
+        // What the late ear still has to read moves to the front; the rest starts silent.
+        float* row = bins[b];
+        for (int i = 0; i < kLead; i += 4) Store4(row + i, Load4(row + kBlock + i));
+        for (int i = kLead; i < kLead + kBlock; i += 4) Store4(row + i, F4{});
+        --live[static_cast<size_t>(b)];
+    }
+    return true;
 }
 
 void BinauralRenderer::ProcessBlock() {
     using namespace mixkernels;
     constexpr int B = kBlock, N = HrtfSet::kFftSize, K = HrtfSet::kBins;
-    std::memset(field_, 0, sizeof field_);
-    const bool anyNear = EncodeBins(nearBins_, nearLive_, field_);
+    constexpr int H = HrtfSet::kHistory;
+    const bool anyNear = EncodeBins<kChannels>(nearBins_, nearLive_, field_[0][0] + H, field_[1][0] + H, kFieldRow);
+    if (!anyNear) {
+        for (auto& ear : field_) {
+            for (auto& row : ear) std::memset(row + H, 0, sizeof(float) * B);
+        }
+    }
     bool ringing = false;
     for (const auto& ear : farState_) {
         for (const auto& s : ear) ringing = ringing || s[0] != 0.0f || s[1] != 0.0f;
     }
-    bool anyFar = std::any_of(farLive_.begin(), farLive_.end(), [](uint8_t l) { return l > 0; });
+    bool anyFar = EncodeBins<kFarChannels>(farBins_, farLive_, farField_[0][0], farField_[1][0], B + kRowPad);
     if (anyFar || ringing) {
-        std::memset(farField_, 0, sizeof farField_);
-        EncodeBins(farBins_, farLive_, farField_);
+        if (!anyFar) std::memset(farField_, 0, sizeof farField_);
         // Every channel of both ears in one pass, so the filters' chains run side by side.
-        constexpr int kStreams = 2 * kChannels;
+        constexpr int kStreams = 2 * kFarChannels;
         const float a = farCoeff_;
         float y1[kStreams], y2[kStreams];
         float* x[kStreams];
         for (int k = 0; k < kStreams; ++k) {
-            y1[k] = farState_[k / kChannels][k % kChannels][0];
-            y2[k] = farState_[k / kChannels][k % kChannels][1];
-            x[k] = farField_[k / kChannels][k % kChannels];
+            y1[k] = farState_[k / kFarChannels][k % kFarChannels][0];
+            y2[k] = farState_[k / kFarChannels][k % kFarChannels][1];
+            x[k] = farField_[k / kFarChannels][k % kFarChannels];
         }
         for (int i = 0; i < B; ++i) {
             for (int k = 0; k < kStreams; ++k) {
@@ -200,9 +247,9 @@ void BinauralRenderer::ProcessBlock() {
             }
         }
         for (int k = 0; k < kStreams; ++k) {
-            farState_[k / kChannels][k % kChannels][0] = std::fabs(y1[k]) > kQuiet ? y1[k] : 0.0f;
-            farState_[k / kChannels][k % kChannels][1] = std::fabs(y2[k]) > kQuiet ? y2[k] : 0.0f;
-            Add(field_[k / kChannels][k % kChannels], x[k], B);
+            farState_[k / kFarChannels][k % kFarChannels][0] = std::fabs(y1[k]) > kQuiet ? y1[k] : 0.0f;
+            farState_[k / kFarChannels][k % kFarChannels][1] = std::fabs(y2[k]) > kQuiet ? y2[k] : 0.0f;
+            Add(field_[k / kFarChannels][k % kFarChannels] + H, x[k], B);
         }
         anyFar = true;
     }
@@ -217,12 +264,7 @@ void BinauralRenderer::ProcessBlock() {
     std::memset(accRe_, 0, sizeof accRe_);
     std::memset(accIm_, 0, sizeof accIm_);
     for (int c = 0; c < kChannels; ++c) {
-        constexpr int H = HrtfSet::kHistory;
-        std::memcpy(re_, history_[0][c], sizeof(float) * H);
-        std::memcpy(re_ + H, field_[0][c], sizeof(float) * B);
-        std::memcpy(im_, history_[1][c], sizeof(float) * H);
-        std::memcpy(im_ + H, field_[1][c], sizeof(float) * B);
-        fft_.Forward(re_, im_);
+        fft_.Forward(field_[0][c], field_[1][c], re_, im_);
         const float* lr = set_->SpectrumRe(c, 0);
         const float* li = set_->SpectrumIm(c, 0);
         const float* rr = set_->SpectrumRe(c, 1);
@@ -259,7 +301,7 @@ void BinauralRenderer::ProcessBlock() {
     }
     for (int ear = 0; ear < 2; ++ear) {
         for (int c = 0; c < kChannels; ++c) {
-            std::memcpy(history_[ear][c], field_[ear][c] + B - HrtfSet::kHistory, sizeof(float) * HrtfSet::kHistory);
+            std::memcpy(field_[ear][c], field_[ear][c] + B, sizeof(float) * H);
         }
     }
     historySounding_ = sounding;

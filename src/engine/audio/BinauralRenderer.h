@@ -59,12 +59,14 @@ public:
     void EndVoice(BinauralVoice& voice) const { voice = reached_; }
 
     // After the voices of the piece: adds the ears' signals for the same n frames to left and
-    // right, and moves on. Returns whether it added anything.
-    bool Finish(int n, float* left, float* right);
+    // right, at a gain gliding from g0 to g1, and moves on. Returns whether it added anything.
+    bool Finish(int n, float* left, float* right, float g0 = 1, float g1 = 1);
 
 private:
     static constexpr int kDirections = HrtfSet::kRingDirections;
     static constexpr int kChannels = HrtfSet::kFieldChannels;
+    // The far set is dark and quiet: the first order of the field (3 channels) carries it.
+    static constexpr int kFarChannels = 3;
     struct Share {
         int bin;
         float nearFrom, nearStep, farFrom, farStep;
@@ -78,27 +80,39 @@ private:
     Fft fft_;
     int fill_ = 0;                       // frames of the current block mixed so far
     float farCoeff_ = 1;
-    // The piece's voice: its shares of up to four bins, and what it reaches at the end.
-    std::array<Share, 4> shares_{};
+    // The piece's voice: its shares of up to six bins, and what it reaches at the end.
+    std::array<Share, 6> shares_{};
     int shareCount_ = 0;
     BinauralVoice reached_;
 
     // A bin holds the block being mixed after the end of the last one, so an ear that hears the
     // direction late reads back into it.
     static constexpr int kLead = HrtfSet::kMaxDelay;
-    static constexpr int kBinFrames = kLead + kBlock;
+    // Rows a power of two long would all fall in the same few sets of the processor's cache, and
+    // the encoder reads every bin at the same offset at once: a cache line of padding per row
+    // spreads them over the cache.
+    static constexpr int kRowPad = 16;
+    static constexpr int kBinFrames = kLead + kBlock + kRowPad;
+    static constexpr int kFieldRow = HrtfSet::kFftSize + kRowPad;
     // Encodes the bins still sounding into the fields, moves each on by a block; true if any.
-    bool EncodeBins(float (*bins)[kBinFrames], std::array<uint8_t, kDirections>& live, float (*field)[kChannels][kBlock]);
+    template <int C>
+    // The fields' rows for the two ears start at left and right, `stride` floats apart.
+    bool EncodeBins(float (*bins)[kBinFrames], std::array<uint8_t, kDirections>& live, float* left, float* right, int stride);
 
     alignas(16) float nearBins_[kDirections][kBinFrames];
     alignas(16) float farBins_[kDirections][kBinFrames];
     // Blocks a bin still has to be encoded for: 2 when mixed into, so its delayed end is heard.
     std::array<uint8_t, kDirections> nearLive_{}, farLive_{};
-    std::array<std::array<float, kChannels>, kDirections> harmonics_{};
-    alignas(16) float field_[2][kChannels][kBlock];      // per ear
-    alignas(16) float farField_[2][kChannels][kBlock];
-    alignas(16) float history_[2][kChannels][HrtfSet::kHistory];   // the end of the fields' last block
-    float farState_[2][kChannels][2] = {};
+    // Each bin's harmonics, every value four times over for the encoder's vectors.
+    alignas(16) float harmonics_[kDirections][kChannels][4];
+    int liveBins_[kDirections];
+    const float* encodeSrc_[kDirections];
+    const float* encodeCoef_[kDirections];
+    // Per ear and channel: the last kHistory frames of the block before, then this block, so the
+    // transform reads each straight from here.
+    alignas(16) float field_[2][kChannels][kFieldRow];
+    alignas(16) float farField_[2][kChannels][kBlock + kRowPad];
+    float farState_[2][kFarChannels][2] = {};
     bool historySounding_ = false;
     alignas(16) float re_[HrtfSet::kFftSize], im_[HrtfSet::kFftSize];
     alignas(16) float accRe_[2][HrtfSet::kBins], accIm_[2][HrtfSet::kBins];

@@ -17,10 +17,16 @@ public:
     void Forward(float* re, float* im) const;
     // The same with exp(+...), unscaled: Inverse(Forward(x)) is N times x.
     void Inverse(float* re, float* im) const { Forward(im, re); }
+    // Forward of the size's frames of srcRe and srcIm into re and im, which must not overlap
+    // them: the reordering the transform starts with is done while copying.
+    void Forward(const float* srcRe, const float* srcIm, float* re, float* im) const;
 
 private:
+    void Stages(float* re, float* im) const;
+
     int n_;
     std::vector<uint32_t> swaps_;     // pairs (i, j), i < j, of the bit-reversal permutation
+    std::vector<uint32_t> reversed_;  // the whole permutation: frame i comes from reversed_[i]
     std::vector<float> twRe_, twIm_;  // the stage of half-span h keeps its h twiddles at [h, 2h)
 };
 

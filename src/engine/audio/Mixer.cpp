@@ -81,7 +81,18 @@ void Mixer::Apply(const MixerCommand& c) {
         break;
     case MixerCommandType::SetMono: mono_ = c.loop; break;
     case MixerCommandType::SetBinaural:
-        binaural_.SetFilters(c.hrtf);
+        if (modeFade_ == ModeFade::None && c.hrtf && !binaural_.On()) {
+            modeFade_ = ModeFade::ToHeadphones;
+            modeFadeElapsed_ = 0;
+            binaural_.SetFilters(c.hrtf);
+        } else if (modeFade_ == ModeFade::None && !c.hrtf && binaural_.On()) {
+            modeFade_ = ModeFade::ToStereo;   // the filters go once the fade is over
+            modeFadeElapsed_ = 0;
+        } else {
+            // A second switch before the first is over, or another set: at once.
+            modeFade_ = ModeFade::None;
+            binaural_.SetFilters(c.hrtf);
+        }
         binaural_.SetFarCutoff(c.cutoffHz);
         break;
     case MixerCommandType::SetGroup: {
@@ -107,6 +118,14 @@ void Mixer::Render(float* interleaved, int frames) {
     rendered_.fetch_add(frames, std::memory_order_relaxed);
 }
 
+float Mixer::HeadphoneShare(int elapsed) const {
+    if (modeFade_ == ModeFade::ToHeadphones) {
+        const int t = elapsed - BinauralRenderer::kBlock;   // silent until its first block is out
+        return std::clamp(static_cast<float>(t) / kModeFadeFrames, 0.0f, 1.0f);
+    }
+    return 1.0f - std::clamp(static_cast<float>(elapsed) / kModeFadeFrames, 0.0f, 1.0f);
+}
+
 void Mixer::Finish(uint32_t index) {
     Voice& v = voices_[index];
     v.active = false;
@@ -128,11 +147,14 @@ bool Mixer::MixVoice(Voice& v, int n) {
     const float dr = (targetRight - v.curRight) / static_cast<float>(n);
     Bus& bus = buses_[GroupIndex(v.group)];
     const bool binaural = v.positional && v.group == kBinauralGroup && binaural_.On();
+    const bool both = binaural && modeFade_ != ModeFade::None;
     if (binaural) {
         binaural_.BeginVoice(v.binaural, BinauralVoice{sounding ? v.wantGain : 0.0f, v.azimuth, v.far}, n);
     } else {
         bus.used = true;
     }
+    if (both) fadeUsed_ = true;
+    float* stereo[2] = {both ? fadeBuffer_[0] : bus.buffer[0], both ? fadeBuffer_[1] : bus.buffer[1]};
 
     bool ended = false;
     int done = 0;
@@ -174,9 +196,10 @@ bool Mixer::MixVoice(Voice& v, int n) {
         if (binaural) {
             if (v.channels == 2) binaural_.AddStereo(src[0], src[1], done, seg);
             else binaural_.AddMono(src[0], done, seg);
-        } else {
-            AddScaled(bus.buffer[0] + done, src[0], seg, v.curLeft + dl * static_cast<float>(done), dl);
-            AddScaled(bus.buffer[1] + done, src[1], seg, v.curRight + dr * static_cast<float>(done), dr);
+        }
+        if (!binaural || both) {
+            AddScaled(stereo[0] + done, src[0], seg, v.curLeft + dl * static_cast<float>(done), dl);
+            AddScaled(stereo[1] + done, src[1], seg, v.curRight + dr * static_cast<float>(done), dr);
         }
         v.position += seg;
         done += seg;
@@ -199,7 +222,8 @@ bool Mixer::MixVoice(Voice& v, int n) {
     if (binaural) {
         // The stereo gains stay at 0 meanwhile, so a return to stereo fades in.
         binaural_.EndVoice(v.binaural);
-        v.curLeft = v.curRight = 0;
+        v.curLeft = both ? targetLeft : 0.0f;
+        v.curRight = both ? targetRight : 0.0f;
     } else {
         v.curLeft = targetLeft;
         v.curRight = targetRight;
@@ -245,6 +269,10 @@ void Mixer::RenderBlock(float* out, int n) {
         std::memset(b.buffer[1], 0, sizeof(float) * static_cast<size_t>(n));
         b.used = false;
     }
+    if (modeFade_ != ModeFade::None) {
+        std::memset(fadeBuffer_, 0, sizeof fadeBuffer_);
+        fadeUsed_ = false;
+    }
     for (int i = 0; i < activeCount_;) {
         const uint32_t index = active_[i];
         Voice& v = voices_[index];
@@ -261,7 +289,23 @@ void Mixer::RenderBlock(float* out, int n) {
         }
     }
 
-    if (binaural_.On()) {
+    if (binaural_.On() && modeFade_ != ModeFade::None) {
+        Bus& world = buses_[GroupIndex(kBinauralGroup)];
+        const float x0 = HeadphoneShare(modeFadeElapsed_), x1 = HeadphoneShare(modeFadeElapsed_ + n);
+        if (fadeUsed_) {
+            const float dg = (x0 - x1) / static_cast<float>(n);
+            AddScaled(world.buffer[0], fadeBuffer_[0], n, 1.0f - x0, dg);
+            AddScaled(world.buffer[1], fadeBuffer_[1], n, 1.0f - x0, dg);
+            world.used = true;
+        }
+        if (binaural_.Finish(n, world.buffer[0], world.buffer[1], x0, x1)) world.used = true;
+        modeFadeElapsed_ += n;
+        const int length = kModeFadeFrames + (modeFade_ == ModeFade::ToHeadphones ? BinauralRenderer::kBlock : 0);
+        if (modeFadeElapsed_ >= length) {
+            if (modeFade_ == ModeFade::ToStereo) binaural_.SetFilters(nullptr);
+            modeFade_ = ModeFade::None;
+        }
+    } else if (binaural_.On()) {
         Bus& world = buses_[GroupIndex(kBinauralGroup)];
         if (binaural_.Finish(n, world.buffer[0], world.buffer[1])) world.used = true;
     }

@@ -105,6 +105,17 @@ private:
     Bus buses_[kMixerGroupCount];
     bool mono_ = false;   // both channels carry (left + right) / 2
     BinauralRenderer binaural_;
+    // A switch between stereo and headphones while sounds play is heard as a cross-fade: for a
+    // moment positional voices go through both, the stereo pan into fadeBuffer_, and the two are
+    // mixed with shares gliding over kModeFadeFrames. Switching on, the fade starts once the
+    // renderer's first block comes out; switching off, the renderer runs until the fade is over.
+    static constexpr int kModeFadeFrames = 960;   // 20 ms
+    enum class ModeFade : uint8_t { None, ToHeadphones, ToStereo };
+    float HeadphoneShare(int elapsed) const;
+    ModeFade modeFade_ = ModeFade::None;
+    int modeFadeElapsed_ = 0;
+    bool fadeUsed_ = false;
+    float fadeBuffer_[2][kMaxBlockFrames];
     float scratch_[2][kMaxBlockFrames];
     float streamScratch_[kMaxBlockFrames * 2];
     std::atomic<int64_t> rendered_{0};

@@ -206,6 +206,47 @@ TEST_F(Headphones, SwitchingBackToStereoGivesTheStereoPanAgain) {
     EXPECT_EQ(headphones.Run(0.3), stereo.Run(0.3));
 }
 
+TEST_F(Headphones, SwitchingModesWhileASoundPlaysCrossFadesWithoutAClick) {
+    HeadphoneRig rig;
+    // A tone whose period does not divide the runs, so each switch falls mid-swing.
+    rig.source.SetClip(SineClip("tone", 1037, 1.0, 0.5f));
+    rig.source.SetPan(-1.0f);
+    rig.source.Play();
+    const auto stereo = rig.Run(0.3);
+    ASSERT_TRUE(rig.audio.UseHeadphones(kDefaultSofa));
+    const auto toHeadphones = rig.Run(0.1);
+    const auto headphones = rig.Run(0.3);
+    rig.audio.UseStereo();
+    const auto toStereo = rig.Run(0.1);
+    const auto back = rig.Run(0.3);
+    // The last frames before a switch and what follows it, as one signal.
+    auto across = [](const std::vector<float>& before, const std::vector<float>& after, int ear) {
+        auto x = Channel(before, ear, before.size() / 2 - 100, before.size() / 2);
+        const auto y = Channel(after, ear, 0, after.size() / 2);
+        x.insert(x.end(), y.begin(), y.end());
+        return x;
+    };
+    for (int ear = 0; ear < 2; ++ear) {
+        const double own = std::max({LargestStep(Channel(stereo, ear, 4800, stereo.size() / 2)),
+                                     LargestStep(Channel(headphones, ear, 0, headphones.size() / 2)),
+                                     LargestStep(Channel(back, ear, 0, back.size() / 2))});
+        ASSERT_GT(own, 0.001);
+        EXPECT_LE(LargestStep(across(stereo, toHeadphones, ear)), own * 1.05) << "to headphones, ear " << ear;
+        EXPECT_LE(LargestStep(across(headphones, toStereo, ear)), own * 1.05) << "to stereo, ear " << ear;
+        // And the sound never drops out on the way: no 5 ms stretch of the near ear falls silent
+        // (the stereo pan leaves the far ear silent on a side lane).
+        if (ear == 1) continue;
+        for (const auto* part : {&toHeadphones, &toStereo}) {
+            const auto x = Channel(*part, ear, 0, part->size() / 2);
+            for (size_t start = 0; start + 240 <= x.size(); start += 240) {
+                double most = 0;
+                for (size_t i = start; i < start + 240; ++i) most = std::max(most, double(std::fabs(x[i])));
+                EXPECT_GT(most, 0.2 * own) << "ear " << ear << " frame " << start;
+            }
+        }
+    }
+}
+
 // Files that cannot be used: none there, not a SOFA file, a SOFA file cut short.
 TEST(HeadphonesFallback, ABadFileLeavesStereoWithOneMessageNamingIt) {
     testing_support::TempDir dir;
