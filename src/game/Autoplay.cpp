@@ -1,5 +1,9 @@
 #include "game/Autoplay.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "game/App.h"
 #include "game/GameManager.h"
 #include "audio/Audio.h"
@@ -76,6 +80,7 @@ void Autoplay::StartListening() {
     const EarFeatures hearing(engine::kMixRate);
     const auto sounds = engine::Resources::Global().LoadData<EnemySoundsFile>("templates", "enemies");
     if (sounds && App::HasAudio()) {
+        std::vector<std::string> learnt;   // loop clips, by name
         for (const auto& kind : sounds->enemies) {
             // A marked kind (a trickster) sounds like its element with a mark of its own: the plain
             // loop already teaches the element, and learning the marked one as well made the bot
@@ -86,14 +91,19 @@ void Autoplay::StartListening() {
             // A kind that every element hurts (a boss, the friend) is no elemental: its element
             // names no sound to learn, and its weaknesses would hide the elemental's.
             if (kind.weaknesses.size() >= kEveryElement) continue;
-            auto clip = App::Audio().GetSfx(kind.loop);
-            if (index < 0 || !clip) continue;
-            classifier.LearnLoop(*element, hearing.DecimateLoop(MonoSamples(*clip)), EarFeatures::kWindow);
+            if (index < 0) continue;
             auto& weak = weaknessesByElement[static_cast<size_t>(index)];
-            if (!weak.empty()) continue;   // the first kind of an element (the elemental) says it
-            for (const auto& w : kind.weaknesses) {
-                if (auto e = ElementFromName(w)) weak.push_back(*e);
+            if (weak.empty()) {   // the first kind of an element (the elemental) says what beats it
+                for (const auto& w : kind.weaknesses) {
+                    if (auto e = ElementFromName(w)) weak.push_back(*e);
+                }
             }
+            // A boss's spells carry the elementals' own loops: a sound is learnt once.
+            if (std::find(learnt.begin(), learnt.end(), kind.loop) != learnt.end()) continue;
+            auto clip = App::Audio().GetSfx(kind.loop);
+            if (!clip) continue;
+            learnt.push_back(kind.loop);
+            classifier.LearnLoop(*element, hearing.DecimateLoop(MonoSamples(*clip)), EarFeatures::kWindow);
         }
     }
     if (!classifier.Ready()) {

@@ -50,21 +50,22 @@ Score PlayByEar(const testing_support::TempDir& dir, const fs::path& assets, int
     script += "wait\n";
     EXPECT_EQ(std::system(script.c_str()), 0) << script;
 
+    // What beats each kind is its own weaknesses. Several kinds share an element's name (the bosses
+    // and the friend are all "Earth"), so the element a spell beats is never looked up by element.
     std::ifstream kindsIn(assets / "templates" / "enemies.json");
     const auto kinds = nlohmann::json::parse(kindsIn)["enemies"];
-    std::map<std::string, std::string> elementOf, beatenBy;
+    std::map<std::string, std::vector<std::string>> beatenBy;   // by kind
     for (const auto& k : kinds) {
-        elementOf[k["name"]] = k["element"];
-        for (const auto& w : k["weaknesses"]) {
-            if (w != "Elementless") beatenBy[w] = k["element"];
-        }
+        auto& spells = beatenBy[k["name"]];
+        if (k.contains("friend")) continue;   // the friend must not be hit: no spell is right at it
+        for (const auto& w : k["weaknesses"]) spells.push_back(w);
     }
 
     Score s;
     s.report = nlohmann::json::array();
     for (int seed : seeds) {
         const auto run = dir.Path() / ("run-" + std::to_string(seed));
-        std::vector<std::pair<std::string, std::string>> live;   // template, lane
+        std::vector<std::pair<std::string, std::string>> live;   // kind, lane
         std::ifstream in(run.string() + ".jsonl");
         for (std::string line; std::getline(in, line);) {
             const auto e = nlohmann::json::parse(line);
@@ -73,22 +74,25 @@ Score PlayByEar(const testing_support::TempDir& dir, const fs::path& assets, int
             if (event == "enemy_spawned") {
                 live.emplace_back(e["template"], e["lane"]);
             } else if (event == "enemy_died") {
-                auto it = std::find(live.begin(), live.end(), std::pair<std::string, std::string>(e["template"], e["lane"]));
+                // A trickster dies on the lane it jumped to: the lane only picks among its kind.
+                const std::string kind = e["template"];
+                auto it = std::find(live.begin(), live.end(), std::pair<std::string, std::string>(kind, e["lane"]));
+                if (it == live.end()) {
+                    it = std::find_if(live.begin(), live.end(), [&](const auto& l) { return l.first == kind; });
+                }
                 if (it != live.end()) live.erase(it);
             } else if (event == "spell_cast") {
                 ++s.casts;
-                std::vector<std::string> there;
+                const std::string element = e["element"], castLane = e["lane"];
+                bool laneHeld = false, fits = false;
                 for (const auto& [kind, lane] : live) {
-                    if (lane == e["lane"]) there.push_back(elementOf[kind]);
+                    if (lane != castLane) continue;
+                    laneHeld = true;
+                    const auto& spells = beatenBy[kind];
+                    fits = fits || std::find(spells.begin(), spells.end(), element) != spells.end();
                 }
-                if (there.empty()) continue;
-                ++s.laneRight;
-                const auto believed = beatenBy.find(e["element"]);
-                if (believed == beatenBy.end()) {
-                    ++s.elementRight;   // the super spell beats every element
-                    continue;
-                }
-                    if (std::find(there.begin(), there.end(), believed->second) != there.end()) ++s.elementRight;
+                s.laneRight += laneHeld;
+                s.elementRight += fits;
             }
         }
         std::ifstream reportIn(run.string() + ".json");
@@ -97,10 +101,7 @@ Score PlayByEar(const testing_support::TempDir& dir, const fs::path& assets, int
     return s;
 }
 
-// Off for now: since the sound bank gained the special enemies' sounds (the tanks' element growls
-// and steps, the bosses' casts), the bot still wins but picks the wrong element for most casts
-// (2 of 7 on seed 1); the listening must be tuned to the fuller set before this holds again.
-TEST(EarAutoplay, DISABLED_WinsTheFirstTutorialByEarWithTheWholeMixPlaying) {
+TEST(EarAutoplay, WinsTheFirstTutorialByEarWithTheWholeMixPlaying) {
     testing_support::TempDir dir;
     const auto s = PlayByEar(dir, BakedAssets(), 1, {1});
     ASSERT_FALSE(s.report[0].is_null()) << "no report";
@@ -133,11 +134,9 @@ fs::path ClipSetWithLoopReplaced(const fs::path& root, const fs::path& assets, c
     return out;
 }
 
-// Not yet true: with the two loops made the same the bot still answers fire and earth rightly in
-// about four casts of five (28 of 34 over these four seeds), so something besides the loops tells
-// them apart and the bot is not yet the guard it must be. Run it with
-// --gtest_also_run_disabled_tests while that is tracked down.
-TEST(EarAutoplay, DISABLED_TwoElementsWhoseLoopsAreTheSameCannotBeToldApart) {
+// The bot has nothing but the loops to tell fire from earth by (the spells a player may cast in
+// the first tutorial are fire and water, so the spell list gives nothing away either).
+TEST(EarAutoplay, TwoElementsWhoseLoopsAreTheSameCannotBeToldApart) {
     // The first tutorial sends fire and earth; the bot must answer fire with water and earth with fire.
     const std::string pair = "'Fire Loop' and 'Earth Loop'";
     testing_support::TempDir dir;
