@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,15 +31,21 @@ struct Score {
     int casts = 0;
     int laneRight = 0;      // cast into a lane that held an enemy
     int elementRight = 0;   // of those, cast at the element of an enemy in that lane
+    // Of those same casts, how many a spell picked blindly from the allowed ones would have got
+    // right, summed: a lane holding fire and earth together is right for fire and water alike.
+    double byChance = 0;
     std::map<std::string, int> events;
 
     double LaneAccuracy() const { return casts ? double(laneRight) / casts : 0; }
     double ElementAccuracy() const { return laneRight ? double(elementRight) / laneRight : 0; }
+    double ChanceAccuracy() const { return laneRight ? byChance / laneRight : 0; }
 };
 
 // Plays a level with the ear-only bot on each seed (all at once, each a process of its own) and
 // scores the runs together from their traces.
-Score PlayByEar(const testing_support::TempDir& dir, const fs::path& assets, int level, std::vector<int> seeds) {
+// `allowed` are the spells the level lets the player cast.
+Score PlayByEar(const testing_support::TempDir& dir, const fs::path& assets, int level, std::vector<int> seeds,
+                const std::vector<std::string>& allowed) {
     std::string script;
     for (int seed : seeds) {
         const auto run = dir.Path() / ("run-" + std::to_string(seed));
@@ -84,15 +91,19 @@ Score PlayByEar(const testing_support::TempDir& dir, const fs::path& assets, int
             } else if (event == "spell_cast") {
                 ++s.casts;
                 const std::string element = e["element"], castLane = e["lane"];
-                bool laneHeld = false, fits = false;
+                bool laneHeld = false;
+                std::set<std::string> fitting;   // the spells that beat an enemy of the lane
                 for (const auto& [kind, lane] : live) {
                     if (lane != castLane) continue;
                     laneHeld = true;
-                    const auto& spells = beatenBy[kind];
-                    fits = fits || std::find(spells.begin(), spells.end(), element) != spells.end();
+                    fitting.insert(beatenBy[kind].begin(), beatenBy[kind].end());
                 }
-                s.laneRight += laneHeld;
-                s.elementRight += fits;
+                if (!laneHeld) continue;
+                ++s.laneRight;
+                s.elementRight += fitting.count(element) > 0;
+                s.byChance += double(std::count_if(allowed.begin(), allowed.end(), [&](const std::string& a) {
+                                  return fitting.count(a) > 0;
+                              })) / double(allowed.size());
             }
         }
         std::ifstream reportIn(run.string() + ".json");
@@ -101,9 +112,12 @@ Score PlayByEar(const testing_support::TempDir& dir, const fs::path& assets, int
     return s;
 }
 
+// The first tutorial allows fire and water only.
+const std::vector<std::string> kFirstTutorialSpells{"Fire", "Water"};
+
 TEST(EarAutoplay, WinsTheFirstTutorialByEarWithTheWholeMixPlaying) {
     testing_support::TempDir dir;
-    const auto s = PlayByEar(dir, BakedAssets(), 1, {1});
+    const auto s = PlayByEar(dir, BakedAssets(), 1, {1}, kFirstTutorialSpells);
     ASSERT_FALSE(s.report[0].is_null()) << "no report";
     EXPECT_EQ(s.report[0]["result"], "won") << s.report.dump(2);
     // It heard its way through everything a player hears, not a quiet room.
@@ -115,6 +129,7 @@ TEST(EarAutoplay, WinsTheFirstTutorialByEarWithTheWholeMixPlaying) {
     // and it does not fire into the lanes blindly (a third of its casts would hit by luck alone).
     EXPECT_GE(s.LaneAccuracy(), 0.4) << s.laneRight << " of " << s.casts << " casts went into a lane with an enemy";
     EXPECT_GE(s.ElementAccuracy(), 0.75) << s.elementRight << " of " << s.laneRight << " casts fit an enemy of the lane";
+    EXPECT_GE(s.ElementAccuracy(), s.ChanceAccuracy() + 0.15) << "blind picks would have fit " << s.byChance << " of them";
 }
 
 // A clip set like the baked one, but with one loop standing in for another: links to every file,
@@ -142,13 +157,15 @@ TEST(EarAutoplay, TwoElementsWhoseLoopsAreTheSameCannotBeToldApart) {
     testing_support::TempDir dir;
     const auto assets = ClipSetWithLoopReplaced(dir.Path(), BakedAssets(), "Fire Loop", "Earth Loop");
     // Several runs, so that the bot's guesses are enough of them to tell luck from hearing.
-    const auto s = PlayByEar(dir, assets, 1, {1, 2, 3, 4});
+    const auto s = PlayByEar(dir, assets, 1, {1, 2, 3, 4}, kFirstTutorialSpells);
     ASSERT_GT(s.laneRight, 0) << "the bot must still find the lanes with " << pair << " made the same";
-    // Two elements to tell apart: chance is one half.
-    constexpr double kChance = 0.5, kMargin = 0.25;
-    EXPECT_LT(s.ElementAccuracy(), kChance + kMargin)
+    // Blind picks between fire and water fit a little over half the time (a lane that holds both
+    // elements is right for either); hearing the loops apart does far better (see the test above).
+    constexpr double kMargin = 0.2;
+    EXPECT_LT(s.ElementAccuracy(), s.ChanceAccuracy() + kMargin)
         << "with " << pair << " made identical the bot still told fire from earth in " << s.elementRight << " of "
-        << s.laneRight << " casts: it must be learning from something other than the loops' sound";
+        << s.laneRight << " casts, where blind picks would fit " << s.byChance
+        << ": it must be learning from something other than the loops' sound";
 }
 
 } // namespace
