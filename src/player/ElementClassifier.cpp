@@ -123,6 +123,7 @@ std::vector<ElementClassifier::Detection> ElementClassifier::Hear(const std::vec
             Detection d;
             d.element = loop.element;
             d.loop = static_cast<int>(li);
+            d.lag = lag;
             // The loop's own energy over the stretch it matched turns the match into a gain.
             const float energy = static_cast<float>(
                 std::max(1e-9, loop.energyBefore[lag + static_cast<size_t>(window)] - loop.energyBefore[lag]));

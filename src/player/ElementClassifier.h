@@ -46,6 +46,7 @@ public:
         float left = 0;    // amplitude at each ear, as a share of the loop at full volume
         float right = 0;
         int loop = 0;      // which learnt loop, in the order learnt
+        size_t lag = 0;    // where in that loop the window starts, in hearing frames
     };
 
     // An enemy's loop (already brought down to the hearing rate, see EarFeatures::DecimateLoop).
@@ -57,6 +58,8 @@ public:
     void LearnOneShot(std::vector<float> hearingClip, int window);
     bool Ready() const { return std::any_of(loops.begin(), loops.end(), [](const Loop& l) { return l.enemy; }); }
     size_t LoopCount() const { return loops.size(); }
+    // A learnt loop's length in hearing frames (a one-shot's with its trailing silence).
+    size_t Period(int loop) const { return loops[static_cast<size_t>(loop)].period; }
 
     // The enemies heard in the ears' latest window (both the same length as learnt), loudest first.
     std::vector<Detection> Hear(const std::vector<float>& left, const std::vector<float>& right,
