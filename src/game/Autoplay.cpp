@@ -1,5 +1,9 @@
 #include "game/Autoplay.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "game/App.h"
 #include "game/GameManager.h"
 #include "audio/Audio.h"
@@ -40,16 +44,23 @@ struct EnemySound {
     std::string mark;
     std::string loop;
     std::vector<std::string> weaknesses;
+    // A kind's herald, heard once in the centre as it comes: the bot learns it so as not to take
+    // it for a loop.
+    std::string spawnSfx;
     static constexpr auto JsonFields() {
         using engine::json::Field;
         return std::tuple{Field{"mark", &EnemySound::mark}, Field{"element", &EnemySound::element}, Field{"loop", &EnemySound::loop},
-                          Field{"weaknesses", &EnemySound::weaknesses}};
+                          Field{"weaknesses", &EnemySound::weaknesses}, Field{"spawnSfx", &EnemySound::spawnSfx}};
     }
 };
 struct EnemySoundsFile {
     std::vector<EnemySound> enemies;
     static constexpr auto JsonFields() { return std::tuple{engine::json::Field{"enemies", &EnemySoundsFile::enemies}}; }
 };
+// Adds a clip's name once, skipping the empty ones.
+void AddName(std::vector<std::string>& names, const std::string& name) {
+    if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+}
 
 // The four elements and the super spell's: a kind hurt by all of them is no elemental.
 constexpr size_t kEveryElement = 5;
@@ -75,8 +86,11 @@ void Autoplay::StartListening() {
     ElementClassifier classifier;
     const EarFeatures hearing(engine::kMixRate);
     const auto sounds = engine::Resources::Global().LoadData<EnemySoundsFile>("templates", "enemies");
+    std::vector<std::string> oneShots;   // the spawns' heralds, by name
     if (sounds && App::HasAudio()) {
+        std::vector<std::string> learnt;   // loop clips, by name
         for (const auto& kind : sounds->enemies) {
+            AddName(oneShots, kind.spawnSfx);
             // A marked kind (a trickster) sounds like its element with a mark of its own: the plain
             // loop already teaches the element, and learning the marked one as well made the bot
             // take voices and music for enemies (tutorial 1, seed 1: 13 misses instead of 5).
@@ -86,13 +100,26 @@ void Autoplay::StartListening() {
             // A kind that every element hurts (a boss, the friend) is no elemental: its element
             // names no sound to learn, and its weaknesses would hide the elemental's.
             if (kind.weaknesses.size() >= kEveryElement) continue;
-            auto clip = App::Audio().GetSfx(kind.loop);
-            if (index < 0 || !clip) continue;
-            classifier.LearnLoop(*element, hearing.DecimateLoop(MonoSamples(*clip)), EarFeatures::kWindow);
+            if (index < 0) continue;
             auto& weak = weaknessesByElement[static_cast<size_t>(index)];
-            if (!weak.empty()) continue;   // the first kind of an element (the elemental) says it
-            for (const auto& w : kind.weaknesses) {
-                if (auto e = ElementFromName(w)) weak.push_back(*e);
+            if (weak.empty()) {   // the first kind of an element (the elemental) says what beats it
+                for (const auto& w : kind.weaknesses) {
+                    if (auto e = ElementFromName(w)) weak.push_back(*e);
+                }
+            }
+            // A boss's spells carry the elementals' own loops: a sound is learnt once.
+            if (std::find(learnt.begin(), learnt.end(), kind.loop) != learnt.end()) continue;
+            auto clip = App::Audio().GetSfx(kind.loop);
+            if (!clip) continue;
+            learnt.push_back(kind.loop);
+            classifier.LearnLoop(*element, hearing.DecimateLoop(MonoSamples(*clip)), EarFeatures::kWindow);
+        }
+        // A spawn's whump can pass for a loop for a moment (the spawns sound in the centre, so a
+        // phantom enemy stood in the middle lane); known as what they are, they no longer do.
+        for (const auto& name : oneShots) {
+            if (std::find(learnt.begin(), learnt.end(), name) != learnt.end()) continue;
+            if (auto clip = App::Audio().GetSfx(name)) {
+                classifier.LearnOneShot(hearing.DecimateLoop(MonoSamples(*clip)), EarFeatures::kWindow);
             }
         }
     }

@@ -22,6 +22,7 @@ public:
     // The latest kWindow hearing frames of each ear, oldest first (zeros before anything arrived).
     void Latest(std::vector<float>& left, std::vector<float>& right) const;
     double SecondsHeard() const { return static_cast<double>(framesHeard) / mixRate; }
+    int64_t HearingFramesHeard() const { return framesHeard / kDecimation; }
     int HearingRate() const { return mixRate / kDecimation; }
 
     // A mono loop at the mix rate, filtered and brought down like the ears' input. The loop wraps

@@ -5,6 +5,12 @@
 
 namespace earshot {
 
+namespace {
+// Hearing frames a loop's point may be off between two listens and still be the same enemy (the
+// peak of a noisy loop is a few frames wide).
+constexpr int64_t kLagTolerance = 12;
+}
+
 EarListener::EarListener(Settings s, ElementClassifier c, int mixRate)
     : settings(s), classifier(std::move(c)), lanes(s.sideBalance), features(mixRate) {}
 
@@ -17,16 +23,24 @@ const std::vector<EarListener::Heard>& EarListener::Listen() {
     const double windowSeconds = static_cast<double>(EarFeatures::kWindow) / features.HearingRate();
     if (now >= windowSeconds && now - lastListen >= settings.listenEverySeconds) {
         lastListen = now;
+        const int64_t frame = features.HearingFramesHeard();
+        const int64_t advance = frame - lastListenFrame;
+        lastListenFrame = frame;
         features.Latest(left, right);
         Moment moment{now, {}};
         std::vector<Heard> heard;
         for (const auto& d : classifier.Hear(left, right, guess)) {
             const auto where = lanes.FromPowers(d.left * d.left, d.right * d.right);
-            heard.push_back({d.element, where.lane, d.left + d.right, where.balance, where.confidence});
+            heard.push_back({d.element, where.lane, d.left + d.right, where.balance, where.confidence, d.loop, d.lag});
         }
         for (const auto& h : heard) {
             const bool lasted = std::any_of(lastHeard.begin(), lastHeard.end(), [&](const Heard& before) {
-                return before.element == h.element && before.lane == h.lane;
+                if (before.element != h.element || before.lane != h.lane) return false;
+                // Two loops alike are one sound at one point: the lag is compared on the loop heard now.
+                const int64_t period = static_cast<int64_t>(classifier.Period(h.loop));
+                int64_t off = (static_cast<int64_t>(h.lag) - static_cast<int64_t>(before.lag) - advance) % period;
+                if (off < 0) off += period;
+                return std::min(off, period - off) <= kLagTolerance;
             });
             if (lasted) moment.heard.push_back(h);
         }

@@ -4,6 +4,7 @@
 // and places each on a lane from the difference of its loudness at the two ears (LaneEstimator).
 // What it reports is what it heard a reaction time ago, as a person's answer lags what reaches
 // their ears. It knows nothing of the game's state.
+#include <cstdint>
 #include <deque>
 #include <random>
 #include <vector>
@@ -31,6 +32,8 @@ public:
         float loudness = 0;     // both ears' amplitudes together, a share of the loop at full volume
         float balance = 0;
         float confidence = 0;   // of the lane
+        int loop = 0;           // the learnt loop it matched, and where in it the ears were
+        size_t lag = 0;
     };
 
     // The classifier must have learnt its loops with EarFeatures::kWindow as the window.
@@ -39,9 +42,10 @@ public:
     void OnMixedFrames(const float* interleaved, int64_t frames) override;
 
     // Listens to what has arrived since the last call and returns what the bot knows now: the
-    // enemies heard a reaction time ago, loudest first. An enemy's loop lasts, so only what two
-    // listens in a row heard alike (the same element on the same lane) counts; music and voices
-    // that pass for a loop for a moment do not.
+    // enemies heard a reaction time ago, loudest first. An enemy's loop lasts and runs on with
+    // time, so only what two listens in a row heard alike counts: the same element on the same
+    // lane, the second time as far on in its loop as the time between them. Music and voices that
+    // pass for a loop for a moment match it at some other point each time, and do not count.
     const std::vector<Heard>& Listen();
     const std::vector<Heard>& Known() const { return known; }
     double SecondsHeard() const { return features.SecondsHeard(); }
@@ -58,6 +62,7 @@ private:
     LaneEstimator lanes;
     EarFeatures features;
     double lastListen = -1e9;
+    int64_t lastListenFrame = 0;   // hearing frames at the last listen
     std::deque<Moment> pending;   // heard, not yet known (younger than the reaction time)
     std::vector<Heard> known;
     std::vector<Heard> lastHeard;   // the listen before, for telling a sound that lasts from a flicker

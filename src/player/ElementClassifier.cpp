@@ -12,6 +12,7 @@ namespace earshot {
 namespace {
 constexpr int kPeakGuard = 300;          // hearing frames either side of a peak that belong to it (50 ms)
 constexpr float kSecondPeakShare = 0.35f; // a further enemy of one kind is at least this loud beside the first
+constexpr float kOneShotLead = 2.0f;      // how much better a one-shot must match than a loop to hide it
 }
 
 void ElementClassifier::LearnLoop(Element element, std::vector<float> hearingLoop, int windowFrames) {
@@ -20,6 +21,23 @@ void ElementClassifier::LearnLoop(Element element, std::vector<float> hearingLoo
     window = windowFrames;
     Loop loop;
     loop.element = element;
+    const size_t from = hearingLoop.size() / 3;
+    Learn(std::move(loop), hearingLoop, from);
+}
+
+void ElementClassifier::LearnOneShot(std::vector<float> hearingClip, int windowFrames) {
+    assert(windowFrames > 0 && "LearnOneShot needs the window length Hear will be given");
+    if (hearingClip.empty()) return;
+    window = windowFrames;
+    // Followed by a window of silence, the clip can be matched as a loop: every offset, from the
+    // window holding only its end to the window holding only its start, is one of the loop's.
+    hearingClip.resize(hearingClip.size() + static_cast<size_t>(window), 0.0f);
+    Loop loop;
+    loop.enemy = false;
+    Learn(std::move(loop), hearingClip, 0);
+}
+
+void ElementClassifier::Learn(Loop loop, const std::vector<float>& hearingLoop, size_t from) {
     loop.period = hearingLoop.size();
     loop.size = 1;
     while (loop.size < loop.period + static_cast<size_t>(window)) loop.size <<= 1;
@@ -37,7 +55,6 @@ void ElementClassifier::LearnLoop(Element element, std::vector<float> hearingLoo
     // loop with a steady buzz matches itself again every period of the buzz and so stands out
     // less. The loop needs half of its own clean height (and never more than kPeakRatio).
     std::vector<std::complex<float>> alone(loop.size, {0, 0});
-    const size_t from = loop.period / 3;
     for (int i = 0; i < window; ++i) alone[static_cast<size_t>(i)] = {hearingLoop[(from + static_cast<size_t>(i)) % loop.period], 0};
     EarFeatures::Fft(alone, false);
     std::vector<std::complex<float>> product;
@@ -106,6 +123,7 @@ std::vector<ElementClassifier::Detection> ElementClassifier::Hear(const std::vec
             Detection d;
             d.element = loop.element;
             d.loop = static_cast<int>(li);
+            d.lag = lag;
             // The loop's own energy over the stretch it matched turns the match into a gain.
             const float energy = static_cast<float>(
                 std::max(1e-9, loop.energyBefore[lag + static_cast<size_t>(window)] - loop.energyBefore[lag]));
@@ -134,12 +152,15 @@ std::vector<ElementClassifier::Detection> ElementClassifier::Hear(const std::vec
     std::stable_sort(peaks.begin(), peaks.end(), [](const Peak& a, const Peak& b) { return a.strength > b.strength + 0.05f * b.strength; });
     std::vector<const Peak*> kept;
     for (const auto& p : peaks) {
+        // A one-shot matches everything a little (a clip followed by silence has few offsets that
+        // are all noise), so it hides a loop only where it is far the better match.
         const bool taken = std::any_of(kept.begin(), kept.end(), [&](const Peak* k) {
-            return k->d.loop != p.d.loop && std::abs(k->balance - p.balance) < 0.3f;
+            const bool hides = loops[static_cast<size_t>(k->d.loop)].enemy || k->strength >= kOneShotLead * p.strength;
+            return k->d.loop != p.d.loop && std::abs(k->balance - p.balance) < 0.3f && hides;
         });
         if (taken) continue;
         kept.push_back(&p);
-        heard.push_back(p.d);
+        if (loops[static_cast<size_t>(p.d.loop)].enemy) heard.push_back(p.d);
     }
     std::stable_sort(heard.begin(), heard.end(), [](const Detection& a, const Detection& b) {
         return a.left + a.right > b.left + b.right;

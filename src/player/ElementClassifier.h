@@ -9,6 +9,7 @@
 //
 // Two loops that sound the same give the same peak: one sound can be only one enemy, so the
 // classifier keeps one of the claims at random, and the bot guesses, as a person would.
+#include <algorithm>
 #include <array>
 #include <complex>
 #include <random>
@@ -45,13 +46,20 @@ public:
         float left = 0;    // amplitude at each ear, as a share of the loop at full volume
         float right = 0;
         int loop = 0;      // which learnt loop, in the order learnt
+        size_t lag = 0;    // where in that loop the window starts, in hearing frames
     };
 
     // An enemy's loop (already brought down to the hearing rate, see EarFeatures::DecimateLoop).
     // `window` is how many frames each Hear call will be given.
     void LearnLoop(Element element, std::vector<float> hearingLoop, int window);
-    bool Ready() const { return !loops.empty(); }
+    // A sound heard once that no enemy carries (a herald, a hit, a death), brought down the same
+    // way. It is never reported; where it is what the ears hear best, the loops that it happens to
+    // resemble (a spawn's low whump is very like the earth loop's rumble) are not heard there.
+    void LearnOneShot(std::vector<float> hearingClip, int window);
+    bool Ready() const { return std::any_of(loops.begin(), loops.end(), [](const Loop& l) { return l.enemy; }); }
     size_t LoopCount() const { return loops.size(); }
+    // A learnt loop's length in hearing frames (a one-shot's with its trailing silence).
+    size_t Period(int loop) const { return loops[static_cast<size_t>(loop)].period; }
 
     // The enemies heard in the ears' latest window (both the same length as learnt), loudest first.
     std::vector<Detection> Hear(const std::vector<float>& left, const std::vector<float>& right,
@@ -64,16 +72,18 @@ private:
         float rms = 0;
     };
     struct Loop;
+    void Learn(Loop loop, const std::vector<float>& samples, size_t aloneFrom);
     // The best match of a loop against a window (left - i right already transformed), as scores by offset.
     static void Match(const Loop& loop, const std::vector<std::complex<float>>& ears, std::vector<std::complex<float>>& product,
                       std::vector<float>& score, float& rms);
     struct Loop {
-        Element element;
+        Element element = Element::Fire;
         size_t period = 0;                           // the loop's length in hearing frames
         size_t size = 0;                             // the FFT's size
         std::vector<std::complex<float>> spectrum;   // of the loop, extended by one window
         std::vector<double> energyBefore;            // the loop's energy before each frame (one window past a period)
         float peakRatio = kPeakRatio;                // what this loop needs to stand out (see LearnLoop)
+        bool enemy = true;                           // false for a one-shot (LearnOneShot)
     };
     std::vector<Loop> loops;
     int window = 0;

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,15 +31,21 @@ struct Score {
     int casts = 0;
     int laneRight = 0;      // cast into a lane that held an enemy
     int elementRight = 0;   // of those, cast at the element of an enemy in that lane
+    // Of those same casts, how many a spell picked blindly from the allowed ones would have got
+    // right, summed: a lane holding fire and earth together is right for fire and water alike.
+    double byChance = 0;
     std::map<std::string, int> events;
 
     double LaneAccuracy() const { return casts ? double(laneRight) / casts : 0; }
     double ElementAccuracy() const { return laneRight ? double(elementRight) / laneRight : 0; }
+    double ChanceAccuracy() const { return laneRight ? byChance / laneRight : 0; }
 };
 
 // Plays a level with the ear-only bot on each seed (all at once, each a process of its own) and
 // scores the runs together from their traces.
-Score PlayByEar(const testing_support::TempDir& dir, const fs::path& assets, int level, std::vector<int> seeds) {
+// `allowed` are the spells the level lets the player cast.
+Score PlayByEar(const testing_support::TempDir& dir, const fs::path& assets, int level, std::vector<int> seeds,
+                const std::vector<std::string>& allowed) {
     std::string script;
     for (int seed : seeds) {
         const auto run = dir.Path() / ("run-" + std::to_string(seed));
@@ -50,21 +57,22 @@ Score PlayByEar(const testing_support::TempDir& dir, const fs::path& assets, int
     script += "wait\n";
     EXPECT_EQ(std::system(script.c_str()), 0) << script;
 
+    // What beats each kind is its own weaknesses. Several kinds share an element's name (the bosses
+    // and the friend are all "Earth"), so the element a spell beats is never looked up by element.
     std::ifstream kindsIn(assets / "templates" / "enemies.json");
     const auto kinds = nlohmann::json::parse(kindsIn)["enemies"];
-    std::map<std::string, std::string> elementOf, beatenBy;
+    std::map<std::string, std::vector<std::string>> beatenBy;   // by kind
     for (const auto& k : kinds) {
-        elementOf[k["name"]] = k["element"];
-        for (const auto& w : k["weaknesses"]) {
-            if (w != "Elementless") beatenBy[w] = k["element"];
-        }
+        auto& spells = beatenBy[k["name"]];
+        if (k.contains("friend")) continue;   // the friend must not be hit: no spell is right at it
+        for (const auto& w : k["weaknesses"]) spells.push_back(w);
     }
 
     Score s;
     s.report = nlohmann::json::array();
     for (int seed : seeds) {
         const auto run = dir.Path() / ("run-" + std::to_string(seed));
-        std::vector<std::pair<std::string, std::string>> live;   // template, lane
+        std::vector<std::pair<std::string, std::string>> live;   // kind, lane
         std::ifstream in(run.string() + ".jsonl");
         for (std::string line; std::getline(in, line);) {
             const auto e = nlohmann::json::parse(line);
@@ -73,22 +81,29 @@ Score PlayByEar(const testing_support::TempDir& dir, const fs::path& assets, int
             if (event == "enemy_spawned") {
                 live.emplace_back(e["template"], e["lane"]);
             } else if (event == "enemy_died") {
-                auto it = std::find(live.begin(), live.end(), std::pair<std::string, std::string>(e["template"], e["lane"]));
+                // A trickster dies on the lane it jumped to: the lane only picks among its kind.
+                const std::string kind = e["template"];
+                auto it = std::find(live.begin(), live.end(), std::pair<std::string, std::string>(kind, e["lane"]));
+                if (it == live.end()) {
+                    it = std::find_if(live.begin(), live.end(), [&](const auto& l) { return l.first == kind; });
+                }
                 if (it != live.end()) live.erase(it);
             } else if (event == "spell_cast") {
                 ++s.casts;
-                std::vector<std::string> there;
+                const std::string element = e["element"], castLane = e["lane"];
+                bool laneHeld = false;
+                std::set<std::string> fitting;   // the spells that beat an enemy of the lane
                 for (const auto& [kind, lane] : live) {
-                    if (lane == e["lane"]) there.push_back(elementOf[kind]);
+                    if (lane != castLane) continue;
+                    laneHeld = true;
+                    fitting.insert(beatenBy[kind].begin(), beatenBy[kind].end());
                 }
-                if (there.empty()) continue;
+                if (!laneHeld) continue;
                 ++s.laneRight;
-                const auto believed = beatenBy.find(e["element"]);
-                if (believed == beatenBy.end()) {
-                    ++s.elementRight;   // the super spell beats every element
-                    continue;
-                }
-                    if (std::find(there.begin(), there.end(), believed->second) != there.end()) ++s.elementRight;
+                s.elementRight += fitting.count(element) > 0;
+                s.byChance += double(std::count_if(allowed.begin(), allowed.end(), [&](const std::string& a) {
+                                  return fitting.count(a) > 0;
+                              })) / double(allowed.size());
             }
         }
         std::ifstream reportIn(run.string() + ".json");
@@ -97,12 +112,12 @@ Score PlayByEar(const testing_support::TempDir& dir, const fs::path& assets, int
     return s;
 }
 
-// Off for now: since the sound bank gained the special enemies' sounds (the tanks' element growls
-// and steps, the bosses' casts), the bot still wins but picks the wrong element for most casts
-// (2 of 7 on seed 1); the listening must be tuned to the fuller set before this holds again.
-TEST(EarAutoplay, DISABLED_WinsTheFirstTutorialByEarWithTheWholeMixPlaying) {
+// The first tutorial allows fire and water only.
+const std::vector<std::string> kFirstTutorialSpells{"Fire", "Water"};
+
+TEST(EarAutoplay, WinsTheFirstTutorialByEarWithTheWholeMixPlaying) {
     testing_support::TempDir dir;
-    const auto s = PlayByEar(dir, BakedAssets(), 1, {1});
+    const auto s = PlayByEar(dir, BakedAssets(), 1, {1}, kFirstTutorialSpells);
     ASSERT_FALSE(s.report[0].is_null()) << "no report";
     EXPECT_EQ(s.report[0]["result"], "won") << s.report.dump(2);
     // It heard its way through everything a player hears, not a quiet room.
@@ -114,6 +129,7 @@ TEST(EarAutoplay, DISABLED_WinsTheFirstTutorialByEarWithTheWholeMixPlaying) {
     // and it does not fire into the lanes blindly (a third of its casts would hit by luck alone).
     EXPECT_GE(s.LaneAccuracy(), 0.4) << s.laneRight << " of " << s.casts << " casts went into a lane with an enemy";
     EXPECT_GE(s.ElementAccuracy(), 0.75) << s.elementRight << " of " << s.laneRight << " casts fit an enemy of the lane";
+    EXPECT_GE(s.ElementAccuracy(), s.ChanceAccuracy() + 0.15) << "blind picks would have fit " << s.byChance << " of them";
 }
 
 // A clip set like the baked one, but with one loop standing in for another: links to every file,
@@ -133,23 +149,23 @@ fs::path ClipSetWithLoopReplaced(const fs::path& root, const fs::path& assets, c
     return out;
 }
 
-// Not yet true: with the two loops made the same the bot still answers fire and earth rightly in
-// about four casts of five (28 of 34 over these four seeds), so something besides the loops tells
-// them apart and the bot is not yet the guard it must be. Run it with
-// --gtest_also_run_disabled_tests while that is tracked down.
-TEST(EarAutoplay, DISABLED_TwoElementsWhoseLoopsAreTheSameCannotBeToldApart) {
+// The bot has nothing but the loops to tell fire from earth by (the spells a player may cast in
+// the first tutorial are fire and water, so the spell list gives nothing away either).
+TEST(EarAutoplay, TwoElementsWhoseLoopsAreTheSameCannotBeToldApart) {
     // The first tutorial sends fire and earth; the bot must answer fire with water and earth with fire.
     const std::string pair = "'Fire Loop' and 'Earth Loop'";
     testing_support::TempDir dir;
     const auto assets = ClipSetWithLoopReplaced(dir.Path(), BakedAssets(), "Fire Loop", "Earth Loop");
     // Several runs, so that the bot's guesses are enough of them to tell luck from hearing.
-    const auto s = PlayByEar(dir, assets, 1, {1, 2, 3, 4});
+    const auto s = PlayByEar(dir, assets, 1, {1, 2, 3, 4}, kFirstTutorialSpells);
     ASSERT_GT(s.laneRight, 0) << "the bot must still find the lanes with " << pair << " made the same";
-    // Two elements to tell apart: chance is one half.
-    constexpr double kChance = 0.5, kMargin = 0.25;
-    EXPECT_LT(s.ElementAccuracy(), kChance + kMargin)
+    // Blind picks between fire and water fit a little over half the time (a lane that holds both
+    // elements is right for either); hearing the loops apart does far better (see the test above).
+    constexpr double kMargin = 0.2;
+    EXPECT_LT(s.ElementAccuracy(), s.ChanceAccuracy() + kMargin)
         << "with " << pair << " made identical the bot still told fire from earth in " << s.elementRight << " of "
-        << s.laneRight << " casts: it must be learning from something other than the loops' sound";
+        << s.laneRight << " casts, where blind picks would fit " << s.byChance
+        << ": it must be learning from something other than the loops' sound";
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "engine/audio/AudioClip.h"
 #include "core/Names.h"
 #include "player/EarFeatures.h"
+#include "player/EarListener.h"
 #include "player/ElementClassifier.h"
 #include "player/LaneEstimator.h"
 
@@ -140,6 +141,42 @@ TEST(ElementFromSound, TwoLoopsThatAreTheSameAreOneSoundOfEitherElement) {
     }
     EXPECT_GT(answers[Element::Fire], 60) << "a guess, not always the same answer";
     EXPECT_GT(answers[Element::Earth], 60);
+}
+
+// An enemy's loop runs on with time. A sound made of the loop that does not (the same quarter
+// second of it over and over, as a stuck tape would play it) matches the loop just as well at
+// every listen, but at the same point each time, and is no enemy.
+TEST(ElementFromSound, OnlyALoopThatRunsOnWithTimeIsHeardAsAnEnemy) {
+    Loops loops;
+    ASSERT_EQ(loops.samples.size(), 4u);
+    const auto& fire = loops.samples[Element::Fire];
+    constexpr size_t kBlock = 2400;        // 50 ms of the mix per call, as the mixer hands it out
+    constexpr size_t kStuck = 12000;       // a quarter second, the listens' own period
+    for (bool stuck : {false, true}) {
+        earshot::EarListener::Settings settings;
+        settings.reactionSeconds = 0.3f;
+        settings.listenEverySeconds = 0.25f;
+        earshot::EarListener ears(settings, loops.classifier, 48000);
+        std::vector<float> stereo;
+        for (size_t at = 0; at < 48000 * 3; at += kBlock) {
+            stereo.clear();
+            for (size_t i = at; i < at + kBlock; ++i) {
+                const float v = 0.4f * fire[stuck ? 60000 + i % kStuck : (60000 + i) % fire.size()];
+                stereo.push_back(v);
+                stereo.push_back(v);
+            }
+            ears.OnMixedFrames(stereo.data(), static_cast<int64_t>(kBlock));
+            ears.Listen();
+        }
+        const auto& known = ears.Known();
+        if (stuck) {
+            EXPECT_TRUE(known.empty()) << "a stuck quarter second of the fire loop was taken for " << known.size() << " enemies";
+        } else {
+            ASSERT_EQ(known.size(), 1u) << "the fire loop, playing on in the middle";
+            EXPECT_EQ(known[0].element, Element::Fire);
+            EXPECT_EQ(known[0].lane, Lane::Middle);
+        }
+    }
 }
 
 } // namespace
