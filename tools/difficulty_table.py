@@ -60,17 +60,22 @@ def assets_with_think(assets, think, root):
     return tree
 
 
-def play(executable, tree, index, seed, root):
-    tag = "%s-%d-%d" % (os.path.basename(tree), index, seed)
+def autoplay_report(executable, tree, tag, root, seed, run_args):
+    """One headless autoplay run on the asset tree, with its own saved data; its report as a dict."""
     report = os.path.join(root, "report-%s.json" % tag)
     subprocess.run([executable, "--headless", "--autoplay", "--assets", tree, "--data-dir",
-                    os.path.join(root, "data-" + tag), "--seed", str(seed), "--level", str(index),
-                    "--report", report], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
+                    os.path.join(root, "data-" + tag), "--seed", str(seed)] + run_args + ["--report", report],
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
     try:
         with open(report) as f:
             return json.load(f)
     except (OSError, ValueError):
         return {"result": "no report"}
+
+
+def play(executable, tree, index, seed, root):
+    tag = "%s-%d-%d" % (os.path.basename(tree), index, seed)
+    return autoplay_report(executable, tree, tag, root, seed, ["--level", str(index)])
 
 
 def main():

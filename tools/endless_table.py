@@ -8,28 +8,18 @@ many runs were still going at the headless time limit (a fault: the challenge mu
 """
 import argparse
 import concurrent.futures
-import json
 import os
 import shutil
 import statistics
-import subprocess
 import sys
 import tempfile
 
-from difficulty_table import assets_with_think
+from difficulty_table import assets_with_think, autoplay_report
 
 
 def play(executable, tree, seed, root):
     tag = "%s-%d" % (os.path.basename(tree), seed)
-    report = os.path.join(root, "report-%s.json" % tag)
-    subprocess.run([executable, "--headless", "--autoplay", "--endless", "--assets", tree, "--data-dir",
-                    os.path.join(root, "data-" + tag), "--seed", str(seed), "--report", report],
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
-    try:
-        with open(report) as f:
-            return json.load(f)
-    except (OSError, ValueError):
-        return {"result": "no report"}
+    return autoplay_report(executable, tree, tag, root, seed, ["--endless"])
 
 
 def main():
