@@ -78,21 +78,31 @@ def play(executable, tree, index, seed, root):
     return autoplay_report(executable, tree, tag, root, seed, ["--level", str(index)])
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+def bot_arguments(description):
+    """The options every table of bot runs takes: the build, the seeds, the hesitations, the jobs."""
+    parser = argparse.ArgumentParser(description=description, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--build", default="build")
     parser.add_argument("--seeds", type=int, default=20)
     parser.add_argument("--first-seed", type=int, default=1)
     parser.add_argument("--think", default="0,0.5,1.0")
-    parser.add_argument("--levels", default="")
     parser.add_argument("--jobs", type=int, default=8)
-    args = parser.parse_args()
+    return parser
 
+
+def built_game(args, tool):
+    """The executable, the baked assets and the hesitations asked for; exits when nothing is built."""
     executable = os.path.join(args.build, "src", "app", "earshot")
     assets = os.path.join(args.build, "assets")
     if not os.path.isfile(executable) or not os.path.isdir(assets):
-        sys.exit("difficulty_table: no built game in %s (build it first)" % args.build)
-    thinks = [float(t) for t in args.think.split(",")]
+        sys.exit("%s: no built game in %s (build it first)" % (tool, args.build))
+    return executable, assets, [float(t) for t in args.think.split(",")]
+
+
+def main():
+    parser = bot_arguments(__doc__)
+    parser.add_argument("--levels", default="")
+    args = parser.parse_args()
+    executable, assets, thinks = built_game(args, "difficulty_table")
     names = level_names(assets)
     indices = parse_levels(args.levels, sorted(names))
     seeds = range(args.first_seed, args.first_seed + args.seeds)

@@ -6,15 +6,13 @@ many runs were still going at the headless time limit (a fault: the challenge mu
 
     tools/endless_table.py [--build build] [--seeds 20] [--think 0,0.5,1.0] [--jobs 8]
 """
-import argparse
 import concurrent.futures
 import os
 import shutil
 import statistics
-import sys
 import tempfile
 
-from difficulty_table import assets_with_think, autoplay_report
+from difficulty_table import assets_with_think, autoplay_report, bot_arguments, built_game
 
 
 def play(executable, tree, seed, root):
@@ -23,19 +21,8 @@ def play(executable, tree, seed, root):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--build", default="build")
-    parser.add_argument("--seeds", type=int, default=20)
-    parser.add_argument("--first-seed", type=int, default=1)
-    parser.add_argument("--think", default="0,0.5,1.0")
-    parser.add_argument("--jobs", type=int, default=8)
-    args = parser.parse_args()
-
-    executable = os.path.join(args.build, "src", "app", "earshot")
-    assets = os.path.join(args.build, "assets")
-    if not os.path.isfile(executable) or not os.path.isdir(assets):
-        sys.exit("endless_table: no built game in %s (build it first)" % args.build)
-    thinks = [float(t) for t in args.think.split(",")]
+    args = bot_arguments(__doc__).parse_args()
+    executable, assets, thinks = built_game(args, "endless_table")
     seeds = range(args.first_seed, args.first_seed + args.seeds)
 
     root = tempfile.mkdtemp(prefix="earshot-endless-")
