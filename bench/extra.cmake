@@ -14,3 +14,9 @@ pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
 if(TARGET audio_headphones_bench)
   target_link_libraries(audio_headphones_bench PRIVATE PkgConfig::OPENAL)
 endif()
+
+# The input-to-sound benchmark presses keys on its own X display through XTest.
+pkg_check_modules(XTEST REQUIRED IMPORTED_TARGET x11 xtst)
+if(TARGET input_to_sound_bench)
+  target_link_libraries(input_to_sound_bench PRIVATE PkgConfig::XTEST)
+endif()

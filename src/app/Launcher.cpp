@@ -9,6 +9,7 @@
 #include "app/EngineTrace.h"
 #include "app/ReportFile.h"
 #include "app/RunLimit.h"
+#include "app/SoundOutTrace.h"
 #include "content/Level.h"
 #include "content/Levels.h"
 #include "game/App.h"
@@ -19,6 +20,7 @@
 #include "engine/app/HeadlessDriver.h"
 #include "engine/app/Trace.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/OutputClock.h"
 #include "engine/log/Log.h"
 #include "engine/math/Random.h"
 #include "engine/input/InputRouter.h"
@@ -109,8 +111,22 @@ int RunGame(const Options& o) {
     if (o.trace) engine::Trace::Open(*o.trace);
     engine::Trace::SetClock(&world.Time());
 
-    engine::AudioSystem audio(world, engine::AudioOptions{o.headless ? engine::AudioOutput::Offline : engine::AudioOutput::Device});
+    engine::AudioOptions audioOptions;
+    audioOptions.output = o.headless ? engine::AudioOutput::Offline : engine::AudioOutput::Device;
+    if (o.audioBuffer) audioOptions.bufferFrames = *o.audioBuffer;
+    // A traced windowed run notes when each buffer leaves for the sound card ("sound_out" lines).
+    engine::OutputClock outputClock;
+    const bool traceSoundOut = o.trace && !o.headless;
+    if (traceSoundOut) {
+        audioOptions.deviceObserver = &engine::OutputClock::Observe;
+        audioOptions.deviceObserverUser = &outputClock;
+    }
+    engine::AudioSystem audio(world, audioOptions);
     if (o.recordAudio) audio.StartRecording(*o.recordAudio);
+    std::unique_ptr<SoundOutTrace> soundOut;
+    if (traceSoundOut && audio.Output() == engine::AudioOutput::Device) {
+        soundOut = std::make_unique<SoundOutTrace>(world, audio, outputClock);
+    }
 
     engine::Platform platform(world, PlatformFor(o));
     Screenshots screenshots(platform, o.screenshots);

@@ -33,6 +33,11 @@ void AddOptions(CLI::App& cli, Options& o) {
         ->check(kPositive);
     cli.add_option("--frames", o.frames, "Stop after N frames")->type_name("N")->check(kPositive);
     cli.add_flag("--dev", o.dev, "Development mode: draft levels load, extra logging");
+    cli.add_option("--audio-buffer", o.audioBuffer,
+                   "The sound card's buffer in frames at 48 kHz (default 512; smaller answers sooner, "
+                   "larger is safer on a busy machine)")
+        ->type_name("FRAMES")
+        ->check(CLI::Range(64, 4096).description(""));
 
     cli.add_option("--data-dir", o.dataDir, "Folder of the saved settings and progress")->type_name("DIR");
     cli.add_option("--assets", o.assets, "Folder of the baked assets")->type_name("DIR")->check(CLI::ExistingDirectory.description(""));

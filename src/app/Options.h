@@ -27,6 +27,7 @@ struct Options {
     std::optional<double> seconds;      // stop after this many seconds (real time; headless: simulated)
     std::optional<long long> frames;    // stop after this many frames
     bool dev = false;
+    std::optional<int> audioBuffer;     // the sound card's buffer in frames (windowed runs)
 
     // Where things are.
     std::optional<std::string> dataDir;

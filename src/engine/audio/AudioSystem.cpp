@@ -236,8 +236,9 @@ VoiceId AudioSystem::StartVoice(AudioSource& owner, std::shared_ptr<const AudioC
     s.inUse = true;
     freeSlots_.pop_back();
     usedSlots_.push_back(index);
-    OnPlay.Invoke(AudioPlayEvent{*clip, owner, oneShot, volumeScale});
-    return VoiceId{index, s.serial};
+    const VoiceId id{index, s.serial};
+    OnPlay.Invoke(AudioPlayEvent{*clip, owner, oneShot, volumeScale, id});
+    return id;
 }
 
 void AudioSystem::StopVoice(VoiceId id) {
@@ -285,6 +286,11 @@ bool AudioSystem::IsVoicePaused(VoiceId id) const {
 double AudioSystem::VoiceTime(VoiceId id) const {
     if (!IsVoiceAlive(id)) return 0;
     return static_cast<double>(mixer_->Status(VoiceSlot{id.slot}).position.load(std::memory_order_relaxed)) / kMixRate;
+}
+
+int64_t AudioSystem::VoiceFirstFrame(VoiceId id) const {
+    if (!Find(id)) return -1;
+    return mixer_->Status(VoiceSlot{id.slot}).firstFrame.load(std::memory_order_acquire);
 }
 
 int AudioSystem::PlayingVoices() const {

@@ -56,6 +56,7 @@ struct AudioPlayEvent {
     const AudioSource& source;
     bool oneShot;
     float volumeScale;   // the one-shot's scale; 1 for Play
+    VoiceId voice;
 };
 
 class AudioSystem : public System {
@@ -131,6 +132,9 @@ public:
     bool IsVoiceAlive(VoiceId id) const;
     bool IsVoicePaused(VoiceId id) const;
     double VoiceTime(VoiceId id) const;
+    // The output frame the voice began at (see Mixer::VoiceStatus::firstFrame); -1 until the
+    // mixer has taken it in, and for a voice that is gone.
+    int64_t VoiceFirstFrame(VoiceId id) const;
     int PlayingVoices() const;
 
     void AfterUpdate(World& world) override;

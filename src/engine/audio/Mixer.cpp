@@ -27,6 +27,7 @@ Mixer::Mixer() : commands_(kCommandQueue), captureRing_(kCaptureFrames * kMixCha
 
 void Mixer::Claim(VoiceSlot slot) {
     status_[slot.index].position.store(0, std::memory_order_relaxed);
+    status_[slot.index].firstFrame.store(-1, std::memory_order_relaxed);
     status_[slot.index].ended.store(false, std::memory_order_release);
 }
 
@@ -53,6 +54,9 @@ void Mixer::Apply(const MixerCommand& c) {
         v.far = c.far;
         v.binaural = BinauralVoice{c.gain, c.azimuth, c.far};
         v.active = true;
+        // Commands are applied before the first block of a Render call, so the voice is mixed from
+        // that call's first frame on.
+        status_[c.slot.index].firstFrame.store(rendered_.load(std::memory_order_relaxed), std::memory_order_release);
         break;
     case MixerCommandType::SetGains:
         v.wantLeft = c.gainLeft;

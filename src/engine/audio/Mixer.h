@@ -24,6 +24,10 @@ public:
     struct VoiceStatus {
         std::atomic<int64_t> position{0};   // frames into the clip (wraps when looping)
         std::atomic<bool> ended{true};      // the slot is free for the main thread to reuse
+        // The output frame the voice's first block began at (frames rendered before it), or -1
+        // until the mixer has taken the voice in. For measuring the way from a play call to the
+        // sound card; a stream whose decoder is still filling may sound a little later.
+        std::atomic<int64_t> firstFrame{-1};
     };
 
     Mixer();

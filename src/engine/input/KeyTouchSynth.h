@@ -1,8 +1,11 @@
 #pragma once
 // Plays short synthetic touches for the keyboard, so that keys go through the same gesture
 // recogniser as fingers: an arrow key (or W A S D) is a swipe that starts at the centre of the screen,
-// moves in its direction over a few frames to a quarter of the screen height (well past the tenth the
-// recogniser needs) and lifts; holding Space is a still touch at the centre until Space is released.
+// moves in its direction to a quarter of the screen height (well past the tenth the recogniser
+// needs) and lifts; holding Space is a still touch at the centre until Space is released.
+//
+// The swipe is heard when it lifts, so every frame it lasts is a frame between the key and its
+// sound (17 ms each at 60 Hz): it moves in one frame, the fewest that still shows a movement.
 //
 // One action per frame, so the game sees Began, Moved..., Ended in separate frames whatever the
 // frame rate. Keys pressed while a touch plays are queued and played after it.
@@ -17,7 +20,7 @@ enum class SwipeKey { Up, Down, Left, Right };
 class KeyTouchSynth {
 public:
     // Frames in which the touch moves between its Began and its Ended frame.
-    static constexpr int kMoveFrames = 3;
+    static constexpr int kMoveFrames = 1;
     // How far a swipe travels, as a fraction of the screen height.
     static constexpr float kSwipeDistance = 0.25f;
     // Keys queued beyond this are dropped (a key held on auto-repeat must not queue forever).

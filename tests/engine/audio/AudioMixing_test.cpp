@@ -1,8 +1,9 @@
 // Offline renders of the mixer, measured: pan law, one-shot scale, pause, loops, clip ends,
-// distance, determinism.
+// distance, determinism; where in the mix a sound begins, and when that part of the mix left.
 #include <gtest/gtest.h>
 
 #include "engine/audio/AudioListener.h"
+#include "engine/audio/OutputClock.h"
 #include "engine/audio/AudioTestKit.h"
 
 using namespace engine;
@@ -262,6 +263,56 @@ TEST(AudioMixing, OnPlayReportsWhatStarts) {
     rig.source.Play();
     rig.source.PlayOneShot(SineClip("Victory", 200, 0.1), 0.5f);
     EXPECT_EQ(seen, (std::vector<std::string>{"Main Theme 1.0 on Speaker", "Victory once 0.5 on Speaker"}));
+}
+
+// The frame the mixer reports for a voice's start is where its sound begins in the rendered mix.
+TEST(AudioMixing, AVoiceFirstFrameIsWhereItsSoundBeginsInTheMix) {
+    Rig rig;
+    auto silence = rig.Run(0.25);
+    std::vector<float> mix(silence);
+    engine::VoiceId voice;
+    rig.audio.OnPlay.Add([&](const AudioPlayEvent& e) { voice = e.voice; });
+    // A steady level, so its very first sample is already not silent.
+    rig.source.PlayOneShot(AudioClip::FromSamples("Fire Spell Cast", std::vector<float>(4800, 0.5f), 1, 48000), 1.0f);
+    EXPECT_EQ(rig.audio.VoiceFirstFrame(voice), -1) << "not mixed before the next render";
+    rig.Run(1.0 / 60);
+    const int64_t first = rig.audio.VoiceFirstFrame(voice);
+    ASSERT_GE(first, 0);
+    auto more = rig.Run(0.1);
+    mix.insert(mix.end(), more.begin(), more.end());
+    // The output was captured from the system's start: frame f is at 2f in the interleaved mix.
+    size_t heard = 0;
+    while (heard < mix.size() && mix[heard] == 0.0f) ++heard;
+    ASSERT_LT(heard, mix.size());
+    EXPECT_EQ(static_cast<int64_t>(heard / 2), first);
+    rig.Run(0.3);
+    EXPECT_EQ(rig.audio.VoiceFirstFrame(voice), -1) << "a voice that is over has no start to tell";
+}
+
+// The device's observer notes each buffer; the main thread asks when a frame's buffer left. Frames
+// not yet mixed and buffers whose note found the ring full are unknown, later buffers keep their
+// frames.
+TEST(OutputClock, TellsWhenTheBufferHoldingAFrameLeft) {
+    engine::OutputClock clock;
+    const float buffer[2 * 256] = {};
+    EXPECT_FALSE(clock.LeftAt(0));
+    engine::OutputClock::Observe(&clock, buffer, 256);
+    const auto first = clock.LeftAt(0);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(clock.LeftAt(255), first);
+    EXPECT_FALSE(clock.LeftAt(256)) << "not mixed yet";
+    engine::OutputClock::Observe(&clock, buffer, 256);
+    ASSERT_TRUE(clock.LeftAt(256));
+    EXPECT_GE(*clock.LeftAt(256), *first);
+
+    // Nobody drains for longer than the ring holds: the notes that found it full are lost.
+    engine::OutputClock stalled;
+    int64_t frames = 0;
+    for (int i = 0; i < 5000; ++i, frames += 256) engine::OutputClock::Observe(&stalled, buffer, 256);
+    EXPECT_TRUE(stalled.LeftAt(0));
+    EXPECT_FALSE(stalled.LeftAt(frames - 1)) << "its note was dropped";
+    engine::OutputClock::Observe(&stalled, buffer, 256);
+    EXPECT_TRUE(stalled.LeftAt(frames)) << "the count went on, so the next buffer has its true frames";
 }
 
 } // namespace
