@@ -33,11 +33,10 @@
 #include <fcntl.h>
 #include <nlohmann/json.hpp>
 #include <poll.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-extern char** environ;
+#include "GameProcess.h"
 
 namespace {
 
@@ -65,25 +64,6 @@ int Presses() {
     return kDefaultPresses;
 }
 
-pid_t Spawn(std::vector<std::string> args, const std::vector<std::string>& extraEnv) {
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) env.emplace_back(*e);
-    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
-    std::vector<char*> argv, envp;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    for (auto& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    return rc == 0 ? pid : -1;
-}
-
 void Stop(pid_t pid) {
     if (pid <= 0) return;
     kill(pid, SIGTERM);
@@ -102,7 +82,7 @@ public:
         int fds[2];
         if (pipe(fds) != 0) return;
         // The write end is inherited; Xvfb writes the display's number to it once it listens.
-        pid = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, {});
+        pid = bench_support::SpawnQuiet({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, {});
         close(fds[1]);
         std::string number;
         pollfd p{fds[0], POLLIN, 0};
@@ -193,7 +173,7 @@ Game Launch(const PrivateDisplay& x, int bufferFrames) {
     if (!mkdtemp(folder)) return g;
     g.dir = folder;
     g.trace = std::make_unique<TraceFollower>(g.dir + "/trace.jsonl");
-    g.pid = Spawn({EARSHOT_EXECUTABLE, "--assets", EARSHOT_BUILD_ASSETS_DIR, "--data-dir", g.dir + "/data", "--trace",
+    g.pid = bench_support::SpawnQuiet({EARSHOT_EXECUTABLE, "--assets", EARSHOT_BUILD_ASSETS_DIR, "--data-dir", g.dir + "/data", "--trace",
                    g.dir + "/trace.jsonl", "--level", std::to_string(kLevel), "--seed", "4", "--audio-buffer",
                    std::to_string(bufferFrames)},
                   {"DISPLAY=" + x.name, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + g.dir + "/mix.raw",

@@ -9,13 +9,11 @@
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-extern char** environ;
+#include "GameProcess.h"
 
 namespace {
 
@@ -25,30 +23,14 @@ struct Peak {
 };
 
 Peak RunGame(const std::vector<std::string>& args, bool windowed) {
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) env.emplace_back(*e);
-    if (windowed) {
-        env.emplace_back("SDL_VIDEODRIVER=offscreen");
-        env.emplace_back("SDL_AUDIODRIVER=dummy");
-        env.emplace_back("EARSHOT_SPEECH=espeak");
-    }
     char dataTemplate[] = "/tmp/earshot-memory-XXXXXX";
     const std::string dataDir = mkdtemp(dataTemplate) ? dataTemplate : "/tmp";
     std::vector<std::string> all{EARSHOT_EXECUTABLE, "--assets", EARSHOT_BUILD_ASSETS_DIR, "--data-dir", dataDir};
     all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv, envp;
-    for (auto& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    for (auto& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
     Peak peak;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
+    const pid_t pid = bench_support::SpawnQuiet(all, windowed ? bench_support::WindowedWithoutDevices()
+                                                              : std::vector<std::string>{});
+    if (pid > 0) {
         int status = 0;
         rusage usage{};
         if (wait4(pid, &status, 0, &usage) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0) {
@@ -56,7 +38,6 @@ Peak RunGame(const std::vector<std::string>& args, bool windowed) {
             peak.megabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;   // ru_maxrss is in kB
         }
     }
-    posix_spawn_file_actions_destroy(&actions);
     std::system(("rm -rf '" + dataDir + "'").c_str());
     return peak;
 }

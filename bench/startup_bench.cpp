@@ -15,12 +15,10 @@
 #include <thread>
 #include <vector>
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-extern char** environ;
+#include "GameProcess.h"
 
 namespace {
 
@@ -44,31 +42,15 @@ Times Launch(bool windowed) {
     char folder[] = "/tmp/earshot-startup-XXXXXX";
     if (!mkdtemp(folder)) return {};
     const std::string dir = folder, trace = dir + "/trace.jsonl";
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) env.emplace_back(*e);
-    if (windowed) {
-        env.emplace_back("SDL_VIDEODRIVER=offscreen");
-        env.emplace_back("SDL_AUDIODRIVER=dummy");
-        env.emplace_back("EARSHOT_SPEECH=espeak");
-    }
     std::vector<std::string> args{EARSHOT_EXECUTABLE, "--assets", EARSHOT_BUILD_ASSETS_DIR, "--data-dir", dir + "/data",
                                   "--trace", trace, "--seconds", "3"};
     if (!windowed) args.emplace_back("--headless");
-    std::vector<char*> argv, envp;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    for (auto& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
 
     Times t;
-    pid_t pid = 0;
     const auto start = Clock::now();
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) return t;
-    posix_spawn_file_actions_destroy(&actions);
+    const pid_t pid =
+        bench_support::SpawnQuiet(args, windowed ? bench_support::WindowedWithoutDevices() : std::vector<std::string>{});
+    if (pid <= 0) return t;
     bool sound = false, speech = false;
     std::string seen;
     int status = 0;
