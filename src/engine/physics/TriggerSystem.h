@@ -1,6 +1,10 @@
 #pragma once
+#include <cstdint>
 #include <utility>
 #include <vector>
+
+#include "engine/math/Vec3.h"
+#include "engine/scene/Weak.h"
 
 namespace engine {
 
@@ -8,8 +12,13 @@ class World;
 class Component;
 class TriggerVolume;
 
-// Finds new overlaps between live trigger volumes (frame step 7). The game has a few dozen volumes
-// at most, so every pair is tested.
+// Finds new overlaps between live trigger volumes (frame step 7). A busy field has a few dozen
+// volumes, most of them far apart along the field's long axis, so the step sorts them along the
+// axis on which they spread the most and tests only the pairs whose extents meet on it. New
+// overlaps are reported in the order of the volumes' registration (the earlier volume of a pair
+// first, pairs of an earlier volume first), whatever their places on the field, so a spell that
+// meets two enemies in one frame strikes the same one as ever. Nothing is allocated once the
+// working lists have grown to the field's size.
 class TriggerSystem {
 public:
     void Register(TriggerVolume& volume);
@@ -18,8 +27,23 @@ public:
     size_t OverlapCount() const { return overlaps_.size(); }
 
 private:
+    using Pair = std::pair<TriggerVolume*, TriggerVolume*>;   // lower address first
+    struct Extent {
+        float low, high;   // along the sweep axis
+        uint32_t index;    // into volumes_
+    };
+
     std::vector<TriggerVolume*> volumes_;
-    std::vector<std::pair<TriggerVolume*, TriggerVolume*>> overlaps_;
+    std::vector<Pair> overlaps_;   // sorted, for the look-up of each overlap found
+
+    // Working lists of one step, kept to spare their allocations.
+    std::vector<char> active_;
+    std::vector<Vec3> centers_;
+    std::vector<Extent> sweep_;
+    std::vector<std::pair<uint32_t, uint32_t>> found_;   // registration indexes, lower first
+    std::vector<Pair> now_;
+    std::vector<std::pair<Weak<TriggerVolume>, Weak<TriggerVolume>>> entered_;
+    std::vector<Weak<Component>> targets_;
 };
 
 } // namespace engine

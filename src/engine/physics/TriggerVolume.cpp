@@ -64,45 +64,98 @@ void TriggerSystem::Forget(Component& component) {
     auto* v = dynamic_cast<TriggerVolume*>(&component);
     if (!v) return;
     std::erase(volumes_, v);
-    std::erase_if(overlaps_, [v](auto& p) { return p.first == v || p.second == v; });
+    std::erase_if(overlaps_, [v](auto& p) { return p.first == v || p.second == v; });   // stays sorted
 }
 
-void TriggerSystem::Step(World&) {
-    std::vector<std::pair<TriggerVolume*, TriggerVolume*>> now;
-    std::vector<std::pair<Weak<TriggerVolume>, Weak<TriggerVolume>>> entered;
-    // Each volume's state and world centre once: a centre walks the object's parents, and every
-    // pair is tested, so finding it per pair cost most of a busy field's frame.
-    // Main thread only; kept between steps to spare the allocations.
-    static std::vector<char> active;
-    static std::vector<Vec3> centers;
-    const size_t n = volumes_.size();
-    active.resize(n);
-    centers.resize(n);
-    for (size_t i = 0; i < n; ++i) {
-        active[i] = volumes_[i]->IsActiveAndEnabled();
-        if (active[i]) centers[i] = volumes_[i]->WorldCenter();
+namespace {
+// How far a volume reaches from its centre along each axis (a negative size, which the exact test
+// squares or sums, counts by its magnitude: the sweep may only ever keep too many pairs).
+Vec3 Reach(const TriggerVolume& v) {
+    if (v.shape == TriggerShape::Sphere) {
+        const float r = std::fabs(v.radius);
+        return {r, r, r};
     }
+    return {std::fabs(v.halfExtents.x), std::fabs(v.halfExtents.y), std::fabs(v.halfExtents.z)};
+}
+float Along(Vec3 v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
+} // namespace
+
+void TriggerSystem::Step(World&) {
+    // Each volume's state and world centre once: a centre walks the object's parents.
+    const size_t n = volumes_.size();
+    active_.resize(n);
+    centers_.resize(n);
+    Vec3 lo{}, hi{};
+    bool any = false;
     for (size_t i = 0; i < n; ++i) {
-        TriggerVolume* a = volumes_[i];
-        if (!active[i]) continue;
-        for (size_t j = i + 1; j < n; ++j) {
+        active_[i] = volumes_[i]->IsActiveAndEnabled();
+        if (!active_[i]) continue;
+        const Vec3 c = volumes_[i]->WorldCenter();
+        // A volume thrown to infinity (or NaN) touches nothing, and would upset the sort.
+        if (!std::isfinite(c.x) || !std::isfinite(c.y) || !std::isfinite(c.z)) {
+            active_[i] = 0;
+            continue;
+        }
+        centers_[i] = c;
+        if (!any) lo = hi = c;
+        lo = {std::min(lo.x, c.x), std::min(lo.y, c.y), std::min(lo.z, c.z)};
+        hi = {std::max(hi.x, c.x), std::max(hi.y, c.y), std::max(hi.z, c.z)};
+        any = true;
+    }
+    // The axis along which the centres spread the most parts the most pairs.
+    const Vec3 spread = hi - lo;
+    const int axis = spread.x >= spread.y && spread.x >= spread.z ? 0 : spread.y >= spread.z ? 1 : 2;
+
+    sweep_.clear();
+    for (size_t i = 0; i < n; ++i) {
+        if (!active_[i]) continue;
+        const float c = Along(centers_[i], axis);
+        const float r = Along(Reach(*volumes_[i]), axis);
+        // A hair wider than the shape, so that rounding never parts two volumes the exact test
+        // below would find touching; the exact test decides.
+        const float pad = 1e-5f * (std::fabs(c) + r) + 1e-6f;
+        sweep_.push_back({c - r - pad, c + r + pad, static_cast<uint32_t>(i)});
+    }
+    std::sort(sweep_.begin(), sweep_.end(), [](const Extent& a, const Extent& b) {
+        return a.low < b.low || (a.low == b.low && a.index < b.index);
+    });
+    found_.clear();
+    for (size_t s = 0; s < sweep_.size(); ++s) {
+        const Extent& e = sweep_[s];
+        for (size_t t = s + 1; t < sweep_.size() && sweep_[t].low <= e.high; ++t) {
+            const uint32_t i = std::min(e.index, sweep_[t].index), j = std::max(e.index, sweep_[t].index);
+            TriggerVolume* a = volumes_[i];
             TriggerVolume* b = volumes_[j];
-            if (!active[j] || &a->Object() == &b->Object() || !OverlapsAt(*a, centers[i], *b, centers[j])) continue;
-            auto key = a < b ? std::make_pair(a, b) : std::make_pair(b, a);
-            now.push_back(key);
-            if (std::find(overlaps_.begin(), overlaps_.end(), key) == overlaps_.end()) entered.emplace_back(a, b);
+            if (&a->Object() == &b->Object() || !OverlapsAt(*a, centers_[i], *b, centers_[j])) continue;
+            found_.emplace_back(i, j);
         }
     }
-    overlaps_ = std::move(now);
-    auto notify = [](TriggerVolume* self, TriggerVolume* other) {
-        std::vector<Weak<Component>> targets;
-        for (auto& c : self->Object().Components()) targets.emplace_back(c.get());
-        for (auto& w : targets) {
-            Component* c = w.Get();
+    // Back into registration order, the order in which every pair used to be tested.
+    std::sort(found_.begin(), found_.end());
+
+    now_.clear();
+    entered_.clear();
+    for (auto [i, j] : found_) {
+        TriggerVolume* a = volumes_[i];
+        TriggerVolume* b = volumes_[j];
+        const Pair key = a < b ? Pair{a, b} : Pair{b, a};
+        now_.push_back(key);
+        if (!std::binary_search(overlaps_.begin(), overlaps_.end(), key)) entered_.emplace_back(a, b);
+    }
+    std::sort(now_.begin(), now_.end());
+    overlaps_.swap(now_);
+
+    // A reaction may add or remove volumes and components (a struck spell switches its volume off,
+    // a dying enemy makes room): what it removed is skipped, through the weak references.
+    auto notify = [this](TriggerVolume* self, TriggerVolume* other) {
+        targets_.clear();
+        for (auto& c : self->Object().Components()) targets_.emplace_back(c.get());
+        for (size_t k = 0; k < targets_.size(); ++k) {
+            Component* c = targets_[k].Get();
             if (c && c->IsActiveAndEnabled() && other->IsActiveAndEnabled()) c->OnTriggerEnterFromSystem(*other);
         }
     };
-    for (auto& [wa, wb] : entered) {
+    for (auto& [wa, wb] : entered_) {
         TriggerVolume* a = wa.Get();
         TriggerVolume* b = wb.Get();
         if (!a || !b) continue;
