@@ -30,6 +30,7 @@ private:
     using Pair = std::pair<TriggerVolume*, TriggerVolume*>;   // lower address first
     struct Extent {
         float low, high;   // along the sweep axis
+        Vec3 box[2];       // the box around the volume, lowest and highest corner
         uint32_t index;    // into volumes_
     };
 

@@ -109,12 +109,13 @@ void TriggerSystem::Step(World&) {
     sweep_.clear();
     for (size_t i = 0; i < n; ++i) {
         if (!active_[i]) continue;
-        const float c = Along(centers_[i], axis);
-        const float r = Along(Reach(*volumes_[i]), axis);
+        const Vec3 c = centers_[i];
+        const Vec3 r = Reach(*volumes_[i]);
         // A hair wider than the shape, so that rounding never parts two volumes the exact test
         // below would find touching; the exact test decides.
-        const float pad = 1e-5f * (std::fabs(c) + r) + 1e-6f;
-        sweep_.push_back({c - r - pad, c + r + pad, static_cast<uint32_t>(i)});
+        const Vec3 pad = Vec3{std::fabs(c.x) + r.x, std::fabs(c.y) + r.y, std::fabs(c.z) + r.z} * 1e-5f + Vec3{1e-6f, 1e-6f, 1e-6f};
+        const Vec3 low = c - r - pad, high = c + r + pad;
+        sweep_.push_back({Along(low, axis), Along(high, axis), low, high, static_cast<uint32_t>(i)});
     }
     std::sort(sweep_.begin(), sweep_.end(), [](const Extent& a, const Extent& b) {
         return a.low < b.low || (a.low == b.low && a.index < b.index);
@@ -123,7 +124,13 @@ void TriggerSystem::Step(World&) {
     for (size_t s = 0; s < sweep_.size(); ++s) {
         const Extent& e = sweep_[s];
         for (size_t t = s + 1; t < sweep_.size() && sweep_[t].low <= e.high; ++t) {
-            const uint32_t i = std::min(e.index, sweep_[t].index), j = std::max(e.index, sweep_[t].index);
+            const Extent& f = sweep_[t];
+            // Boxes around the two that do not meet on another axis part the pair at once.
+            if (f.box[0].x > e.box[1].x || e.box[0].x > f.box[1].x || f.box[0].y > e.box[1].y ||
+                e.box[0].y > f.box[1].y || f.box[0].z > e.box[1].z || e.box[0].z > f.box[1].z) {
+                continue;
+            }
+            const uint32_t i = std::min(e.index, f.index), j = std::max(e.index, f.index);
             TriggerVolume* a = volumes_[i];
             TriggerVolume* b = volumes_[j];
             if (&a->Object() == &b->Object() || !OverlapsAt(*a, centers_[i], *b, centers_[j])) continue;
