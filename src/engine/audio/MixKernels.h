@@ -51,4 +51,44 @@ inline void Add(float* __restrict dst, const float* __restrict src, int n) {
     for (; i < n; ++i) dst[i] += src[i];
 }
 
+// Mixes K voices' blocks into a bus's two channels in one pass, so the bus is loaded and stored
+// once per frame for all K rather than once for each: the loop is bound by its stores. Each frame
+// still sums the voices in their order, with the gains reached as AddScaled reaches them, so the
+// result is AddScaled's, voice after voice, to the bit.
+// A Block has src[2] (each channel's samples), gain[2] (at the first frame) and step[2] (per frame).
+template <int K, class Block>
+inline void AddBlocks(float* __restrict dstL, float* __restrict dstR, const Block* blocks, int n) {
+    // Unrolled, so that the gains live in registers.
+    F4 g[K][2], step[K][2];
+    const float* src[K][2];
+#pragma GCC unroll 4
+    for (int k = 0; k < K; ++k) {
+        for (int c = 0; c < 2; ++c) {
+            g[k][c] = F4{0, 1, 2, 3} * blocks[k].step[c] + blocks[k].gain[c];
+            step[k][c] = F4{} + 4 * blocks[k].step[c];
+            src[k][c] = blocks[k].src[c];
+        }
+    }
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        F4 l = Load4(dstL + i), r = Load4(dstR + i);
+#pragma GCC unroll 4
+        for (int k = 0; k < K; ++k) {
+            l += Load4(src[k][0] + i) * g[k][0];
+            r += Load4(src[k][1] + i) * g[k][1];
+            g[k][0] += step[k][0];
+            g[k][1] += step[k][1];
+        }
+        Store4(dstL + i, l);
+        Store4(dstR + i, r);
+    }
+    for (; i < n; ++i) {
+#pragma GCC unroll 4
+        for (int k = 0; k < K; ++k) {
+            dstL[i] += src[k][0][i] * (blocks[k].gain[0] + blocks[k].step[0] * static_cast<float>(i));
+            dstR[i] += src[k][1][i] * (blocks[k].gain[1] + blocks[k].step[1] * static_cast<float>(i));
+        }
+    }
+}
+
 } // namespace engine::mixkernels

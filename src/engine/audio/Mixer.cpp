@@ -142,6 +142,21 @@ void Mixer::PublishEnded() {
     finishedCount_ = 0;
 }
 
+inline void Mixer::PrefetchNext(const Voice& v) {
+    // Ask for the next block's samples now: with many voices each reads its own stretch of memory,
+    // more streams than the hardware prefetcher follows, so the mix would wait on RAM. Asked for
+    // right after the voice is mixed, not in one burst for many voices, which would stall on the
+    // core's queue of misses.
+    const int64_t ahead = std::min<int64_t>(kMaxBlockFrames, v.frames - v.position);
+    for (int ch = 0; ch < v.channels; ++ch) {
+        const char* p = reinterpret_cast<const char*>(v.data[ch] + v.position);
+        for (int64_t b = 0; b < ahead * static_cast<int64_t>(sizeof(float)); b += 64) __builtin_prefetch(p + b);
+    }
+    // The compiler counts a prefetch as no effect at all, and would drop a call that does nothing
+    // else; this empty statement is an effect it must keep.
+    asm volatile("");
+}
+
 bool Mixer::MixVoice(Voice& v, int n) {
     using namespace mixkernels;
     const bool sounding = v.phase == Phase::Playing;
@@ -161,7 +176,25 @@ bool Mixer::MixVoice(Voice& v, int n) {
     float* stereo[2] = {both ? fadeBuffer_[0] : bus.buffer[0], both ? fadeBuffer_[1] : bus.buffer[1]};
 
     bool ended = false;
+    bool queued = false;
     int done = 0;
+    if (!binaural && !v.stream && v.channels == 1 && v.position >= 0 && n <= v.frames - v.position) {
+        // The whole block lies inside the clip (most blocks of most voices): it waits for the
+        // bus's next voices, to be mixed with them in one pass. Only mono voices wait: with
+        // stereo clips, each one's own stretch of memory, a batch reads twice as many streams at
+        // once, and the mix waits on memory longer than the batch saves.
+        Pending& queue = pending_[GroupIndex(v.group)];
+        queue.blocks[queue.count++] = PendingBlock{{v.data[0] + v.position, v.data[v.channels - 1] + v.position},
+                                                       {v.curLeft, v.curRight},
+                                                       {dl, dr},
+                                                       &v};
+        v.position += n;
+        done = n;
+        queued = true;
+        if (queue.count == kBatch) Flush(bus, n);
+    } else if (!binaural) {
+        Flush(bus, n);
+    }
     while (done < n) {
         if (v.position >= v.frames) {
             if (!v.loop || v.frames == 0) {
@@ -213,15 +246,7 @@ bool Mixer::MixVoice(Voice& v, int n) {
         }
     }
     if (!v.loop && v.position >= v.frames) ended = true;
-    if (!v.stream && !ended) {
-        // Ask for the next block's samples now: with many voices each reads its own stretch of
-        // memory, more streams than the hardware prefetcher follows, so the mix would wait on RAM.
-        const int64_t ahead = std::min<int64_t>(kMaxBlockFrames, v.frames - v.position);
-        for (int ch = 0; ch < v.channels; ++ch) {
-            const char* p = reinterpret_cast<const char*>(v.data[ch] + v.position);
-            for (int64_t b = 0; b < ahead * static_cast<int64_t>(sizeof(float)); b += 64) __builtin_prefetch(p + b);
-        }
-    }
+    if (!v.stream && !ended && !queued) PrefetchNext(v);
 
     if (binaural) {
         // The stereo gains stay at 0 meanwhile, so a return to stereo fades in.
@@ -238,30 +263,59 @@ bool Mixer::MixVoice(Voice& v, int n) {
     return !ended;
 }
 
+void Mixer::Flush(Bus& bus, int n) {
+    using namespace mixkernels;
+    Pending& queue = pending_[&bus - buses_];
+    switch (queue.count) {
+    case 0: return;
+    case 1: AddBlocks<1>(bus.buffer[0], bus.buffer[1], queue.blocks, n); break;
+    case 2: AddBlocks<2>(bus.buffer[0], bus.buffer[1], queue.blocks, n); break;
+    case 3: AddBlocks<3>(bus.buffer[0], bus.buffer[1], queue.blocks, n); break;
+    default: AddBlocks<4>(bus.buffer[0], bus.buffer[1], queue.blocks, n); break;
+    }
+    static_assert(kBatch <= 4, "Flush mixes batches of up to four voices");
+    for (int k = 0; k < queue.count; ++k) {
+        const Voice& v = *queue.blocks[k].voice;
+        if (v.loop || v.position < v.frames) PrefetchNext(v);
+    }
+    queue.count = 0;
+}
+
 void Mixer::ProcessBus(Bus& bus, int n) {
     using namespace mixkernels;
     const float a = bus.coeff;
-    for (int ch = 0; ch < 2; ++ch) {
-        float* x = bus.buffer[ch];
-        if (a < 1.0f) {
-            // Two one-pole stages: 12 dB per octave above the cutoff.
-            float y1 = bus.state[ch][0], y2 = bus.state[ch][1];
-            for (int i = 0; i < n; ++i) {
-                y1 += a * (x[i] - y1);
-                y2 += a * (y1 - y2);
-                x[i] = y2;
-            }
-            if (std::fabs(y1) < kDenormal) y1 = 0;
-            if (std::fabs(y2) < kDenormal) y2 = 0;
-            bus.state[ch][0] = y1;
-            bus.state[ch][1] = y2;
-        } else {
-            // Open: the stages follow the signal, so closing the filter later starts without a jump.
-            bus.state[ch][0] = bus.state[ch][1] = x[n - 1];
+    float* left = bus.buffer[0];
+    float* right = bus.buffer[1];
+    if (a < 1.0f) {
+        // Two one-pole stages: 12 dB per octave above the cutoff. Each stage waits on its own
+        // last output, so both channels go through in the same loop, whose chains then overlap.
+        float l1 = bus.state[0][0], l2 = bus.state[0][1];
+        float r1 = bus.state[1][0], r2 = bus.state[1][1];
+        for (int i = 0; i < n; ++i) {
+            l1 += a * (left[i] - l1);
+            r1 += a * (right[i] - r1);
+            l2 += a * (l1 - l2);
+            r2 += a * (r1 - r2);
+            left[i] = l2;
+            right[i] = r2;
         }
-        if (bus.gainCur != 1.0f || bus.gainTarget != 1.0f) {
-            Scale(x, n, bus.gainCur, (bus.gainTarget - bus.gainCur) / static_cast<float>(n));
+        float* state[4] = {&l1, &l2, &r1, &r2};
+        for (float* y : state) {
+            if (std::fabs(*y) < kDenormal) *y = 0;
         }
+        bus.state[0][0] = l1;
+        bus.state[0][1] = l2;
+        bus.state[1][0] = r1;
+        bus.state[1][1] = r2;
+    } else {
+        // Open: the stages follow the signal, so closing the filter later starts without a jump.
+        bus.state[0][0] = bus.state[0][1] = left[n - 1];
+        bus.state[1][0] = bus.state[1][1] = right[n - 1];
+    }
+    if (bus.gainCur != 1.0f || bus.gainTarget != 1.0f) {
+        const float dg = (bus.gainTarget - bus.gainCur) / static_cast<float>(n);
+        Scale(left, n, bus.gainCur, dg);
+        Scale(right, n, bus.gainCur, dg);
     }
     bus.gainCur = bus.gainTarget;
 }
@@ -292,6 +346,7 @@ void Mixer::RenderBlock(float* out, int n) {
             active_[i] = active_[--activeCount_];
         }
     }
+    for (auto& b : buses_) Flush(b, n);
 
     if (binaural_.On() && modeFade_ != ModeFade::None) {
         Bus& world = buses_[GroupIndex(kBinauralGroup)];

@@ -80,6 +80,13 @@ private:
         float wantGain = 0, azimuth = 0, far = 0;   // asked for, for the headphone renderer
         BinauralVoice binaural;                      // what the renderer reached
     };
+    // One voice's whole block, waiting to be mixed into its bus with the bus's next voices.
+    struct PendingBlock {
+        const float* src[2];
+        float gain[2], step[2];   // at the block's first frame, and per frame
+        const Voice* voice;   // for asking for its next block once this one is mixed
+    };
+    static constexpr int kBatch = 4;   // voices mixed in one pass over a bus
     struct Bus {
         float buffer[2][kMaxBlockFrames];
         float gainCur = 1, gainTarget = 1;
@@ -93,6 +100,10 @@ private:
     // Mixes one voice for n frames; returns false when the voice has ended.
     bool MixVoice(Voice& v, int n);
     void ProcessBus(Bus& bus, int n);
+    // Mixes what waits for the bus. Whatever else adds to a bus flushes it first, so every bus
+    // still sums its voices in the order they play.
+    void Flush(Bus& bus, int n);
+    void PrefetchNext(const Voice& v);
     // Takes an ended voice out of the mix. Its end is published only once its last block is in
     // the capture ring (PublishEnded), so a recording stopped when the main thread sees the end
     // still holds every frame the voice played.
@@ -107,6 +118,13 @@ private:
     uint32_t finished_[kMaxVoices];   // voices that ended in the block being rendered
     int finishedCount_ = 0;
     Bus buses_[kMixerGroupCount];
+    // What waits for each bus (kept apart from the buses, whose buffers' places in memory the
+    // mix's speed is sensitive to).
+    struct Pending {
+        PendingBlock blocks[kBatch];
+        int count = 0;
+    };
+    Pending pending_[kMixerGroupCount];
     bool mono_ = false;   // both channels carry (left + right) / 2
     BinauralRenderer binaural_;
     // A switch between stereo and headphones while sounds play is heard as a cross-fade: for a
