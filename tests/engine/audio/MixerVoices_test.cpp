@@ -1,0 +1,113 @@
+// The mixer with a crowd on one bus: mono voices are added several at a time, while voices that
+// wrap their loop or end inside a block, and stereo ones, are added one by one in between. Every
+// voice must still be heard once, at its own place in its clip and at its gain gliding over the
+// block, whichever way it went in.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "engine/audio/Mixer.h"
+
+using namespace engine;
+
+namespace {
+
+struct VoiceSpec {
+    int channels;
+    int frames;
+    bool loop;
+};
+
+// What one voice should add to the output, worked out frame by frame in double precision.
+struct Reference {
+    std::vector<std::vector<float>> data;   // per channel
+    bool loop;
+    int64_t position = 0;
+    bool ended = false;
+    double left = 0, right = 0;             // gains reached
+    void Add(std::vector<double>& out, int n, double wantLeft, double wantRight) {
+        for (int i = 0; i < n && !ended; ++i) {
+            if (position >= static_cast<int64_t>(data[0].size())) {
+                if (!loop) {
+                    ended = true;
+                    break;
+                }
+                position = 0;
+            }
+            const double t = static_cast<double>(i) / n;
+            const double gl = left + (wantLeft - left) * t, gr = right + (wantRight - right) * t;
+            out[2 * i] += data[0][static_cast<size_t>(position)] * gl;
+            out[2 * i + 1] += data[data.size() - 1][static_cast<size_t>(position)] * gr;
+            ++position;
+        }
+        left = wantLeft;
+        right = wantRight;
+    }
+};
+
+} // namespace
+
+TEST(MixerVoices, EveryVoiceOfACrowdedBusIsHeardOnceAtItsPlaceAndGain) {
+    // Eleven mono voices (more than one batch, not a whole number of them), among them a loop
+    // shorter than a block and a clip that ends in the second block; a stereo voice in the middle.
+    const std::vector<VoiceSpec> specs = {{1, 5000, true}, {1, 5000, true}, {1, 100, true},  {1, 7000, true},
+                                          {2, 6000, true}, {1, 300, false}, {1, 9000, true}, {1, 4000, true},
+                                          {1, 8000, true}, {1, 777, true},  {1, 6500, true}, {1, 5500, true}};
+    auto mixer = std::make_unique<Mixer>();
+    std::vector<Reference> refs;
+    for (size_t v = 0; v < specs.size(); ++v) {
+        Reference r;
+        r.loop = specs[v].loop;
+        for (int c = 0; c < specs[v].channels; ++c) {
+            std::vector<float> d(static_cast<size_t>(specs[v].frames));
+            for (size_t f = 0; f < d.size(); ++f) d[f] = 0.01f * std::sin(0.013f * static_cast<float>(f * (v + 1) + 97 * c));
+            r.data.push_back(std::move(d));
+        }
+        r.left = r.right = 0.2 + 0.05 * static_cast<double>(v % 4);
+        refs.push_back(std::move(r));
+    }
+    for (size_t v = 0; v < specs.size(); ++v) {
+        MixerCommand c;
+        c.type = MixerCommandType::Start;
+        c.slot = VoiceSlot{static_cast<uint32_t>(v)};
+        c.group = MixerGroup::World;
+        c.loop = refs[v].loop;
+        c.channels = specs[v].channels;
+        c.frames = specs[v].frames;
+        c.data[0] = refs[v].data[0].data();
+        c.data[1] = refs[v].data.back().data();
+        c.gainLeft = static_cast<float>(refs[v].left);
+        c.gainRight = static_cast<float>(refs[v].right);
+        mixer->Claim(c.slot);
+        ASSERT_TRUE(mixer->Send(c));
+    }
+
+    // Whole blocks per call, so that a gain glides over exactly one call.
+    std::vector<float> out(kMaxBlockFrames * 2);
+    for (int block = 0; block < 8; ++block) {
+        std::vector<double> want(out.size(), 0.0);
+        for (size_t v = 0; v < specs.size(); ++v) {
+            double l = refs[v].left, r = refs[v].right;
+            if ((block + static_cast<int>(v)) % 3 == 0) {
+                // A new gain for some voices each block: they glide to it over this one.
+                l = 0.1 + 0.03 * static_cast<double>((block * 7 + static_cast<int>(v)) % 9);
+                r = 0.5 - l;
+                MixerCommand c;
+                c.type = MixerCommandType::SetGains;
+                c.slot = VoiceSlot{static_cast<uint32_t>(v)};
+                c.gainLeft = static_cast<float>(l);
+                c.gainRight = static_cast<float>(r);
+                ASSERT_TRUE(mixer->Send(c));
+            }
+            refs[v].Add(want, kMaxBlockFrames, l, r);
+        }
+        mixer->Render(out.data(), kMaxBlockFrames);
+        for (size_t i = 0; i < out.size(); ++i) {
+            ASSERT_NEAR(out[i], want[i], 1e-6) << "block " << block << ", frame " << i / 2 << (i % 2 ? " right" : " left");
+        }
+    }
+    EXPECT_TRUE(mixer->Status(VoiceSlot{5}).ended.load()) << "the clip that does not loop ends";
+    EXPECT_EQ(mixer->ActiveVoices(), static_cast<int>(specs.size()) - 1);
+}
