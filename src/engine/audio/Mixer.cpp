@@ -170,7 +170,7 @@ bool Mixer::MixVoice(Voice& v, int n) {
     if (binaural) {
         binaural_.BeginVoice(v.binaural, BinauralVoice{sounding ? v.wantGain : 0.0f, v.azimuth, v.far}, n);
     } else {
-        bus.used = true;
+        bus.used = bus.dirty = true;
     }
     if (both) fadeUsed_ = true;
     float* stereo[2] = {both ? fadeBuffer_[0] : bus.buffer[0], both ? fadeBuffer_[1] : bus.buffer[1]};
@@ -322,10 +322,12 @@ void Mixer::ProcessBus(Bus& bus, int n) {
 
 void Mixer::RenderBlock(float* out, int n) {
     using namespace mixkernels;
+    // Only a bus written in the last block holds anything; it is cleared whole, so that a bus
+    // left alone stays silent however long the next block it takes part in.
     for (auto& b : buses_) {
-        std::memset(b.buffer[0], 0, sizeof(float) * static_cast<size_t>(n));
-        std::memset(b.buffer[1], 0, sizeof(float) * static_cast<size_t>(n));
+        if (b.dirty) std::memset(b.buffer, 0, sizeof b.buffer);
         b.used = false;
+        b.dirty = false;
     }
     if (modeFade_ != ModeFade::None) {
         std::memset(fadeBuffer_, 0, sizeof fadeBuffer_);
@@ -355,8 +357,9 @@ void Mixer::RenderBlock(float* out, int n) {
             const float dg = (x0 - x1) / static_cast<float>(n);
             AddScaled(world.buffer[0], fadeBuffer_[0], n, 1.0f - x0, dg);
             AddScaled(world.buffer[1], fadeBuffer_[1], n, 1.0f - x0, dg);
-            world.used = true;
+            world.used = world.dirty = true;
         }
+        world.dirty = true;   // the renderer adds into the bus
         if (binaural_.Finish(n, world.buffer[0], world.buffer[1], x0, x1)) world.used = true;
         modeFadeElapsed_ += n;
         const int length = kModeFadeFrames + (modeFade_ == ModeFade::ToHeadphones ? BinauralRenderer::kBlock : 0);
@@ -366,6 +369,7 @@ void Mixer::RenderBlock(float* out, int n) {
         }
     } else if (binaural_.On()) {
         Bus& world = buses_[GroupIndex(kBinauralGroup)];
+        world.dirty = true;
         if (binaural_.Finish(n, world.buffer[0], world.buffer[1])) world.used = true;
     }
 
@@ -378,10 +382,12 @@ void Mixer::RenderBlock(float* out, int n) {
             b.gainCur = b.gainTarget;
             continue;
         }
+        b.dirty = true;
         ProcessBus(b, n);
         Add(master.buffer[0], b.buffer[0], n);
         Add(master.buffer[1], b.buffer[1], n);
     }
+    master.dirty = true;
     ProcessBus(master, n);
     if (mono_) {
         // For one ear or one speaker: each side hears the whole field, at the loudness of the two.

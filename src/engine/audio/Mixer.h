@@ -93,6 +93,7 @@ private:
         float coeff = 1;                  // one-pole coefficient; 1 = open
         float state[2][2] = {{0, 0}, {0, 0}};
         bool used = false;
+        bool dirty = true;   // the buffer may hold something (at first: whatever memory held)
     };
 
     void Apply(const MixerCommand& c);
