@@ -6,6 +6,7 @@
 // Every voice is a looping stereo float clip with its own volume and pan; the engine's voices also
 // go through a group with a gliding gain and a closed low-pass, which SDL_mixer has no part for.
 //  - Earshot/N       Mixer::Render called directly, 512 frames at a time.
+//  - EarshotField/N  N mono loops sharing three clips, 750 frames at a time, like a playing field.
 //  - EarshotOnSdl/N  the same mixer inside SDL's audio thread on the disk driver (writing to
 //                    /dev/null without delay), timed by the thread's CPU clock like SDL_mixer.
 //  - SdlMixer/N      SDL_mixer 2 on the same driver, 512-frame buffers, Mix_SetPanning + Mix_Volume,
@@ -119,6 +120,49 @@ void Earshot(benchmark::State& state) {
     state.counters["ns_per_voice_frame"] = benchmark::Counter(
         static_cast<double>(frames) * n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
         benchmark::Counter::kIs1000);
+}
+
+// A playing field's mix: N mono loops on a few clips (enemies of one kind share their loop, and
+// start together when a wave comes), as the combat frame mixes them: 750 frames (one 64 Hz frame)
+// at a time, gains steady but for one voice moving each frame.
+void EarshotField(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    constexpr int kClips = 3, kClipFrames = 7 * 48000, kFrame = 750;
+    std::vector<std::vector<float>> clips(kClips, std::vector<float>(kClipFrames));
+    for (int c = 0; c < kClips; ++c) {
+        for (int f = 0; f < kClipFrames; ++f) clips[c][f] = 0.05f * static_cast<float>(std::sin(0.01 * f * (c + 1)));
+    }
+    auto mixer = std::make_unique<Mixer>();
+    for (int v = 0; v < n; ++v) {
+        MixerCommand c;
+        c.type = MixerCommandType::Start;
+        c.slot = VoiceSlot{static_cast<uint32_t>(v)};
+        c.group = MixerGroup::World;
+        c.loop = true;
+        c.channels = 1;
+        c.frames = kClipFrames;
+        c.data[0] = c.data[1] = clips[static_cast<size_t>(v % kClips)].data();
+        c.gainLeft = VoiceSet::Volume(v) * 0.6f;
+        c.gainRight = VoiceSet::Volume(v) * 0.4f;
+        mixer->Claim(c.slot);
+        mixer->Send(c);
+    }
+    std::vector<float> out(kFrame * 2);
+    int64_t frames = 0;
+    int tick = 0;
+    for (auto _ : state) {
+        MixerCommand c;
+        c.type = MixerCommandType::SetGains;
+        c.slot = VoiceSlot{static_cast<uint32_t>(++tick % n)};
+        c.gainLeft = 0.3f + 0.001f * static_cast<float>(tick % 100);
+        c.gainRight = 0.2f;
+        mixer->Send(c);
+        mixer->Render(out.data(), kFrame);
+        benchmark::DoNotOptimize(out.data());
+        frames += kFrame;
+    }
+    if (mixer->ActiveVoices() != n) state.SkipWithError("voices ended early");
+    state.counters["x_realtime"] = benchmark::Counter(static_cast<double>(frames) / 48000, benchmark::Counter::kIsRate);
 }
 
 // Shared by the two SDL-thread measurements: frames mixed and the audio thread's CPU time.
@@ -282,6 +326,7 @@ void PlayToFirstSample(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(Earshot)->Arg(64)->Arg(256)->Unit(benchmark::kMicrosecond);
+BENCHMARK(EarshotField)->Arg(54)->Unit(benchmark::kMicrosecond);
 BENCHMARK(EarshotOnSdl)->Arg(64)->Arg(256)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(SdlMixer)->Arg(64)->Arg(256)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(PlayToFirstSample)->Arg(256)->Arg(512)->Iterations(60)->UseManualTime()->Unit(benchmark::kMillisecond);
