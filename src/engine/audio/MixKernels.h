@@ -1,6 +1,7 @@
 #pragma once
 // The inner loops of the mixer, written with the compiler's vector types so that they run four
 // frames per instruction at the build's usual optimisation level. Only the mixer includes this.
+#include <algorithm>
 #include <cstring>
 
 namespace engine::mixkernels {
@@ -88,6 +89,28 @@ inline void AddBlocks(float* __restrict dstL, float* __restrict dstR, const Bloc
             dstL[i] += src[k][0][i] * (blocks[k].gain[0] + blocks[k].step[0] * static_cast<float>(i));
             dstR[i] += src[k][1][i] * (blocks[k].gain[1] + blocks[k].step[1] * static_cast<float>(i));
         }
+    }
+}
+
+// out[2i] = clamp(left[i], -1, 1), out[2i + 1] = clamp(right[i], -1, 1): the two channels, held
+// to full scale, interleaved for the device. Without branches; a NaN passes as it is, as through
+// std::clamp.
+inline void ClampInterleave(float* __restrict out, const float* __restrict left, const float* __restrict right, int n) {
+    typedef int I4 __attribute__((vector_size(16)));
+    const F4 lo = F4{} - 1.0f, hi = F4{} + 1.0f;
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        F4 l = Load4(left + i), r = Load4(right + i);
+        l = l < lo ? lo : l;
+        l = hi < l ? hi : l;
+        r = r < lo ? lo : r;
+        r = hi < r ? hi : r;
+        Store4(out + 2 * i, __builtin_shuffle(l, r, I4{0, 4, 1, 5}));
+        Store4(out + 2 * i + 4, __builtin_shuffle(l, r, I4{2, 6, 3, 7}));
+    }
+    for (; i < n; ++i) {
+        out[2 * i] = std::clamp(left[i], -1.0f, 1.0f);
+        out[2 * i + 1] = std::clamp(right[i], -1.0f, 1.0f);
     }
 }
 

@@ -393,10 +393,7 @@ void Mixer::RenderBlock(float* out, int n) {
         // For one ear or one speaker: each side hears the whole field, at the loudness of the two.
         for (int i = 0; i < n; ++i) master.buffer[0][i] = master.buffer[1][i] = 0.5f * (master.buffer[0][i] + master.buffer[1][i]);
     }
-    for (int i = 0; i < n; ++i) {
-        out[2 * i] = std::clamp(master.buffer[0][i], -1.0f, 1.0f);
-        out[2 * i + 1] = std::clamp(master.buffer[1][i], -1.0f, 1.0f);
-    }
+    ClampInterleave(out, master.buffer[0], master.buffer[1], n);
     if (capture_.load(std::memory_order_acquire)) {
         const size_t want = static_cast<size_t>(n) * kMixChannels;
         const size_t pushed = captureRing_.PushMany(out, want);

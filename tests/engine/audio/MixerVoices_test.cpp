@@ -4,6 +4,7 @@
 // block, whichever way it went in.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -110,4 +111,28 @@ TEST(MixerVoices, EveryVoiceOfACrowdedBusIsHeardOnceAtItsPlaceAndGain) {
     }
     EXPECT_TRUE(mixer->Status(VoiceSlot{5}).ended.load()) << "the clip that does not loop ends";
     EXPECT_EQ(mixer->ActiveVoices(), static_cast<int>(specs.size()) - 1);
+}
+
+TEST(MixerVoices, TheOutputIsHeldToFullScaleOnBothSidesAndStaysInterleaved) {
+    // Left louder than full scale one way, right the other, with quiet frames between; 7 frames,
+    // so that the last ones take the tail of the loop.
+    const std::vector<float> left = {3.0f, -0.25f, 1.5f, 0.5f, -2.0f, 0.125f, 1.0f};
+    const std::vector<float> right = {-4.0f, 0.75f, -1.0f, -0.5f, 6.0f, -1.5f, 0.0f};
+    Mixer mixer;
+    MixerCommand c;
+    c.type = MixerCommandType::Start;
+    c.group = MixerGroup::Effects;
+    c.channels = 2;
+    c.frames = static_cast<int64_t>(left.size());
+    c.data[0] = left.data();
+    c.data[1] = right.data();
+    c.gainLeft = c.gainRight = 1.0f;
+    mixer.Claim(c.slot);
+    ASSERT_TRUE(mixer.Send(c));
+    std::vector<float> out(left.size() * 2);
+    mixer.Render(out.data(), static_cast<int>(left.size()));
+    for (size_t i = 0; i < left.size(); ++i) {
+        EXPECT_EQ(out[2 * i], std::clamp(left[i], -1.0f, 1.0f)) << "frame " << i << " left";
+        EXPECT_EQ(out[2 * i + 1], std::clamp(right[i], -1.0f, 1.0f)) << "frame " << i << " right";
+    }
 }
