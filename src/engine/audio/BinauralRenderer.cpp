@@ -12,7 +12,7 @@ namespace engine {
 namespace {
 constexpr float kTwoPi = 6.28318530718f;
 constexpr float kPiF = 3.14159265359f;
-constexpr float kBinWidth = kTwoPi / HrtfSet::kRingDirections;
+constexpr float kDirectionWidth = kTwoPi / HrtfSet::kRingDirections;
 constexpr float kQuiet = 1e-9f;   // a far filter whose state is below this has died away
 
 // field[c][i] = sum over j of src[j][i] * coef[j][c], for C channels: every bin of the list at
@@ -49,10 +49,13 @@ float Wrap(float a) {   // into (-pi, pi]; the mixer's angles are within a turn 
 } // namespace
 
 BinauralRenderer::BinauralRenderer() : fft_(HrtfSet::kFftSize) {
-    for (int b = 0; b < kDirections; ++b) {
+    for (int b = 0; b < HrtfSet::kRingDirections; ++b) {
         float h[kChannels];
-        HrtfSet::Harmonics(static_cast<float>(b) * kBinWidth, h);
-        for (int c = 0; c < kChannels; ++c) std::fill(harmonics_[b][c], harmonics_[b][c] + 4, h[c]);
+        HrtfSet::Harmonics(static_cast<float>(b) * kDirectionWidth, h);
+        for (int c = 0; c < kChannels; ++c) {
+            if (b % kNearStep == 0) std::fill(nearHarmonics_[b / kNearStep][c], nearHarmonics_[b / kNearStep][c] + 4, h[c]);
+            if (b % kFarStep == 0) std::fill(farHarmonics_[b / kFarStep][c], farHarmonics_[b / kFarStep][c] + 4, h[c]);
+        }
     }
     Reset();
 }
@@ -88,72 +91,100 @@ void BinauralRenderer::BeginVoice(const BinauralVoice& from, const BinauralVoice
     reached_ = to;
     reached_.azimuth = Wrap(from.azimuth + std::clamp(turn, -most, most));
 
+    // The gains at both ends of the piece; `step` holds the end's until the steps are worked out.
     shareCount_ = 0;
-    auto add = [this](int bin, float nearFrom, float farFrom, float nearTo, float farTo) {
+    auto add = [this](float* row, uint8_t* live, float atFrom, float atTo) {
         for (int i = 0; i < shareCount_; ++i) {
             Share& s = shares_[static_cast<size_t>(i)];
-            if (s.bin != bin) continue;
-            s.nearFrom += nearFrom;
-            s.farFrom += farFrom;
-            s.nearStep += nearTo;   // holds the end value until the steps are worked out below
-            s.farStep += farTo;
+            if (s.row != row) continue;
+            s.from += atFrom;
+            s.step += atTo;
             return;
         }
-        shares_[static_cast<size_t>(shareCount_++)] = Share{bin, nearFrom, nearTo, farFrom, farTo};
+        shares_[static_cast<size_t>(shareCount_++)] = Share{row, live, atFrom, atTo};
     };
     auto split = [&](const BinauralVoice& v, bool end) {
-        const float pos = (v.azimuth < 0 ? v.azimuth + kTwoPi : v.azimuth) * (1.0f / kBinWidth);
-        const int bin = static_cast<int>(pos);
-        const float frac = pos - static_cast<float>(bin);
+        const float turns = (v.azimuth < 0 ? v.azimuth + kTwoPi : v.azimuth) * (1.0f / kTwoPi);
         const float nearGain = v.gain * (1.0f - v.far), farGain = v.gain * v.far;
         // The near share between the two bins either side; the far share, low-passed and so
         // hardly changing from one bin to the next, in the nearest bin alone (a move from one to
         // the next glides over the piece like any other change).
+        const float pos = turns * kNearBins;
+        const int bin = std::min(static_cast<int>(pos), kNearBins - 1);
+        const float frac = pos - static_cast<float>(bin);
         for (int side = 0; side < 2; ++side) {
-            const float w = side == 0 ? 1.0f - frac : frac;
-            if (w <= 0.0f) continue;
-            const int b = (bin + side) % kDirections;
-            if (end) add(b, 0, 0, nearGain * w, 0);
-            else add(b, nearGain * w, 0, 0, 0);
+            const float w = nearGain * (side == 0 ? 1.0f - frac : frac);
+            if (w == 0.0f) continue;
+            const int b = (bin + side) % kNearBins;
+            add(nearBins_[b] + kLead + fill_, &nearLive_[static_cast<size_t>(b)], end ? 0 : w, end ? w : 0);
         }
         if (farGain != 0.0f) {
-            const int b = (bin + (frac >= 0.5f ? 1 : 0)) % kDirections;
-            if (end) add(b, 0, 0, 0, farGain);
-            else add(b, 0, farGain, 0, 0);
+            const int b = static_cast<int>(turns * kFarBins + 0.5f) % kFarBins;
+            add(farBins_[b] + kLead + fill_, &farLive_[static_cast<size_t>(b)], end ? 0 : farGain, end ? farGain : 0);
         }
     };
     split(from, false);
     if (reached_.gain == from.gain && reached_.azimuth == from.azimuth && reached_.far == from.far) {
         // Standing still, as most voices do: the same shares at both ends.
-        for (int i = 0; i < shareCount_; ++i) {
-            Share& s = shares_[static_cast<size_t>(i)];
-            s.nearStep = s.nearFrom;
-            s.farStep = s.farFrom;
-        }
-    } else {
-        split(reached_, true);
+        for (int i = 0; i < shareCount_; ++i) shares_[static_cast<size_t>(i)].step = 0;
+        return;
     }
+    split(reached_, true);
     const float inv = 1.0f / static_cast<float>(n);
     for (int i = 0; i < shareCount_; ++i) {
         Share& s = shares_[static_cast<size_t>(i)];
-        s.nearStep = (s.nearStep - s.nearFrom) * inv;
-        s.farStep = (s.farStep - s.farFrom) * inv;
+        s.step = (s.step - s.from) * inv;
     }
 }
 
-void BinauralRenderer::AddShares(const float* src, int at, int count) {
+namespace {
+// dst[k][i] += src[i] * (g0[k] + dg[k] * i) for each of the K rows: the voice's samples are read
+// once for all the bins they feed, four frames at a time.
+template <int K>
+void AddToRows(float* const* dst, const float* src, int n, const float* g0, const float* dg) {
     using namespace mixkernels;
+    F4 g[K], step[K];
+    for (int k = 0; k < K; ++k) {
+        g[k] = F4{0, 1, 2, 3} * dg[k] + g0[k];
+        step[k] = F4{} + 4 * dg[k];
+    }
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const F4 x = Load4(src + i);
+#pragma GCC unroll 6
+        for (int k = 0; k < K; ++k) {
+            Store4(dst[k] + i, Load4(dst[k] + i) + x * g[k]);
+            g[k] += step[k];
+        }
+    }
+    for (; i < n; ++i) {
+        for (int k = 0; k < K; ++k) dst[k][i] += src[i] * (g0[k] + dg[k] * static_cast<float>(i));
+    }
+}
+} // namespace
+
+void BinauralRenderer::AddShares(const float* src, int at, int count) {
     const float t = static_cast<float>(at);
+    float* rows[kMaxShares];
+    float g0[kMaxShares], dg[kMaxShares];
+    int k = 0;
     for (int i = 0; i < shareCount_; ++i) {
         const Share& s = shares_[static_cast<size_t>(i)];
-        if (s.nearFrom != 0.0f || s.nearStep != 0.0f) {
-            AddScaled(nearBins_[s.bin] + kLead + fill_ + at, src, count, s.nearFrom + s.nearStep * t, s.nearStep);
-            nearLive_[static_cast<size_t>(s.bin)] = 2;
-        }
-        if (s.farFrom != 0.0f || s.farStep != 0.0f) {
-            AddScaled(farBins_[s.bin] + kLead + fill_ + at, src, count, s.farFrom + s.farStep * t, s.farStep);
-            farLive_[static_cast<size_t>(s.bin)] = 2;
-        }
+        if (s.from == 0.0f && s.step == 0.0f) continue;
+        rows[k] = s.row + at;
+        g0[k] = s.from + s.step * t;
+        dg[k] = s.step;
+        *s.live = 2;
+        ++k;
+    }
+    switch (k) {
+    case 0: break;
+    case 1: AddToRows<1>(rows, src, count, g0, dg); break;
+    case 2: AddToRows<2>(rows, src, count, g0, dg); break;
+    case 3: AddToRows<3>(rows, src, count, g0, dg); break;
+    case 4: AddToRows<4>(rows, src, count, g0, dg); break;
+    case 5: AddToRows<5>(rows, src, count, g0, dg); break;
+    default: AddToRows<kMaxShares>(rows, src, count, g0, dg); break;
     }
 }
 
@@ -183,21 +214,22 @@ bool BinauralRenderer::Finish(int n, float* left, float* right, float g0, float 
     return added;
 }
 
-template <int C>
-bool BinauralRenderer::EncodeBins(float (*bins)[kBinFrames], std::array<uint8_t, kDirections>& live,
-                                  float* left, float* right, int stride) {
+template <int C, int Bins>
+bool BinauralRenderer::EncodeBins(float (*bins)[kBinFrames], std::array<uint8_t, Bins>& live,
+                                  const float (*harmonics)[kChannels][4], int step, float* left, float* right,
+                                  int stride) {
     using namespace mixkernels;
     static_assert(kLead <= kBlock && kLead % 4 == 0, "the lead is copied from the block's end in vectors");
     int count = 0;
-    for (int b = 0; b < kDirections; ++b) {
+    for (int b = 0; b < Bins; ++b) {
         if (live[static_cast<size_t>(b)] != 0) liveBins_[count++] = b;
     }
     if (count == 0) return false;
     for (int ear = 0; ear < 2; ++ear) {
         for (int j = 0; j < count; ++j) {
             const int b = liveBins_[j];
-            encodeSrc_[j] = bins[b] + kLead - set_->Delay(b, ear);
-            encodeCoef_[j] = harmonics_[b][0];
+            encodeSrc_[j] = bins[b] + kLead - set_->Delay(b * step, ear);
+            encodeCoef_[j] = harmonics[b][0];
         }
         Encode<C>(ear == 0 ? left : right, stride, encodeSrc_, encodeCoef_, count);
     }
@@ -216,7 +248,7 @@ void BinauralRenderer::ProcessBlock() {
     using namespace mixkernels;
     constexpr int B = kBlock, N = HrtfSet::kFftSize, K = HrtfSet::kBins;
     constexpr int H = HrtfSet::kHistory;
-    const bool anyNear = EncodeBins<kChannels>(nearBins_, nearLive_, field_[0][0] + H, field_[1][0] + H, kFieldRow);
+    const bool anyNear = EncodeBins<kChannels, kNearBins>(nearBins_, nearLive_, nearHarmonics_, kNearStep, field_[0][0] + H, field_[1][0] + H, kFieldRow);
     if (!anyNear) {
         for (auto& ear : field_) {
             for (auto& row : ear) std::memset(row + H, 0, sizeof(float) * B);
@@ -226,7 +258,7 @@ void BinauralRenderer::ProcessBlock() {
     for (const auto& ear : farState_) {
         for (const auto& s : ear) ringing = ringing || s[0] != 0.0f || s[1] != 0.0f;
     }
-    bool anyFar = EncodeBins<kFarChannels>(farBins_, farLive_, farField_[0][0], farField_[1][0], B + kRowPad);
+    bool anyFar = EncodeBins<kFarChannels, kFarBins>(farBins_, farLive_, farHarmonics_, kFarStep, farField_[0][0], farField_[1][0], B + kRowPad);
     if (anyFar || ringing) {
         if (!anyFar) std::memset(farField_, 0, sizeof farField_);
         // Every channel of both ears in one pass, so the filters' chains run side by side.

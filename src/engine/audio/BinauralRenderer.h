@@ -4,14 +4,17 @@
 // like the rest of the mixer, never allocates, locks or touches a file once built.
 //
 // How it stays cheap with many voices: a voice is only panned, never filtered on its own. Its
-// mono signal goes into direction bins (every 5 degrees round the head), shared by every voice,
-// split between the two bins either side of it so it moves smoothly between them. Once per block
+// mono signal goes into direction bins (every kNearDegrees round the head), shared by every voice,
+// split between the two bins either side of it so it moves smoothly between them; one pass over
+// the voice's samples feeds all the bins it touches. Once per block
 // the bins in use are encoded, each delayed by the time its direction takes to reach each ear,
 // into a small horizontal sound field per ear (HrtfSet's circular harmonics), and the fields go
 // through the ears' filters by fast convolution: a handful of transforms per block, however many
 // voices sound. Distance darkens a voice by sharing it between a near and a
 // far set of bins; the far field is low-passed once, so a voice grows brighter as it comes
-// closer without a filter of its own.
+// closer without a filter of its own. The far bins are fewer (every kFarDegrees): the low-pass
+// takes out the highs in which two neighbouring bins' delays would comb, and each bin left out is
+// one less to encode.
 //
 // Nothing jumps: gains and the near/far share glide over each piece, and the direction turns at
 // most kTurnRadiansPerSecond, so a lane switch is heard as a quick sweep, not a cut. The
@@ -62,15 +65,30 @@ public:
     // right, at a gain gliding from g0 to g1, and moves on. Returns whether it added anything.
     bool Finish(int n, float* left, float* right, float g0 = 1, float g1 = 1);
 
+    // The rings of bins, as steps over the set's ring of directions. The near ring is fine enough
+    // that a voice between two bins hears the two delays blend, not comb, up to the top octave.
+    static constexpr int kNearStep = 2;
+    static constexpr int kFarStep = 3;
+    static constexpr int kNearDegrees = 360 / HrtfSet::kRingDirections * kNearStep;
+    static constexpr int kFarDegrees = 360 / HrtfSet::kRingDirections * kFarStep;
+
 private:
-    static constexpr int kDirections = HrtfSet::kRingDirections;
+    static constexpr int kNearBins = HrtfSet::kRingDirections / kNearStep;
+    static constexpr int kFarBins = HrtfSet::kRingDirections / kFarStep;
+    static_assert(HrtfSet::kRingDirections % kNearStep == 0 && HrtfSet::kRingDirections % kFarStep == 0,
+                  "each ring's bins must fall on the set's directions");
     static constexpr int kChannels = HrtfSet::kFieldChannels;
     // The far set is dark and quiet: the first order of the field (3 channels) carries it.
     static constexpr int kFarChannels = 3;
+    // One row the voice's piece goes into, its gain gliding from `from` by `step` a frame.
     struct Share {
-        int bin;
-        float nearFrom, nearStep, farFrom, farStep;
+        float* row;
+        uint8_t* live;
+        float from, step;
     };
+    // A voice moving across bins while its distance changes touches at most 2 near and 1 far bin
+    // at each end of the piece.
+    static constexpr int kMaxShares = 6;
 
     void Reset();
     void ProcessBlock();
@@ -81,7 +99,7 @@ private:
     int fill_ = 0;                       // frames of the current block mixed so far
     float farCoeff_ = 1;
     // The piece's voice: its shares of up to six bins, and what it reaches at the end.
-    std::array<Share, 6> shares_{};
+    std::array<Share, kMaxShares> shares_{};
     int shareCount_ = 0;
     BinauralVoice reached_;
 
@@ -95,19 +113,23 @@ private:
     static constexpr int kBinFrames = kLead + kBlock + kRowPad;
     static constexpr int kFieldRow = HrtfSet::kFftSize + kRowPad;
     // Encodes the bins still sounding into the fields, moves each on by a block; true if any.
-    template <int C>
-    // The fields' rows for the two ears start at left and right, `stride` floats apart.
-    bool EncodeBins(float (*bins)[kBinFrames], std::array<uint8_t, kDirections>& live, float* left, float* right, int stride);
+    // The fields' rows for the two ears start at left and right, `stride` floats apart; bin b of
+    // the ring lies on the set's direction b * step.
+    template <int C, int Bins>
+    bool EncodeBins(float (*bins)[kBinFrames], std::array<uint8_t, Bins>& live, const float (*harmonics)[kChannels][4],
+                    int step, float* left, float* right, int stride);
 
-    alignas(16) float nearBins_[kDirections][kBinFrames];
-    alignas(16) float farBins_[kDirections][kBinFrames];
+    alignas(16) float nearBins_[kNearBins][kBinFrames];
+    alignas(16) float farBins_[kFarBins][kBinFrames];
     // Blocks a bin still has to be encoded for: 2 when mixed into, so its delayed end is heard.
-    std::array<uint8_t, kDirections> nearLive_{}, farLive_{};
+    std::array<uint8_t, kNearBins> nearLive_{};
+    std::array<uint8_t, kFarBins> farLive_{};
     // Each bin's harmonics, every value four times over for the encoder's vectors.
-    alignas(16) float harmonics_[kDirections][kChannels][4];
-    int liveBins_[kDirections];
-    const float* encodeSrc_[kDirections];
-    const float* encodeCoef_[kDirections];
+    alignas(16) float nearHarmonics_[kNearBins][kChannels][4];
+    alignas(16) float farHarmonics_[kFarBins][kChannels][4];
+    int liveBins_[kNearBins];
+    const float* encodeSrc_[kNearBins];
+    const float* encodeCoef_[kNearBins];
     // Per ear and channel: the last kHistory frames of the block before, then this block, so the
     // transform reads each straight from here.
     alignas(16) float field_[2][kChannels][kFieldRow];
