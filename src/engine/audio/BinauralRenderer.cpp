@@ -72,6 +72,7 @@ void BinauralRenderer::Reset() {
     historySounding_ = outSounding_ = false;
     fill_ = 0;
     shareCount_ = 0;
+    pendingCount_ = 0;
 }
 
 void BinauralRenderer::SetFilters(const HrtfSet* set) {
@@ -93,7 +94,7 @@ void BinauralRenderer::BeginVoice(const BinauralVoice& from, const BinauralVoice
 
     // The gains at both ends of the piece; `step` holds the end's until the steps are worked out.
     shareCount_ = 0;
-    auto add = [this](float* row, uint8_t* live, float atFrom, float atTo) {
+    auto add = [this](float* row, uint8_t* live, int index, float atFrom, float atTo) {
         for (int i = 0; i < shareCount_; ++i) {
             Share& s = shares_[static_cast<size_t>(i)];
             if (s.row != row) continue;
@@ -101,7 +102,7 @@ void BinauralRenderer::BeginVoice(const BinauralVoice& from, const BinauralVoice
             s.step += atTo;
             return;
         }
-        shares_[static_cast<size_t>(shareCount_++)] = Share{row, live, atFrom, atTo};
+        shares_[static_cast<size_t>(shareCount_++)] = Share{row, live, index, atFrom, atTo};
     };
     auto split = [&](const BinauralVoice& v, bool end) {
         const float turns = (v.azimuth < 0 ? v.azimuth + kTwoPi : v.azimuth) * (1.0f / kTwoPi);
@@ -116,11 +117,12 @@ void BinauralRenderer::BeginVoice(const BinauralVoice& from, const BinauralVoice
             const float w = nearGain * (side == 0 ? 1.0f - frac : frac);
             if (w == 0.0f) continue;
             const int b = (bin + side) % kNearBins;
-            add(nearBins_[b] + kLead + fill_, &nearLive_[static_cast<size_t>(b)], end ? 0 : w, end ? w : 0);
+            add(nearBins_[b] + kLead + fill_, &nearLive_[static_cast<size_t>(b)], b, end ? 0 : w, end ? w : 0);
         }
         if (farGain != 0.0f) {
             const int b = static_cast<int>(turns * kFarBins + 0.5f) % kFarBins;
-            add(farBins_[b] + kLead + fill_, &farLive_[static_cast<size_t>(b)], end ? 0 : farGain, end ? farGain : 0);
+            add(farBins_[b] + kLead + fill_, &farLive_[static_cast<size_t>(b)], kNearBins + b, end ? 0 : farGain,
+                end ? farGain : 0);
         }
     };
     split(from, false);
@@ -163,18 +165,23 @@ void AddToRows(float* const* dst, const float* src, int n, const float* g0, cons
 }
 } // namespace
 
-void BinauralRenderer::AddShares(const float* src, int at, int count) {
+void BinauralRenderer::AddShares(const float* src, int at, int count, bool lasting) {
     const float t = static_cast<float>(at);
+    if (lasting && pendingCount_ + shareCount_ > kMaxPending) AddPending();
     float* rows[kMaxShares];
     float g0[kMaxShares], dg[kMaxShares];
     int k = 0;
     for (int i = 0; i < shareCount_; ++i) {
         const Share& s = shares_[static_cast<size_t>(i)];
         if (s.from == 0.0f && s.step == 0.0f) continue;
+        *s.live = 2;
+        if (lasting) {
+            pending_[static_cast<size_t>(pendingCount_++)] = Pending{src, s.row + at, s.from + s.step * t, s.step, count, s.index};
+            continue;
+        }
         rows[k] = s.row + at;
         g0[k] = s.from + s.step * t;
         dg[k] = s.step;
-        *s.live = 2;
         ++k;
     }
     switch (k) {
@@ -188,15 +195,78 @@ void BinauralRenderer::AddShares(const float* src, int at, int count) {
     }
 }
 
-void BinauralRenderer::AddMono(const float* src, int at, int count) { AddShares(src, at, count); }
+namespace {
+// row[i] += sum over k of src[k][i] * (g0[k] + dg[k] * i): up to four voices into one bin, the
+// row loaded and stored once.
+template <int K>
+void AddIntoRow(float* row, const float* const* src, const float* g0, const float* dg, int n) {
+    using namespace mixkernels;
+    F4 g[K], step[K];
+    for (int k = 0; k < K; ++k) {
+        g[k] = F4{0, 1, 2, 3} * dg[k] + g0[k];
+        step[k] = F4{} + 4 * dg[k];
+    }
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        F4 acc = Load4(row + i);
+#pragma GCC unroll 4
+        for (int k = 0; k < K; ++k) {
+            acc += Load4(src[k] + i) * g[k];
+            g[k] += step[k];
+        }
+        Store4(row + i, acc);
+    }
+    for (; i < n; ++i) {
+        for (int k = 0; k < K; ++k) row[i] += src[k][i] * (g0[k] + dg[k] * static_cast<float>(i));
+    }
+}
+} // namespace
+
+void BinauralRenderer::AddPending() {
+    if (pendingCount_ == 0) return;
+    // Bin by bin (a counting sort on the bin), then the pieces that start at the same place in the
+    // row and run as long, four at a time.
+    std::array<int, kAllBins + 1> start{};
+    for (int i = 0; i < pendingCount_; ++i) ++start[static_cast<size_t>(pending_[static_cast<size_t>(i)].index) + 1];
+    for (int b = 0; b < kAllBins; ++b) start[static_cast<size_t>(b) + 1] += start[static_cast<size_t>(b)];
+    std::array<int, kAllBins> next{};
+    std::copy(start.begin(), start.end() - 1, next.begin());
+    for (int i = 0; i < pendingCount_; ++i) {
+        const Pending& p = pending_[static_cast<size_t>(i)];
+        sorted_[static_cast<size_t>(next[static_cast<size_t>(p.index)]++)] = p;
+    }
+    const float* src[4];
+    float g0[4], dg[4];
+    for (int i = 0; i < pendingCount_;) {
+        const Pending& first = sorted_[static_cast<size_t>(i)];
+        int k = 0;
+        while (k < 4 && i < pendingCount_ && sorted_[static_cast<size_t>(i)].row == first.row &&
+               sorted_[static_cast<size_t>(i)].count == first.count) {
+            const Pending& p = sorted_[static_cast<size_t>(i++)];
+            src[k] = p.src;
+            g0[k] = p.g0;
+            dg[k++] = p.dg;
+        }
+        switch (k) {
+        case 1: AddIntoRow<1>(first.row, src, g0, dg, first.count); break;
+        case 2: AddIntoRow<2>(first.row, src, g0, dg, first.count); break;
+        case 3: AddIntoRow<3>(first.row, src, g0, dg, first.count); break;
+        default: AddIntoRow<4>(first.row, src, g0, dg, first.count); break;
+        }
+    }
+    pendingCount_ = 0;
+}
+
+void BinauralRenderer::AddMono(const float* src, int at, int count, bool lasting) { AddShares(src, at, count, lasting); }
 
 void BinauralRenderer::AddStereo(const float* left, const float* right, int at, int count) {
     for (int i = 0; i < count; ++i) downmix_[i] = kDownmix * (left[i] + right[i]);
-    AddShares(downmix_, at, count);
+    AddShares(downmix_, at, count, false);
 }
 
 bool BinauralRenderer::Finish(int n, float* left, float* right, float g0, float g1) {
     using namespace mixkernels;
+    AddPending();
     const bool added = outSounding_ && (g0 != 0.0f || g1 != 0.0f);
     if (added && g0 == 1.0f && g1 == 1.0f) {
         Add(left, out_[0] + fill_, n);

@@ -57,7 +57,9 @@ public:
     // it goes from what it reached (from) to what it is asked for; AddMono or AddStereo mixes a
     // piece of its signal starting `at` frames into the n; EndVoice keeps what was reached.
     void BeginVoice(const BinauralVoice& from, const BinauralVoice& to, int n);
-    void AddMono(const float* src, int at, int count);
+    // `lasting`: the samples stay where they are until Finish (a clip's, not a stream's scratch),
+    // so they can go into the bins later, bin by bin, with the other voices of the piece.
+    void AddMono(const float* src, int at, int count, bool lasting = false);
     void AddStereo(const float* left, const float* right, int at, int count);
     void EndVoice(BinauralVoice& voice) const { voice = reached_; }
 
@@ -84,15 +86,29 @@ private:
     struct Share {
         float* row;
         uint8_t* live;
+        int index;   // the row's place among all bins, near then far
         float from, step;
     };
+    // A voice's piece waiting to go into a bin's row. Added one voice after another, the rows of
+    // 64 voices' bins would not stay in the cache between voices; added once every voice of the
+    // piece is in, bin by bin, each row is loaded and stored once for all its voices.
+    struct Pending {
+        const float* src;
+        float* row;   // where `src` starts in it
+        float g0, dg;
+        int count;
+        int index;
+    };
+    static constexpr int kAllBins = kNearBins + kFarBins;
+    static constexpr int kMaxPending = 1024;   // more waiting than that go in at once
     // A voice moving across bins while its distance changes touches at most 2 near and 1 far bin
     // at each end of the piece.
     static constexpr int kMaxShares = 6;
 
     void Reset();
     void ProcessBlock();
-    void AddShares(const float* src, int at, int count);
+    void AddShares(const float* src, int at, int count, bool lasting);
+    void AddPending();
 
     const HrtfSet* set_ = nullptr;
     Fft fft_;
@@ -102,6 +118,9 @@ private:
     std::array<Share, kMaxShares> shares_{};
     int shareCount_ = 0;
     BinauralVoice reached_;
+    std::array<Pending, kMaxPending> pending_;
+    std::array<Pending, kMaxPending> sorted_;
+    int pendingCount_ = 0;
 
     // A bin holds the block being mixed after the end of the last one, so an ear that hears the
     // direction late reads back into it.

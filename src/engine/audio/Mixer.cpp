@@ -199,7 +199,7 @@ bool Mixer::MixVoice(Voice& v, int n) {
         }
         if (binaural) {
             if (v.channels == 2) binaural_.AddStereo(src[0], src[1], done, seg);
-            else binaural_.AddMono(src[0], done, seg);
+            else binaural_.AddMono(src[0], done, seg, !v.stream);
         }
         if (!binaural || both) {
             AddScaled(stereo[0] + done, src[0], seg, v.curLeft + dl * static_cast<float>(done), dl);
