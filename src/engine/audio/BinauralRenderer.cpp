@@ -65,20 +65,50 @@ void BinauralRenderer::Reset() {
     std::memset(farBins_, 0, sizeof farBins_);
     nearLive_.fill(0);
     farLive_.fill(0);
-    std::memset(field_, 0, sizeof field_);
+    for (Ears& e : ears_) Clear(e);
+    ears_[static_cast<size_t>(current_)].set = set_;
+    setFadeDone_ = -1;
     std::memset(farField_, 0, sizeof farField_);
-    std::memset(farState_, 0, sizeof farState_);
     std::memset(out_, 0, sizeof out_);
-    historySounding_ = outSounding_ = false;
+    heard_ = out_;
+    outSounding_ = false;
     fill_ = 0;
     shareCount_ = 0;
     pendingCount_ = 0;
+}
+
+void BinauralRenderer::Clear(Ears& e) {
+    e.set = nullptr;
+    std::memset(e.field, 0, sizeof e.field);
+    std::memset(e.farState, 0, sizeof e.farState);
+    std::memset(e.out, 0, sizeof e.out);
+    e.historySounding = e.outSounding = false;
 }
 
 void BinauralRenderer::SetFilters(const HrtfSet* set) {
     if (set == set_) return;
     set_ = set;
     Reset();
+}
+
+void BinauralRenderer::ChangeFilters(const HrtfSet* set) {
+    if (!set_ || !set) {
+        SetFilters(set);
+        return;
+    }
+    if (set == set_) return;
+    const Ears& old = ears_[static_cast<size_t>(current_)];
+    current_ = 1 - current_;
+    Ears& next = ears_[static_cast<size_t>(current_)];
+    // The new filters start from the old field's history, so their first block has what came
+    // before it (the delays differ a little between sets; the fade starts from silence anyway).
+    std::memcpy(next.field, old.field, sizeof next.field);
+    std::memcpy(next.farState, old.farState, sizeof next.farState);
+    next.historySounding = old.historySounding;
+    next.outSounding = false;
+    next.set = set;
+    set_ = set;
+    setFadeDone_ = 0;
 }
 
 void BinauralRenderer::SetFarCutoff(float hz) {
@@ -269,12 +299,12 @@ bool BinauralRenderer::Finish(int n, float* left, float* right, float g0, float 
     AddPending();
     const bool added = outSounding_ && (g0 != 0.0f || g1 != 0.0f);
     if (added && g0 == 1.0f && g1 == 1.0f) {
-        Add(left, out_[0] + fill_, n);
-        Add(right, out_[1] + fill_, n);
+        Add(left, heard_[0] + fill_, n);
+        Add(right, heard_[1] + fill_, n);
     } else if (added) {
         const float dg = (g1 - g0) / static_cast<float>(n);
-        AddScaled(left, out_[0] + fill_, n, g0, dg);
-        AddScaled(right, out_[1] + fill_, n, g0, dg);
+        AddScaled(left, heard_[0] + fill_, n, g0, dg);
+        AddScaled(right, heard_[1] + fill_, n, g0, dg);
     }
     fill_ += n;
     if (fill_ >= kBlock) {
@@ -284,51 +314,100 @@ bool BinauralRenderer::Finish(int n, float* left, float* right, float g0, float 
     return added;
 }
 
-template <int C, int Bins>
-bool BinauralRenderer::EncodeBins(float (*bins)[kBinFrames], std::array<uint8_t, Bins>& live,
+template <size_t Bins>
+int BinauralRenderer::LiveBins(const std::array<uint8_t, Bins>& live, int* list) {
+    int count = 0;
+    for (int b = 0; b < static_cast<int>(Bins); ++b) {
+        if (live[static_cast<size_t>(b)] != 0) list[count++] = b;
+    }
+    return count;
+}
+
+template <int C>
+void BinauralRenderer::EncodeBins(const HrtfSet& set, float (*bins)[kBinFrames], const int* list, int count,
                                   const float (*harmonics)[kChannels][4], int step, float* left, float* right,
                                   int stride) {
-    using namespace mixkernels;
-    static_assert(kLead <= kBlock && kLead % 4 == 0, "the lead is copied from the block's end in vectors");
-    int count = 0;
-    for (int b = 0; b < Bins; ++b) {
-        if (live[static_cast<size_t>(b)] != 0) liveBins_[count++] = b;
-    }
-    if (count == 0) return false;
     for (int ear = 0; ear < 2; ++ear) {
         for (int j = 0; j < count; ++j) {
-            const int b = liveBins_[j];
-            encodeSrc_[j] = bins[b] + kLead - set_->Delay(b * step, ear);
+            const int b = list[j];
+            encodeSrc_[j] = bins[b] + kLead - set.Delay(b * step, ear);
             encodeCoef_[j] = harmonics[b][0];
         }
         Encode<C>(ear == 0 ? left : right, stride, encodeSrc_, encodeCoef_, count);
     }
+}
+
+template <size_t Bins>
+void BinauralRenderer::AdvanceBins(float (*bins)[kBinFrames], std::array<uint8_t, Bins>& live, const int* list, int count) {
+    using namespace mixkernels;
+    static_assert(kLead <= kBlock && kLead % 4 == 0, "the lead is copied from the block's end in vectors");
     for (int j = 0; j < count; ++j) {
-        const int b = liveBins_[j];
+        const int b = list[j];
         // What the late ear still has to read moves to the front; the rest starts silent.
         float* row = bins[b];
         for (int i = 0; i < kLead; i += 4) Store4(row + i, Load4(row + kBlock + i));
         for (int i = kLead; i < kLead + kBlock; i += 4) Store4(row + i, F4{});
         --live[static_cast<size_t>(b)];
     }
-    return true;
 }
 
 void BinauralRenderer::ProcessBlock() {
+    const int nearCount = LiveBins(nearLive_, nearList_);
+    const int farCount = LiveBins(farLive_, farList_);
+    Ears& now = ears_[static_cast<size_t>(current_)];
+    Hear(now, nearCount, farCount);
+    if (setFadeDone_ < 0) {
+        heard_ = now.out;
+        outSounding_ = now.outSounding;
+    } else {
+        Ears& old = ears_[static_cast<size_t>(1 - current_)];
+        Hear(old, nearCount, farCount);
+        // Frame by frame from the old set's block to the new one's; a block either has not
+        // sounded counts as silence.
+        const float step = 1.0f / kSetFadeFrames;
+        for (int ear = 0; ear < 2; ++ear) {
+            for (int i = 0; i < kBlock; ++i) {
+                const float w = std::min(1.0f, static_cast<float>(setFadeDone_ + i) * step);
+                const float a = now.outSounding ? now.out[ear][i] : 0.0f;
+                const float b = old.outSounding ? old.out[ear][i] : 0.0f;
+                out_[ear][i] = b + w * (a - b);
+            }
+        }
+        heard_ = out_;
+        outSounding_ = now.outSounding || old.outSounding;
+        setFadeDone_ += kBlock;
+        if (setFadeDone_ >= kSetFadeFrames) {
+            setFadeDone_ = -1;
+            Clear(old);
+        }
+    }
+    AdvanceBins(nearBins_, nearLive_, nearList_, nearCount);
+    AdvanceBins(farBins_, farLive_, farList_, farCount);
+}
+
+void BinauralRenderer::Hear(Ears& e, int nearCount, int farCount) {
     using namespace mixkernels;
     constexpr int B = kBlock, N = HrtfSet::kFftSize, K = HrtfSet::kBins;
     constexpr int H = HrtfSet::kHistory;
-    const bool anyNear = EncodeBins<kChannels, kNearBins>(nearBins_, nearLive_, nearHarmonics_, kNearStep, field_[0][0] + H, field_[1][0] + H, kFieldRow);
-    if (!anyNear) {
-        for (auto& ear : field_) {
+    const HrtfSet& set = *e.set;
+    const bool anyNear = nearCount > 0;
+    if (anyNear) {
+        EncodeBins<kChannels>(set, nearBins_, nearList_, nearCount, nearHarmonics_, kNearStep, e.field[0][0] + H,
+                              e.field[1][0] + H, kFieldRow);
+    } else {
+        for (auto& ear : e.field) {
             for (auto& row : ear) std::memset(row + H, 0, sizeof(float) * B);
         }
     }
     bool ringing = false;
-    for (const auto& ear : farState_) {
+    for (const auto& ear : e.farState) {
         for (const auto& s : ear) ringing = ringing || s[0] != 0.0f || s[1] != 0.0f;
     }
-    bool anyFar = EncodeBins<kFarChannels, kFarBins>(farBins_, farLive_, farHarmonics_, kFarStep, farField_[0][0], farField_[1][0], B + kRowPad);
+    bool anyFar = farCount > 0;
+    if (anyFar) {
+        EncodeBins<kFarChannels>(set, farBins_, farList_, farCount, farHarmonics_, kFarStep, farField_[0][0],
+                                 farField_[1][0], B + kRowPad);
+    }
     if (anyFar || ringing) {
         if (!anyFar) std::memset(farField_, 0, sizeof farField_);
         // Every channel of both ears in one pass, so the filters' chains run side by side.
@@ -337,27 +416,31 @@ void BinauralRenderer::ProcessBlock() {
         float y1[kStreams], y2[kStreams];
         float* x[kStreams];
         for (int k = 0; k < kStreams; ++k) {
-            y1[k] = farState_[k / kFarChannels][k % kFarChannels][0];
-            y2[k] = farState_[k / kFarChannels][k % kFarChannels][1];
+            y1[k] = e.farState[k / kFarChannels][k % kFarChannels][0];
+            y2[k] = e.farState[k / kFarChannels][k % kFarChannels][1];
             x[k] = farField_[k / kFarChannels][k % kFarChannels];
         }
+        // Written as y = b y + a x, the filters' chains wait on one product and one sum a frame;
+        // unrolled over the streams, the states stay in registers.
+        const float b = 1.0f - a;
         for (int i = 0; i < B; ++i) {
+#pragma GCC unroll 6
             for (int k = 0; k < kStreams; ++k) {
-                y1[k] += a * (x[k][i] - y1[k]);
-                y2[k] += a * (y1[k] - y2[k]);
+                y1[k] = b * y1[k] + a * x[k][i];
+                y2[k] = b * y2[k] + a * y1[k];
                 x[k][i] = y2[k];
             }
         }
         for (int k = 0; k < kStreams; ++k) {
-            farState_[k / kFarChannels][k % kFarChannels][0] = std::fabs(y1[k]) > kQuiet ? y1[k] : 0.0f;
-            farState_[k / kFarChannels][k % kFarChannels][1] = std::fabs(y2[k]) > kQuiet ? y2[k] : 0.0f;
-            Add(field_[k / kFarChannels][k % kFarChannels] + H, x[k], B);
+            e.farState[k / kFarChannels][k % kFarChannels][0] = std::fabs(y1[k]) > kQuiet ? y1[k] : 0.0f;
+            e.farState[k / kFarChannels][k % kFarChannels][1] = std::fabs(y2[k]) > kQuiet ? y2[k] : 0.0f;
+            Add(e.field[k / kFarChannels][k % kFarChannels] + H, x[k], B);
         }
         anyFar = true;
     }
     const bool sounding = anyNear || anyFar;
-    if (!sounding && !historySounding_) {
-        outSounding_ = false;
+    if (!sounding && !e.historySounding) {
+        e.outSounding = false;
         return;
     }
 
@@ -366,11 +449,11 @@ void BinauralRenderer::ProcessBlock() {
     std::memset(accRe_, 0, sizeof accRe_);
     std::memset(accIm_, 0, sizeof accIm_);
     for (int c = 0; c < kChannels; ++c) {
-        fft_.Forward(field_[0][c], field_[1][c], re_, im_);
-        const float* lr = set_->SpectrumRe(c, 0);
-        const float* li = set_->SpectrumIm(c, 0);
-        const float* rr = set_->SpectrumRe(c, 1);
-        const float* ri = set_->SpectrumIm(c, 1);
+        fft_.Forward(e.field[0][c], e.field[1][c], re_, im_);
+        const float* lr = set.SpectrumRe(c, 0);
+        const float* li = set.SpectrumIm(c, 0);
+        const float* rr = set.SpectrumRe(c, 1);
+        const float* ri = set.SpectrumIm(c, 1);
         auto one = [&](int k) {
             const int m = (N - k) & (N - 1);
             const float zr = re_[k], zi = im_[k], nr = re_[m], ni = -im_[m];
@@ -403,10 +486,10 @@ void BinauralRenderer::ProcessBlock() {
     }
     for (int ear = 0; ear < 2; ++ear) {
         for (int c = 0; c < kChannels; ++c) {
-            std::memcpy(field_[ear][c], field_[ear][c] + B, sizeof(float) * H);
+            std::memcpy(e.field[ear][c], e.field[ear][c] + B, sizeof(float) * H);
         }
     }
-    historySounding_ = sounding;
+    e.historySounding = sounding;
 
     // Both ears in one inverse transform: Z = L + i R, each mirrored to the full spectrum.
     for (int k = 0; k < K; ++k) {
@@ -419,9 +502,9 @@ void BinauralRenderer::ProcessBlock() {
         im_[k] = accRe_[1][m] - accIm_[0][m];
     }
     fft_.Inverse(re_, im_);
-    std::memcpy(out_[0], re_ + HrtfSet::kHistory, sizeof(float) * B);
-    std::memcpy(out_[1], im_ + HrtfSet::kHistory, sizeof(float) * B);
-    outSounding_ = true;
+    std::memcpy(e.out[0], re_ + HrtfSet::kHistory, sizeof(float) * B);
+    std::memcpy(e.out[1], im_ + HrtfSet::kHistory, sizeof(float) * B);
+    e.outSounding = true;
 }
 
 } // namespace engine

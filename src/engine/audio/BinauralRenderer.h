@@ -21,6 +21,7 @@
 // convolution needs whole blocks, so the ears hear the field one block (kBlock frames, 8 ms)
 // late; the mixer cuts its pieces at the block's edges (FramesToBoundary).
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/audio/Fft.h"
@@ -48,6 +49,11 @@ public:
 
     // Null switches the renderer off. Any change starts from silence.
     void SetFilters(const HrtfSet* set);
+    // Another set while the renderer is on: what the ears hear fades from the old set's filters to
+    // the new one's over kSetFadeFrames, with no gap. The old set must outlive the fade (the audio
+    // system keeps every set it loaded). A change during a fade drops the set fading out.
+    void ChangeFilters(const HrtfSet* set);
+    static constexpr int kSetFadeFrames = 2 * HrtfSet::kBlockFrames;   // 16 ms
     bool On() const { return set_ != nullptr; }
     // The far field's low-pass (two one-pole stages).
     void SetFarCutoff(float hz);
@@ -68,7 +74,8 @@ public:
     bool Finish(int n, float* left, float* right, float g0 = 1, float g1 = 1);
 
     // The rings of bins, as steps over the set's ring of directions. The near ring is fine enough
-    // that a voice between two bins hears the two delays blend, not comb, up to the top octave.
+    // that a voice midway between two bins, whose delays to an ear differ by two frames or so,
+    // hears them blend: the comb they make has its first notch above 10 kHz.
     static constexpr int kNearStep = 2;
     static constexpr int kFarStep = 3;
     static constexpr int kNearDegrees = 360 / HrtfSet::kRingDirections * kNearStep;
@@ -131,12 +138,31 @@ private:
     static constexpr int kRowPad = 16;
     static constexpr int kBinFrames = kLead + kBlock + kRowPad;
     static constexpr int kFieldRow = HrtfSet::kFftSize + kRowPad;
-    // Encodes the bins still sounding into the fields, moves each on by a block; true if any.
-    // The fields' rows for the two ears start at left and right, `stride` floats apart; bin b of
-    // the ring lies on the set's direction b * step.
-    template <int C, int Bins>
-    bool EncodeBins(float (*bins)[kBinFrames], std::array<uint8_t, Bins>& live, const float (*harmonics)[kChannels][4],
-                    int step, float* left, float* right, int stride);
+    // What one set of filters makes of the bins: per ear and channel, the last kHistory frames of
+    // the block before, then this block, so the transform reads each straight from here; the far
+    // field's low-pass state; and the ears' block.
+    struct Ears {
+        const HrtfSet* set = nullptr;
+        alignas(16) float field[2][kChannels][kFieldRow];
+        float farState[2][kFarChannels][2];
+        bool historySounding;
+        alignas(16) float out[2][kBlock];
+        bool outSounding;
+    };
+    void Clear(Ears& ears);
+    // The block through one set's filters, from the live bins listed.
+    void Hear(Ears& ears, int nearCount, int farCount);
+    // The bins still sounding, into list; how many.
+    template <size_t Bins>
+    static int LiveBins(const std::array<uint8_t, Bins>& live, int* list);
+    // Encodes the listed bins into the fields, whose rows for the two ears start at left and
+    // right, `stride` floats apart; bin b of the ring lies on the set's direction b * step.
+    template <int C>
+    void EncodeBins(const HrtfSet& set, float (*bins)[kBinFrames], const int* list, int count,
+                    const float (*harmonics)[kChannels][4], int step, float* left, float* right, int stride);
+    // Moves the listed bins on by a block.
+    template <size_t Bins>
+    static void AdvanceBins(float (*bins)[kBinFrames], std::array<uint8_t, Bins>& live, const int* list, int count);
 
     alignas(16) float nearBins_[kNearBins][kBinFrames];
     alignas(16) float farBins_[kFarBins][kBinFrames];
@@ -146,18 +172,20 @@ private:
     // Each bin's harmonics, every value four times over for the encoder's vectors.
     alignas(16) float nearHarmonics_[kNearBins][kChannels][4];
     alignas(16) float farHarmonics_[kFarBins][kChannels][4];
-    int liveBins_[kNearBins];
+    int nearList_[kNearBins];
+    int farList_[kFarBins];
     const float* encodeSrc_[kNearBins];
     const float* encodeCoef_[kNearBins];
-    // Per ear and channel: the last kHistory frames of the block before, then this block, so the
-    // transform reads each straight from here.
-    alignas(16) float field_[2][kChannels][kFieldRow];
+    // The current set's ears and, while a change of set fades, the old one's.
+    std::array<Ears, 2> ears_;
+    int current_ = 0;
+    int setFadeDone_ = -1;   // frames of the set fade heard; -1 when none
     alignas(16) float farField_[2][kChannels][kBlock + kRowPad];
-    float farState_[2][kFarChannels][2] = {};
-    bool historySounding_ = false;
     alignas(16) float re_[HrtfSet::kFftSize], im_[HrtfSet::kFftSize];
     alignas(16) float accRe_[2][HrtfSet::kBins], accIm_[2][HrtfSet::kBins];
+    // The block heard: the current ears' own, or the two sets' mixed while one fades to the other.
     alignas(16) float out_[2][kBlock];
+    const float (*heard_)[kBlock] = out_;
     bool outSounding_ = false;
     alignas(16) float downmix_[kBlock];
 };

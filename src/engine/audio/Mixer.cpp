@@ -92,8 +92,10 @@ void Mixer::Apply(const MixerCommand& c) {
         } else if (modeFade_ == ModeFade::None && !c.hrtf && binaural_.On()) {
             modeFade_ = ModeFade::ToStereo;   // the filters go once the fade is over
             modeFadeElapsed_ = 0;
+        } else if (modeFade_ == ModeFade::None && c.hrtf && binaural_.On()) {
+            binaural_.ChangeFilters(c.hrtf);   // another set: the renderer fades from one to the other
         } else {
-            // A second switch before the first is over, or another set: at once.
+            // A second switch before the first is over: at once.
             modeFade_ = ModeFade::None;
             binaural_.SetFilters(c.hrtf);
         }
