@@ -5,8 +5,9 @@
 //
 // How it stays cheap with many voices: a voice is only panned, never filtered on its own. Its
 // mono signal goes into direction bins (every kNearDegrees round the head), shared by every voice,
-// split between the two bins either side of it so it moves smoothly between them; one pass over
-// the voice's samples feeds all the bins it touches. Once per block
+// split between the two bins either side of it so it moves smoothly between them. A clip's
+// samples go in once every voice of the piece is known, bin by bin, so each bin's row is loaded
+// and stored once for all its voices (a stream's, read into scratch, go in at once). Once per block
 // the bins in use are encoded, each delayed by the time its direction takes to reach each ear,
 // into a small horizontal sound field per ear (HrtfSet's circular harmonics), and the fields go
 // through the ears' filters by fast convolution: a handful of transforms per block, however many
