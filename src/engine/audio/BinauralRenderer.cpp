@@ -12,7 +12,7 @@ namespace engine {
 namespace {
 constexpr float kTwoPi = 6.28318530718f;
 constexpr float kPiF = 3.14159265359f;
-constexpr float kBinWidth = kTwoPi / HrtfSet::kRingDirections;
+constexpr float kDirectionWidth = kTwoPi / HrtfSet::kRingDirections;
 constexpr float kQuiet = 1e-9f;   // a far filter whose state is below this has died away
 
 // field[c][i] = sum over j of src[j][i] * coef[j][c], for C channels: every bin of the list at
@@ -49,10 +49,13 @@ float Wrap(float a) {   // into (-pi, pi]; the mixer's angles are within a turn 
 } // namespace
 
 BinauralRenderer::BinauralRenderer() : fft_(HrtfSet::kFftSize) {
-    for (int b = 0; b < kDirections; ++b) {
+    for (int b = 0; b < HrtfSet::kRingDirections; ++b) {
         float h[kChannels];
-        HrtfSet::Harmonics(static_cast<float>(b) * kBinWidth, h);
-        for (int c = 0; c < kChannels; ++c) std::fill(harmonics_[b][c], harmonics_[b][c] + 4, h[c]);
+        HrtfSet::Harmonics(static_cast<float>(b) * kDirectionWidth, h);
+        for (int c = 0; c < kChannels; ++c) {
+            if (b % kNearStep == 0) std::fill(nearHarmonics_[b / kNearStep][c], nearHarmonics_[b / kNearStep][c] + 4, h[c]);
+            if (b % kFarStep == 0) std::fill(farHarmonics_[b / kFarStep][c], farHarmonics_[b / kFarStep][c] + 4, h[c]);
+        }
     }
     Reset();
 }
@@ -62,19 +65,50 @@ void BinauralRenderer::Reset() {
     std::memset(farBins_, 0, sizeof farBins_);
     nearLive_.fill(0);
     farLive_.fill(0);
-    std::memset(field_, 0, sizeof field_);
+    for (Ears& e : ears_) Clear(e);
+    ears_[static_cast<size_t>(current_)].set = set_;
+    setFadeDone_ = -1;
     std::memset(farField_, 0, sizeof farField_);
-    std::memset(farState_, 0, sizeof farState_);
     std::memset(out_, 0, sizeof out_);
-    historySounding_ = outSounding_ = false;
+    heard_ = out_;
+    outSounding_ = false;
     fill_ = 0;
     shareCount_ = 0;
+    pendingCount_ = 0;
+}
+
+void BinauralRenderer::Clear(Ears& e) {
+    e.set = nullptr;
+    std::memset(e.field, 0, sizeof e.field);
+    std::memset(e.farState, 0, sizeof e.farState);
+    std::memset(e.out, 0, sizeof e.out);
+    e.historySounding = e.outSounding = false;
 }
 
 void BinauralRenderer::SetFilters(const HrtfSet* set) {
     if (set == set_) return;
     set_ = set;
     Reset();
+}
+
+void BinauralRenderer::ChangeFilters(const HrtfSet* set) {
+    if (!set_ || !set) {
+        SetFilters(set);
+        return;
+    }
+    if (set == set_) return;
+    const Ears& old = ears_[static_cast<size_t>(current_)];
+    current_ = 1 - current_;
+    Ears& next = ears_[static_cast<size_t>(current_)];
+    // The new filters start from the old field's history, so their first block has what came
+    // before it (the delays differ a little between sets; the fade starts from silence anyway).
+    std::memcpy(next.field, old.field, sizeof next.field);
+    std::memcpy(next.farState, old.farState, sizeof next.farState);
+    next.historySounding = old.historySounding;
+    next.outSounding = false;
+    next.set = set;
+    set_ = set;
+    setFadeDone_ = 0;
 }
 
 void BinauralRenderer::SetFarCutoff(float hz) {
@@ -88,92 +122,189 @@ void BinauralRenderer::BeginVoice(const BinauralVoice& from, const BinauralVoice
     reached_ = to;
     reached_.azimuth = Wrap(from.azimuth + std::clamp(turn, -most, most));
 
+    // The gains at both ends of the piece; `step` holds the end's until the steps are worked out.
     shareCount_ = 0;
-    auto add = [this](int bin, float nearFrom, float farFrom, float nearTo, float farTo) {
+    auto add = [this](float* row, uint8_t* live, int index, float atFrom, float atTo) {
         for (int i = 0; i < shareCount_; ++i) {
             Share& s = shares_[static_cast<size_t>(i)];
-            if (s.bin != bin) continue;
-            s.nearFrom += nearFrom;
-            s.farFrom += farFrom;
-            s.nearStep += nearTo;   // holds the end value until the steps are worked out below
-            s.farStep += farTo;
+            if (s.row != row) continue;
+            s.from += atFrom;
+            s.step += atTo;
             return;
         }
-        shares_[static_cast<size_t>(shareCount_++)] = Share{bin, nearFrom, nearTo, farFrom, farTo};
+        shares_[static_cast<size_t>(shareCount_++)] = Share{row, live, index, atFrom, atTo};
     };
     auto split = [&](const BinauralVoice& v, bool end) {
-        const float pos = (v.azimuth < 0 ? v.azimuth + kTwoPi : v.azimuth) * (1.0f / kBinWidth);
-        const int bin = static_cast<int>(pos);
-        const float frac = pos - static_cast<float>(bin);
+        const float turns = (v.azimuth < 0 ? v.azimuth + kTwoPi : v.azimuth) * (1.0f / kTwoPi);
         const float nearGain = v.gain * (1.0f - v.far), farGain = v.gain * v.far;
         // The near share between the two bins either side; the far share, low-passed and so
         // hardly changing from one bin to the next, in the nearest bin alone (a move from one to
         // the next glides over the piece like any other change).
+        const float pos = turns * kNearBins;
+        const int bin = std::min(static_cast<int>(pos), kNearBins - 1);
+        const float frac = pos - static_cast<float>(bin);
         for (int side = 0; side < 2; ++side) {
-            const float w = side == 0 ? 1.0f - frac : frac;
-            if (w <= 0.0f) continue;
-            const int b = (bin + side) % kDirections;
-            if (end) add(b, 0, 0, nearGain * w, 0);
-            else add(b, nearGain * w, 0, 0, 0);
+            const float w = nearGain * (side == 0 ? 1.0f - frac : frac);
+            if (w == 0.0f) continue;
+            const int b = (bin + side) % kNearBins;
+            add(nearBins_[b] + kLead + fill_, &nearLive_[static_cast<size_t>(b)], b, end ? 0 : w, end ? w : 0);
         }
         if (farGain != 0.0f) {
-            const int b = (bin + (frac >= 0.5f ? 1 : 0)) % kDirections;
-            if (end) add(b, 0, 0, 0, farGain);
-            else add(b, 0, farGain, 0, 0);
+            const int b = static_cast<int>(turns * kFarBins + 0.5f) % kFarBins;
+            add(farBins_[b] + kLead + fill_, &farLive_[static_cast<size_t>(b)], kNearBins + b, end ? 0 : farGain,
+                end ? farGain : 0);
         }
     };
     split(from, false);
     if (reached_.gain == from.gain && reached_.azimuth == from.azimuth && reached_.far == from.far) {
         // Standing still, as most voices do: the same shares at both ends.
-        for (int i = 0; i < shareCount_; ++i) {
-            Share& s = shares_[static_cast<size_t>(i)];
-            s.nearStep = s.nearFrom;
-            s.farStep = s.farFrom;
-        }
-    } else {
-        split(reached_, true);
+        for (int i = 0; i < shareCount_; ++i) shares_[static_cast<size_t>(i)].step = 0;
+        return;
     }
+    split(reached_, true);
     const float inv = 1.0f / static_cast<float>(n);
     for (int i = 0; i < shareCount_; ++i) {
         Share& s = shares_[static_cast<size_t>(i)];
-        s.nearStep = (s.nearStep - s.nearFrom) * inv;
-        s.farStep = (s.farStep - s.farFrom) * inv;
+        s.step = (s.step - s.from) * inv;
     }
 }
 
-void BinauralRenderer::AddShares(const float* src, int at, int count) {
+namespace {
+// dst[k][i] += src[i] * (g0[k] + dg[k] * i) for each of the K rows: the voice's samples are read
+// once for all the bins they feed, four frames at a time.
+template <int K>
+void AddToRows(float* const* dst, const float* src, int n, const float* g0, const float* dg) {
     using namespace mixkernels;
+    F4 g[K], step[K];
+    for (int k = 0; k < K; ++k) {
+        g[k] = F4{0, 1, 2, 3} * dg[k] + g0[k];
+        step[k] = F4{} + 4 * dg[k];
+    }
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const F4 x = Load4(src + i);
+#pragma GCC unroll 6
+        for (int k = 0; k < K; ++k) {
+            Store4(dst[k] + i, Load4(dst[k] + i) + x * g[k]);
+            g[k] += step[k];
+        }
+    }
+    for (; i < n; ++i) {
+        for (int k = 0; k < K; ++k) dst[k][i] += src[i] * (g0[k] + dg[k] * static_cast<float>(i));
+    }
+}
+} // namespace
+
+void BinauralRenderer::AddShares(const float* src, int at, int count, bool lasting) {
     const float t = static_cast<float>(at);
+    if (lasting && pendingCount_ + shareCount_ > kMaxPending) AddPending();
+    float* rows[kMaxShares];
+    float g0[kMaxShares], dg[kMaxShares];
+    int k = 0;
     for (int i = 0; i < shareCount_; ++i) {
         const Share& s = shares_[static_cast<size_t>(i)];
-        if (s.nearFrom != 0.0f || s.nearStep != 0.0f) {
-            AddScaled(nearBins_[s.bin] + kLead + fill_ + at, src, count, s.nearFrom + s.nearStep * t, s.nearStep);
-            nearLive_[static_cast<size_t>(s.bin)] = 2;
+        if (s.from == 0.0f && s.step == 0.0f) continue;
+        *s.live = 2;
+        if (lasting) {
+            pending_[static_cast<size_t>(pendingCount_++)] = Pending{src, s.row + at, s.from + s.step * t, s.step, count, s.index};
+            continue;
         }
-        if (s.farFrom != 0.0f || s.farStep != 0.0f) {
-            AddScaled(farBins_[s.bin] + kLead + fill_ + at, src, count, s.farFrom + s.farStep * t, s.farStep);
-            farLive_[static_cast<size_t>(s.bin)] = 2;
-        }
+        rows[k] = s.row + at;
+        g0[k] = s.from + s.step * t;
+        dg[k] = s.step;
+        ++k;
+    }
+    switch (k) {
+    case 0: break;
+    case 1: AddToRows<1>(rows, src, count, g0, dg); break;
+    case 2: AddToRows<2>(rows, src, count, g0, dg); break;
+    case 3: AddToRows<3>(rows, src, count, g0, dg); break;
+    case 4: AddToRows<4>(rows, src, count, g0, dg); break;
+    case 5: AddToRows<5>(rows, src, count, g0, dg); break;
+    default: AddToRows<kMaxShares>(rows, src, count, g0, dg); break;
     }
 }
 
-void BinauralRenderer::AddMono(const float* src, int at, int count) { AddShares(src, at, count); }
+namespace {
+// row[i] += sum over k of src[k][i] * (g0[k] + dg[k] * i): up to four voices into one bin, the
+// row loaded and stored once.
+template <int K>
+void AddIntoRow(float* row, const float* const* src, const float* g0, const float* dg, int n) {
+    using namespace mixkernels;
+    F4 g[K], step[K];
+    for (int k = 0; k < K; ++k) {
+        g[k] = F4{0, 1, 2, 3} * dg[k] + g0[k];
+        step[k] = F4{} + 4 * dg[k];
+    }
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        F4 acc = Load4(row + i);
+#pragma GCC unroll 4
+        for (int k = 0; k < K; ++k) {
+            acc += Load4(src[k] + i) * g[k];
+            g[k] += step[k];
+        }
+        Store4(row + i, acc);
+    }
+    for (; i < n; ++i) {
+        for (int k = 0; k < K; ++k) row[i] += src[k][i] * (g0[k] + dg[k] * static_cast<float>(i));
+    }
+}
+} // namespace
+
+void BinauralRenderer::AddPending() {
+    if (pendingCount_ == 0) return;
+    // Bin by bin (a counting sort on the bin), then the pieces that start at the same place in the
+    // row and run as long, four at a time.
+    std::array<int, kAllBins + 1> start{};
+    for (int i = 0; i < pendingCount_; ++i) ++start[static_cast<size_t>(pending_[static_cast<size_t>(i)].index) + 1];
+    for (int b = 0; b < kAllBins; ++b) start[static_cast<size_t>(b) + 1] += start[static_cast<size_t>(b)];
+    std::array<int, kAllBins> next{};
+    std::copy(start.begin(), start.end() - 1, next.begin());
+    for (int i = 0; i < pendingCount_; ++i) {
+        const Pending& p = pending_[static_cast<size_t>(i)];
+        sorted_[static_cast<size_t>(next[static_cast<size_t>(p.index)]++)] = p;
+    }
+    const float* src[4];
+    float g0[4], dg[4];
+    for (int i = 0; i < pendingCount_;) {
+        const Pending& first = sorted_[static_cast<size_t>(i)];
+        int k = 0;
+        while (k < 4 && i < pendingCount_ && sorted_[static_cast<size_t>(i)].row == first.row &&
+               sorted_[static_cast<size_t>(i)].count == first.count) {
+            const Pending& p = sorted_[static_cast<size_t>(i++)];
+            src[k] = p.src;
+            g0[k] = p.g0;
+            dg[k++] = p.dg;
+        }
+        switch (k) {
+        case 1: AddIntoRow<1>(first.row, src, g0, dg, first.count); break;
+        case 2: AddIntoRow<2>(first.row, src, g0, dg, first.count); break;
+        case 3: AddIntoRow<3>(first.row, src, g0, dg, first.count); break;
+        default: AddIntoRow<4>(first.row, src, g0, dg, first.count); break;
+        }
+    }
+    pendingCount_ = 0;
+}
+
+void BinauralRenderer::AddMono(const float* src, int at, int count, bool lasting) { AddShares(src, at, count, lasting); }
 
 void BinauralRenderer::AddStereo(const float* left, const float* right, int at, int count) {
     for (int i = 0; i < count; ++i) downmix_[i] = kDownmix * (left[i] + right[i]);
-    AddShares(downmix_, at, count);
+    AddShares(downmix_, at, count, false);
 }
 
 bool BinauralRenderer::Finish(int n, float* left, float* right, float g0, float g1) {
     using namespace mixkernels;
+    AddPending();
     const bool added = outSounding_ && (g0 != 0.0f || g1 != 0.0f);
     if (added && g0 == 1.0f && g1 == 1.0f) {
-        Add(left, out_[0] + fill_, n);
-        Add(right, out_[1] + fill_, n);
+        Add(left, heard_[0] + fill_, n);
+        Add(right, heard_[1] + fill_, n);
     } else if (added) {
         const float dg = (g1 - g0) / static_cast<float>(n);
-        AddScaled(left, out_[0] + fill_, n, g0, dg);
-        AddScaled(right, out_[1] + fill_, n, g0, dg);
+        AddScaled(left, heard_[0] + fill_, n, g0, dg);
+        AddScaled(right, heard_[1] + fill_, n, g0, dg);
     }
     fill_ += n;
     if (fill_ >= kBlock) {
@@ -183,50 +314,100 @@ bool BinauralRenderer::Finish(int n, float* left, float* right, float g0, float 
     return added;
 }
 
-template <int C>
-bool BinauralRenderer::EncodeBins(float (*bins)[kBinFrames], std::array<uint8_t, kDirections>& live,
-                                  float* left, float* right, int stride) {
-    using namespace mixkernels;
-    static_assert(kLead <= kBlock && kLead % 4 == 0, "the lead is copied from the block's end in vectors");
+template <size_t Bins>
+int BinauralRenderer::LiveBins(const std::array<uint8_t, Bins>& live, int* list) {
     int count = 0;
-    for (int b = 0; b < kDirections; ++b) {
-        if (live[static_cast<size_t>(b)] != 0) liveBins_[count++] = b;
+    for (int b = 0; b < static_cast<int>(Bins); ++b) {
+        if (live[static_cast<size_t>(b)] != 0) list[count++] = b;
     }
-    if (count == 0) return false;
+    return count;
+}
+
+template <int C>
+void BinauralRenderer::EncodeBins(const HrtfSet& set, float (*bins)[kBinFrames], const int* list, int count,
+                                  const float (*harmonics)[kChannels][4], int step, float* left, float* right,
+                                  int stride) {
     for (int ear = 0; ear < 2; ++ear) {
         for (int j = 0; j < count; ++j) {
-            const int b = liveBins_[j];
-            encodeSrc_[j] = bins[b] + kLead - set_->Delay(b, ear);
-            encodeCoef_[j] = harmonics_[b][0];
+            const int b = list[j];
+            encodeSrc_[j] = bins[b] + kLead - set.Delay(b * step, ear);
+            encodeCoef_[j] = harmonics[b][0];
         }
         Encode<C>(ear == 0 ? left : right, stride, encodeSrc_, encodeCoef_, count);
     }
+}
+
+template <size_t Bins>
+void BinauralRenderer::AdvanceBins(float (*bins)[kBinFrames], std::array<uint8_t, Bins>& live, const int* list, int count) {
+    using namespace mixkernels;
+    static_assert(kLead <= kBlock && kLead % 4 == 0, "the lead is copied from the block's end in vectors");
     for (int j = 0; j < count; ++j) {
-        const int b = liveBins_[j];
+        const int b = list[j];
         // What the late ear still has to read moves to the front; the rest starts silent.
         float* row = bins[b];
         for (int i = 0; i < kLead; i += 4) Store4(row + i, Load4(row + kBlock + i));
         for (int i = kLead; i < kLead + kBlock; i += 4) Store4(row + i, F4{});
         --live[static_cast<size_t>(b)];
     }
-    return true;
 }
 
 void BinauralRenderer::ProcessBlock() {
+    const int nearCount = LiveBins(nearLive_, nearList_);
+    const int farCount = LiveBins(farLive_, farList_);
+    Ears& now = ears_[static_cast<size_t>(current_)];
+    Hear(now, nearCount, farCount);
+    if (setFadeDone_ < 0) {
+        heard_ = now.out;
+        outSounding_ = now.outSounding;
+    } else {
+        Ears& old = ears_[static_cast<size_t>(1 - current_)];
+        Hear(old, nearCount, farCount);
+        // Frame by frame from the old set's block to the new one's; a block either has not
+        // sounded counts as silence.
+        const float step = 1.0f / kSetFadeFrames;
+        for (int ear = 0; ear < 2; ++ear) {
+            for (int i = 0; i < kBlock; ++i) {
+                const float w = std::min(1.0f, static_cast<float>(setFadeDone_ + i) * step);
+                const float a = now.outSounding ? now.out[ear][i] : 0.0f;
+                const float b = old.outSounding ? old.out[ear][i] : 0.0f;
+                out_[ear][i] = b + w * (a - b);
+            }
+        }
+        heard_ = out_;
+        outSounding_ = now.outSounding || old.outSounding;
+        setFadeDone_ += kBlock;
+        if (setFadeDone_ >= kSetFadeFrames) {
+            setFadeDone_ = -1;
+            Clear(old);
+        }
+    }
+    AdvanceBins(nearBins_, nearLive_, nearList_, nearCount);
+    AdvanceBins(farBins_, farLive_, farList_, farCount);
+}
+
+void BinauralRenderer::Hear(Ears& e, int nearCount, int farCount) {
     using namespace mixkernels;
     constexpr int B = kBlock, N = HrtfSet::kFftSize, K = HrtfSet::kBins;
     constexpr int H = HrtfSet::kHistory;
-    const bool anyNear = EncodeBins<kChannels>(nearBins_, nearLive_, field_[0][0] + H, field_[1][0] + H, kFieldRow);
-    if (!anyNear) {
-        for (auto& ear : field_) {
+    const HrtfSet& set = *e.set;
+    const bool anyNear = nearCount > 0;
+    if (anyNear) {
+        EncodeBins<kChannels>(set, nearBins_, nearList_, nearCount, nearHarmonics_, kNearStep, e.field[0][0] + H,
+                              e.field[1][0] + H, kFieldRow);
+    } else {
+        for (auto& ear : e.field) {
             for (auto& row : ear) std::memset(row + H, 0, sizeof(float) * B);
         }
     }
     bool ringing = false;
-    for (const auto& ear : farState_) {
+    for (const auto& ear : e.farState) {
         for (const auto& s : ear) ringing = ringing || s[0] != 0.0f || s[1] != 0.0f;
     }
-    bool anyFar = EncodeBins<kFarChannels>(farBins_, farLive_, farField_[0][0], farField_[1][0], B + kRowPad);
+    bool anyFar = farCount > 0;
+    if (anyFar) {
+        EncodeBins<kFarChannels>(set, farBins_, farList_, farCount, farHarmonics_, kFarStep, farField_[0][0],
+                                 farField_[1][0], B + kRowPad);
+    }
     if (anyFar || ringing) {
         if (!anyFar) std::memset(farField_, 0, sizeof farField_);
         // Every channel of both ears in one pass, so the filters' chains run side by side.
@@ -235,27 +416,31 @@ void BinauralRenderer::ProcessBlock() {
         float y1[kStreams], y2[kStreams];
         float* x[kStreams];
         for (int k = 0; k < kStreams; ++k) {
-            y1[k] = farState_[k / kFarChannels][k % kFarChannels][0];
-            y2[k] = farState_[k / kFarChannels][k % kFarChannels][1];
+            y1[k] = e.farState[k / kFarChannels][k % kFarChannels][0];
+            y2[k] = e.farState[k / kFarChannels][k % kFarChannels][1];
             x[k] = farField_[k / kFarChannels][k % kFarChannels];
         }
+        // Written as y = b y + a x, the filters' chains wait on one product and one sum a frame;
+        // unrolled over the streams, the states stay in registers.
+        const float b = 1.0f - a;
         for (int i = 0; i < B; ++i) {
+#pragma GCC unroll 6
             for (int k = 0; k < kStreams; ++k) {
-                y1[k] += a * (x[k][i] - y1[k]);
-                y2[k] += a * (y1[k] - y2[k]);
+                y1[k] = b * y1[k] + a * x[k][i];
+                y2[k] = b * y2[k] + a * y1[k];
                 x[k][i] = y2[k];
             }
         }
         for (int k = 0; k < kStreams; ++k) {
-            farState_[k / kFarChannels][k % kFarChannels][0] = std::fabs(y1[k]) > kQuiet ? y1[k] : 0.0f;
-            farState_[k / kFarChannels][k % kFarChannels][1] = std::fabs(y2[k]) > kQuiet ? y2[k] : 0.0f;
-            Add(field_[k / kFarChannels][k % kFarChannels] + H, x[k], B);
+            e.farState[k / kFarChannels][k % kFarChannels][0] = std::fabs(y1[k]) > kQuiet ? y1[k] : 0.0f;
+            e.farState[k / kFarChannels][k % kFarChannels][1] = std::fabs(y2[k]) > kQuiet ? y2[k] : 0.0f;
+            Add(e.field[k / kFarChannels][k % kFarChannels] + H, x[k], B);
         }
         anyFar = true;
     }
     const bool sounding = anyNear || anyFar;
-    if (!sounding && !historySounding_) {
-        outSounding_ = false;
+    if (!sounding && !e.historySounding) {
+        e.outSounding = false;
         return;
     }
 
@@ -264,11 +449,11 @@ void BinauralRenderer::ProcessBlock() {
     std::memset(accRe_, 0, sizeof accRe_);
     std::memset(accIm_, 0, sizeof accIm_);
     for (int c = 0; c < kChannels; ++c) {
-        fft_.Forward(field_[0][c], field_[1][c], re_, im_);
-        const float* lr = set_->SpectrumRe(c, 0);
-        const float* li = set_->SpectrumIm(c, 0);
-        const float* rr = set_->SpectrumRe(c, 1);
-        const float* ri = set_->SpectrumIm(c, 1);
+        fft_.Forward(e.field[0][c], e.field[1][c], re_, im_);
+        const float* lr = set.SpectrumRe(c, 0);
+        const float* li = set.SpectrumIm(c, 0);
+        const float* rr = set.SpectrumRe(c, 1);
+        const float* ri = set.SpectrumIm(c, 1);
         auto one = [&](int k) {
             const int m = (N - k) & (N - 1);
             const float zr = re_[k], zi = im_[k], nr = re_[m], ni = -im_[m];
@@ -301,10 +486,10 @@ void BinauralRenderer::ProcessBlock() {
     }
     for (int ear = 0; ear < 2; ++ear) {
         for (int c = 0; c < kChannels; ++c) {
-            std::memcpy(field_[ear][c], field_[ear][c] + B, sizeof(float) * H);
+            std::memcpy(e.field[ear][c], e.field[ear][c] + B, sizeof(float) * H);
         }
     }
-    historySounding_ = sounding;
+    e.historySounding = sounding;
 
     // Both ears in one inverse transform: Z = L + i R, each mirrored to the full spectrum.
     for (int k = 0; k < K; ++k) {
@@ -317,9 +502,9 @@ void BinauralRenderer::ProcessBlock() {
         im_[k] = accRe_[1][m] - accIm_[0][m];
     }
     fft_.Inverse(re_, im_);
-    std::memcpy(out_[0], re_ + HrtfSet::kHistory, sizeof(float) * B);
-    std::memcpy(out_[1], im_ + HrtfSet::kHistory, sizeof(float) * B);
-    outSounding_ = true;
+    std::memcpy(e.out[0], re_ + HrtfSet::kHistory, sizeof(float) * B);
+    std::memcpy(e.out[1], im_ + HrtfSet::kHistory, sizeof(float) * B);
+    e.outSounding = true;
 }
 
 } // namespace engine

@@ -92,8 +92,10 @@ void Mixer::Apply(const MixerCommand& c) {
         } else if (modeFade_ == ModeFade::None && !c.hrtf && binaural_.On()) {
             modeFade_ = ModeFade::ToStereo;   // the filters go once the fade is over
             modeFadeElapsed_ = 0;
+        } else if (modeFade_ == ModeFade::None && c.hrtf && binaural_.On()) {
+            binaural_.ChangeFilters(c.hrtf);   // another set: the renderer fades from one to the other
         } else {
-            // A second switch before the first is over, or another set: at once.
+            // A second switch before the first is over: at once.
             modeFade_ = ModeFade::None;
             binaural_.SetFilters(c.hrtf);
         }
@@ -232,7 +234,7 @@ bool Mixer::MixVoice(Voice& v, int n) {
         }
         if (binaural) {
             if (v.channels == 2) binaural_.AddStereo(src[0], src[1], done, seg);
-            else binaural_.AddMono(src[0], done, seg);
+            else binaural_.AddMono(src[0], done, seg, !v.stream);
         }
         if (!binaural || both) {
             AddScaled(stereo[0] + done, src[0], seg, v.curLeft + dl * static_cast<float>(done), dl);

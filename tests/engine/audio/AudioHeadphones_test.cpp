@@ -247,6 +247,37 @@ TEST_F(Headphones, SwitchingModesWhileASoundPlaysCrossFadesWithoutAClick) {
     }
 }
 
+TEST_F(Headphones, ChangingTheSetWhileASoundPlaysFadesOverWithoutAGapOrAClick) {
+    // The platform's set under its own name: another file to the audio system, so the switch to
+    // it is a change of set like any other, while what the ears should hear stays the same.
+    const auto other = std::filesystem::canonical(kDefaultSofa);
+    ASSERT_NE(other, kDefaultSofa);
+    HeadphoneRig rig;
+    rig.source.SetClip(SineClip("tone", 1037, 1.0, 0.5f));
+    rig.source.SetPan(-1.0f);
+    rig.source.Play();
+    ASSERT_TRUE(rig.audio.UseHeadphones(kDefaultSofa));
+    const auto before = rig.Run(0.3);
+    ASSERT_TRUE(rig.audio.UseHeadphones(other));
+    const auto during = rig.Run(0.1);
+    const auto after = rig.Run(0.3);
+    for (int ear = 0; ear < 2; ++ear) {
+        const double own = std::max(LargestStep(Channel(before, ear, 4800, before.size() / 2)),
+                                    LargestStep(Channel(after, ear, 0, after.size() / 2)));
+        ASSERT_GT(own, 0.001);
+        auto x = Channel(before, ear, before.size() / 2 - 100, before.size() / 2);
+        const auto y = Channel(during, ear, 0, during.size() / 2);
+        x.insert(x.end(), y.begin(), y.end());
+        EXPECT_LE(LargestStep(x), own * 1.05) << "ear " << ear;
+        // No 5 ms stretch of the change falls silent in either ear.
+        for (size_t start = 0; start + 240 <= y.size(); start += 240) {
+            double most = 0;
+            for (size_t i = start; i < start + 240; ++i) most = std::max(most, double(std::fabs(y[i])));
+            EXPECT_GT(most, 0.5 * own) << "ear " << ear << " frame " << start;
+        }
+    }
+}
+
 // Files that cannot be used: none there, not a SOFA file, a SOFA file cut short.
 TEST(HeadphonesFallback, ABadFileLeavesStereoWithOneMessageNamingIt) {
     testing_support::TempDir dir;
