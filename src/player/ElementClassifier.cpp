@@ -16,7 +16,7 @@ constexpr float kSecondPeakShare = 0.35f; // a further enemy of one kind is at l
 constexpr float kOneShotLead = 2.0f;      // how much better a one-shot must match than a loop to hide it
 // Two learnt sounds this alike (a stretch of one matching the other this well, normalised) are one
 // sound to the ears: a peak both claim is one enemy. Unlike sounds in one place are two enemies.
-constexpr float kAlike = 0.6f;
+constexpr float kAlike = 0.8f;
 // The newest part of the window (this share of it) must still hold a loop at this share of the gain
 // heard over the whole window; a loop whose newest part is this much quieter than the average
 // (a pause in it) is not checked.
