@@ -8,6 +8,7 @@
 #include "game/GameManager.h"
 #include "audio/Audio.h"
 #include "content/Preferences.h"
+#include "core/GameTrace.h"
 #include "core/Names.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/log/Log.h"
@@ -130,6 +131,7 @@ void Autoplay::StartListening() {
     EarListener::Settings heard;
     heard.reactionSeconds = settings.reactionSeconds;
     heard.listenEverySeconds = settings.earListenEverySeconds;
+    heard.listensAlike = settings.earListensAlike;
     // The player knows their own stereo setting, so the bot knows where the side lanes sound.
     heard.sideBalance = LaneEstimator::SideBalanceForPan(App::Preferences().GetStereoPanValue());
     ears = std::make_shared<EarListener>(heard, std::move(classifier), engine::kMixRate);
@@ -157,6 +159,17 @@ void Autoplay::LookByEar(Spellcaster& caster) {
     // A spell just cast is taken to be on its way to the loudest enemy of its lane.
     for (const auto& c : recentCasts) view.spells.push_back({c.lane, c.element, 0.0f, 1});
     (void)caster;
+}
+
+void Autoplay::TraceHeard(const std::vector<EarListener::Heard>& heard) {
+    // One line each time what the bot knows changes, so a trial can set it against the enemies the
+    // game really sent (the bot never reads the trace back).
+    if (!engine::Trace::Enabled()) return;
+    nlohmann::json now = nlohmann::json::array();
+    for (const auto& h : heard) now.push_back({std::string(ElementName(h.element)), GameTrace::Name(h.lane)});
+    if (now == lastTracedHeard) return;
+    lastTracedHeard = now;
+    engine::Trace::Event("autoplay_heard").Json("enemies", now).Write();
 }
 
 void Autoplay::OnDestroy() {
@@ -236,7 +249,7 @@ void Autoplay::Look() {
 void Autoplay::Update() {
     if (mode == AutoplayMode::Ears && !ears) StartListening();
     // The ears take in what was played since the last frame even while the bot's hands are busy.
-    if (ears) ears->Listen();
+    if (ears) TraceHeard(ears->Listen());
     auto* game = GameManager::Instance();
     if (!game) return;
     if (game->RunEnded()) {

@@ -21,6 +21,8 @@
 #include <memory>
 #include <tuple>
 
+#include <nlohmann/json.hpp>
+
 #include "core/Element.h"
 #include "engine/json/JsonMapper.h"
 #include "engine/events/Event.h"
@@ -49,6 +51,7 @@ public:
         // The ear-only bot.
         float reactionSeconds = 0.3f;     // from a sound reaching its ears to the bot knowing it
         float earListenEverySeconds = 0.25f;   // how often its ears pick the enemies out of the mix
+        int earListensAlike = 2;          // listens in a row that must hear a sound alike before it is an enemy
         float spellFlightSeconds = 0.9f;  // after a cast, how long the bot waits for it to strike before trying that lane again
 
         static Settings Load();
@@ -60,6 +63,7 @@ public:
                               Field{"thinkSeconds", &Settings::thinkSeconds},
                               Field{"reactionSeconds", &Settings::reactionSeconds},
                               Field{"earListenEverySeconds", &Settings::earListenEverySeconds},
+                              Field{"earListensAlike", &Settings::earListensAlike},
                               Field{"spellFlightSeconds", &Settings::spellFlightSeconds}};
         }
     };
@@ -84,6 +88,7 @@ private:
     void Look();
     void LookByEar(Spellcaster& caster);
     void StartListening();
+    void TraceHeard(const std::vector<EarListener::Heard>& heard);
     void StartGesture(const AutoplayMove& move);
     void StepGesture();
     engine::Routine QuitAfterRun();
@@ -112,6 +117,7 @@ private:
     engine::ListenerHandle castListener;
     engine::ListenerHandle chosenListener;
     bool quitting = false;
+    nlohmann::json lastTracedHeard;   // what the last autoplay_heard line said
 };
 
 } // namespace earshot

@@ -12,7 +12,7 @@ namespace earshot {
 class EarFeatures {
 public:
     static constexpr int kDecimation = 8;     // 48 kHz mix -> 6 kHz hearing
-    static constexpr int kWindow = 4096;      // hearing frames kept per ear (about two thirds of a second)
+    static constexpr int kWindow = 8192;      // hearing frames kept per ear (about a second and a third)
     static constexpr float kCutoffHz = 2700.0f;
 
     explicit EarFeatures(int mixRate);

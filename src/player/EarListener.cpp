@@ -33,16 +33,16 @@ const std::vector<EarListener::Heard>& EarListener::Listen() {
             const auto where = lanes.FromPowers(d.left * d.left, d.right * d.right);
             heard.push_back({d.element, where.lane, d.left + d.right, where.balance, where.confidence, d.loop, d.lag});
         }
-        for (const auto& h : heard) {
-            const bool lasted = std::any_of(lastHeard.begin(), lastHeard.end(), [&](const Heard& before) {
-                if (before.element != h.element || before.lane != h.lane) return false;
+        for (auto& h : heard) {
+            for (const Heard& before : lastHeard) {
+                if (before.element != h.element || before.lane != h.lane) continue;
                 // Two loops alike are one sound at one point: the lag is compared on the loop heard now.
                 const int64_t period = static_cast<int64_t>(classifier.Period(h.loop));
                 int64_t off = (static_cast<int64_t>(h.lag) - static_cast<int64_t>(before.lag) - advance) % period;
                 if (off < 0) off += period;
-                return std::min(off, period - off) <= kLagTolerance;
-            });
-            if (lasted) moment.heard.push_back(h);
+                if (std::min(off, period - off) <= kLagTolerance) h.listens = std::max(h.listens, before.listens + 1);
+            }
+            if (h.listens >= std::max(2, settings.listensAlike)) moment.heard.push_back(h);
         }
         lastHeard = std::move(heard);
         pending.push_back(std::move(moment));

@@ -24,6 +24,10 @@ public:
         float reactionSeconds = 0.3f;   // from a sound reaching the ears to the bot knowing it
         float listenEverySeconds = 0.25f; // how often the ears pick the loops out of the mix
         float sideBalance = 1.0f;       // where the side lanes sound (LaneEstimator)
+        // How many listens in a row must hear a sound alike (the same element on the same lane, as
+        // far on in its loop as the time between them) before it counts as an enemy. A held note
+        // of the music can pass for a moment of a loop over two listens; seldom over more.
+        int listensAlike = 2;
     };
 
     struct Heard {
@@ -34,6 +38,7 @@ public:
         float confidence = 0;   // of the lane
         int loop = 0;           // the learnt loop it matched, and where in it the ears were
         size_t lag = 0;
+        int listens = 1;        // listens in a row that heard it alike
     };
 
     // The classifier must have learnt its loops with EarFeatures::kWindow as the window.
@@ -43,9 +48,10 @@ public:
 
     // Listens to what has arrived since the last call and returns what the bot knows now: the
     // enemies heard a reaction time ago, loudest first. An enemy's loop lasts and runs on with
-    // time, so only what two listens in a row heard alike counts: the same element on the same
-    // lane, the second time as far on in its loop as the time between them. Music and voices that
-    // pass for a loop for a moment match it at some other point each time, and do not count.
+    // time, so only what several listens in a row heard alike counts (Settings::listensAlike): the
+    // same element on the same lane, each time as far on in its loop as the time between them.
+    // Music and voices that pass for a loop for a moment match it at some other point each time,
+    // and do not count.
     const std::vector<Heard>& Listen();
     const std::vector<Heard>& Known() const { return known; }
     double SecondsHeard() const { return features.SecondsHeard(); }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <map>
 
+#include "engine/audio/AudioFormat.h"
 #include "player/EarFeatures.h"
 
 namespace earshot {
@@ -13,7 +14,33 @@ namespace {
 constexpr int kPeakGuard = 300;          // hearing frames either side of a peak that belong to it (50 ms)
 constexpr float kSecondPeakShare = 0.35f; // a further enemy of one kind is at least this loud beside the first
 constexpr float kOneShotLead = 2.0f;      // how much better a one-shot must match than a loop to hide it
+// Two learnt sounds this alike (a stretch of one matching the other this well, normalised) are one
+// sound to the ears: a peak both claim is one enemy. Unlike sounds in one place are two enemies.
+constexpr float kAlike = 0.8f;
+// The newest part of the window (this share of it) must still hold a loop at this share of the gain
+// heard over the whole window; a loop whose newest part is this much quieter than the average
+// (a pause in it) is not checked.
+constexpr int kRecentShare = 4;
+constexpr double kStillPlaying = 0.4;
+constexpr double kQuietShare = 0.3;
+// How much better one enemy's claim on a place must be than an unlike loop's to hide it.
+constexpr float kCrossLead = 2.0f;
+// The mix's spectrum is smoothed over this share of the bins before it weights the match: one
+// window's spectrum is too ragged to divide by.
+constexpr size_t kSmoothingShare = 512;
+// How much of each new window goes into the average spectrum of the mix (four listens a second:
+// the average spans a few seconds, long enough that an enemy's loop does not whiten itself away).
+constexpr float kMixPowerShare = 0.08f;
+// Below this share of the average bin's power a bin is not turned up any further: the filter's
+// stop band holds next to nothing, and flattening it would turn up rounding noise.
+constexpr float kWhitenFloor = 0.02f;
+
+double Energy(const std::vector<float>& v) {
+    double e = 0;
+    for (float x : v) e += static_cast<double>(x) * x;
+    return e;
 }
+} // namespace
 
 void ElementClassifier::LearnLoop(Element element, std::vector<float> hearingLoop, int windowFrames) {
     assert(windowFrames > 0 && "LearnLoop needs the window length Hear will be given");
@@ -39,6 +66,7 @@ void ElementClassifier::LearnOneShot(std::vector<float> hearingClip, int windowF
 
 void ElementClassifier::Learn(Loop loop, const std::vector<float>& hearingLoop, size_t from) {
     loop.period = hearingLoop.size();
+    loop.samples = hearingLoop;
     loop.size = 1;
     while (loop.size < loop.period + static_cast<size_t>(window)) loop.size <<= 1;
     loop.spectrum.assign(loop.size, {0, 0});
@@ -54,24 +82,101 @@ void ElementClassifier::Learn(Loop loop, const std::vector<float>& hearingLoop, 
     // How far the loop stands out when heard alone: a noisy loop piles up at one offset only, a
     // loop with a steady buzz matches itself again every period of the buzz and so stands out
     // less. The loop needs half of its own clean height (and never more than kPeakRatio).
+    // For a one-shot the stretch that tells it is where it is loudest, for a loop any stretch.
+    if (!loop.enemy) {
+        double best = -1, run = 0;
+        for (size_t i = 0; i + static_cast<size_t>(window) <= loop.period; ++i) {
+            run = loop.energyBefore[i + static_cast<size_t>(window)] - loop.energyBefore[i];
+            if (run > best) {
+                best = run;
+                from = i;
+            }
+        }
+    }
+    loop.stretch.resize(static_cast<size_t>(window));
+    for (int i = 0; i < window; ++i) loop.stretch[static_cast<size_t>(i)] = hearingLoop[(from + static_cast<size_t>(i)) % loop.period];
     std::vector<std::complex<float>> alone(loop.size, {0, 0});
-    for (int i = 0; i < window; ++i) alone[static_cast<size_t>(i)] = {hearingLoop[(from + static_cast<size_t>(i)) % loop.period], 0};
+    for (int i = 0; i < window; ++i) alone[static_cast<size_t>(i)] = {loop.stretch[static_cast<size_t>(i)], 0};
     EarFeatures::Fft(alone, false);
+    // Heard against the loop's own spectrum, as the ears hear it against the mix's.
+    std::vector<float> power(loop.size), weight;
+    for (size_t k = 0; k < loop.size; ++k) power[k] = std::norm(alone[k]);
+    Whiten(power, weight);
     std::vector<std::complex<float>> product;
     std::vector<float> score;
     float rms = 0;
-    Match(loop, alone, product, score, rms);
+    Match(loop, alone, weight, product, score, rms);
     if (rms > 0) loop.peakRatio = std::clamp(0.5f * *std::max_element(score.begin(), score.end()) / rms, kLowestPeakRatio, kPeakRatio);
+
+    // How alike it is to each sound learnt before (both ways round: a short sound may lie inside a
+    // long one without the long one's stretch lying in the short one).
+    const size_t me = loops.size();
+    likeness.resize(me + 1);
+    for (auto& row : likeness) row.resize(me + 1, 0.0f);
+    likeness[me][me] = 1;
+    for (size_t other = 0; other < me; ++other) {
+        // Only a loop can be hidden by a sound like it; two one-shots need not be told apart.
+        if (!loop.enemy && !loops[other].enemy) continue;
+        const float alike = std::max(BestLikeness(loops[other], loop.stretch), BestLikeness(loop, loops[other].stretch));
+        likeness[me][other] = likeness[other][me] = alike;
+    }
     loops.push_back(std::move(loop));
 }
 
-void ElementClassifier::Match(const Loop& loop, const std::vector<std::complex<float>>& a,
+float ElementClassifier::BestLikeness(const Loop& loop, const std::vector<float>& stretch) const {
+    const double stretchEnergy = Energy(stretch);
+    if (stretchEnergy <= 0 || loop.spectrum.empty()) return 0;
+    std::vector<std::complex<float>> a(loop.size, {0, 0});
+    for (size_t i = 0; i < stretch.size(); ++i) a[i] = {stretch[i], 0};
+    EarFeatures::Fft(a, false);
+    std::vector<std::complex<float>> product;
+    std::vector<float> score;
+    float rms = 0;
+    Match(loop, a, {}, product, score, rms);
+    float best = 0;
+    for (size_t lag = 0; lag < loop.period; ++lag) {
+        const double energy = loop.energyBefore[lag + stretch.size()] - loop.energyBefore[lag];
+        if (energy <= 1e-6 * stretchEnergy) continue;
+        best = std::max(best, static_cast<float>(score[lag] / std::sqrt(energy * stretchEnergy)));
+    }
+    return best;
+}
+
+void ElementClassifier::Whiten(const std::vector<float>& power, std::vector<float>& weight) {
+    const size_t n = power.size();
+    weight.assign(n, 0.0f);
+    if (n == 0) return;
+    // The ears hear nothing above their low-pass: those bins are left out, not turned up.
+    constexpr double kHearingRate = static_cast<double>(engine::kMixRate) / EarFeatures::kDecimation;
+    const size_t top = static_cast<size_t>(static_cast<double>(n) * EarFeatures::kCutoffHz / kHearingRate);
+    double mean = 0;
+    for (size_t k = 0; k <= std::min(top, n / 2); ++k) mean += 0.5 * (power[k] + power[(n - k) % n]);
+    mean /= static_cast<double>(std::min(top, n / 2) + 1);
+    if (mean <= 0) return;
+    const double floor = kWhitenFloor * mean;
+    // A running box over the positive bins (the negative ones mirror them).
+    const size_t last = std::min(top, n / 2);
+    const size_t half = std::max<size_t>(1, n / kSmoothingShare / 2);
+    std::vector<double> before(last + 2, 0.0);
+    for (size_t k = 0; k <= last; ++k) before[k + 1] = before[k] + 0.5 * (power[k] + power[(n - k) % n]);
+    for (size_t k = 0; k <= last; ++k) {
+        const size_t lo = k > half ? k - half : 0, hi = std::min(last, k + half);
+        const double p = (before[hi + 1] - before[lo]) / static_cast<double>(hi + 1 - lo);
+        const float w = static_cast<float>(mean / std::max(p, floor));
+        weight[k] = w;
+        weight[(n - k) % n] = w;
+    }
+}
+
+void ElementClassifier::Match(const Loop& loop, const std::vector<std::complex<float>>& a, const std::vector<float>& weight,
                               std::vector<std::complex<float>>& product, std::vector<float>& score, float& rms) {
     product.resize(loop.size);
+    const bool weighted = weight.size() == loop.size;
     for (size_t k = 0; k < loop.size; ++k) {
         const float ar = a[k].real(), ai = -a[k].imag();   // the conjugate
         const float br = loop.spectrum[k].real(), bi = loop.spectrum[k].imag();
-        product[k] = {ar * br - ai * bi, ar * bi + ai * br};
+        const float w = weighted ? weight[k] : 1.0f;
+        product[k] = {w * (ar * br - ai * bi), w * (ar * bi + ai * br)};
     }
     EarFeatures::Fft(product, true);
     const float scale = 1.0f / static_cast<float>(loop.size);
@@ -87,7 +192,7 @@ void ElementClassifier::Match(const Loop& loop, const std::vector<std::complex<f
 
 std::vector<ElementClassifier::Detection> ElementClassifier::Hear(const std::vector<float>& left,
                                                                   const std::vector<float>& right,
-                                                                  std::minstd_rand& guess) const {
+                                                                  std::minstd_rand& guess) {
     std::vector<Detection> heard;
     if (loops.empty() || left.size() != static_cast<size_t>(window) || right.size() != left.size()) return heard;
 
@@ -106,14 +211,27 @@ std::vector<ElementClassifier::Detection> ElementClassifier::Hear(const std::vec
     for (size_t li = 0; li < loops.size(); ++li) {
         const Loop& loop = loops[li];
         auto& a = ears[loop.size];
+        auto& weight = weights[loop.size];
         if (a.empty()) {
             a.assign(loop.size, {0, 0});
             for (int i = 0; i < window; ++i) a[static_cast<size_t>(i)] = {left[i], -right[i]};
             EarFeatures::Fft(a, false);
+            // The loops are listened for against the mix's spectrum of the last few seconds: where
+            // the music is loud (its bass, say, under the earth loop's rumble) a match counts for
+            // less, where it is quiet for more. Both ears' power, so the weights are even in
+            // frequency and the packed ears stay apart.
+            const size_t n = loop.size;
+            auto& average = mixPower[n];
+            const bool first = average.empty();
+            average.resize(n, 0.0f);
+            for (size_t k = 0; k < n; ++k) {
+                const float p = 0.5f * (std::norm(a[k]) + std::norm(a[(n - k) % n]));
+                average[k] = first ? p : average[k] + kMixPowerShare * (p - average[k]);
+            }
+            Whiten(average, weight);
         }
         float rms = 0;
-        Match(loop, a, product, score, rms);
-        const float scale = 1.0f / static_cast<float>(loop.size);
+        Match(loop, a, weight, product, score, rms);
         if (rms <= 0) continue;
         std::vector<float> balances;   // of the peaks of this loop kept so far
         float firstScore = 0;
@@ -130,8 +248,25 @@ std::vector<ElementClassifier::Detection> ElementClassifier::Hear(const std::vec
             if (*best < loop.peakRatio * rms) break;
             if (!balances.empty() && *best < kSecondPeakShare * firstScore) break;
             if (balances.empty()) firstScore = *best;
-            d.left = std::max(0.0f, product[lag].real() * scale / energy);
-            d.right = std::max(0.0f, product[lag].imag() * scale / energy);
+            // The gains are the plain (unweighted) match at that point, worked out directly.
+            double atLeft = 0, atRight = 0, recent = 0;
+            const int recentFrom = window - window / kRecentShare;
+            for (int i = 0; i < window; ++i) {
+                const float v = loop.samples[(lag + static_cast<size_t>(i)) % loop.period];
+                const double l = static_cast<double>(left[static_cast<size_t>(i)]) * v;
+                const double r = static_cast<double>(right[static_cast<size_t>(i)]) * v;
+                atLeft += l;
+                atRight += r;
+                if (i >= recentFrom) recent += l + r;
+            }
+            d.left = std::max(0.0f, static_cast<float>(atLeft) / energy);
+            d.right = std::max(0.0f, static_cast<float>(atRight) / energy);
+            // A loop that has stopped (its enemy died) still fills most of the window for a while:
+            // it is heard only while the window's newest part holds it too.
+            const double recentEnergy = loop.energyBefore[lag + static_cast<size_t>(window)] -
+                                        loop.energyBefore[lag + static_cast<size_t>(recentFrom)];
+            const bool stopped = recentEnergy > kQuietShare * energy / kRecentShare &&
+                                 recent / recentEnergy < kStillPlaying * (d.left + d.right);
             for (int g = -kPeakGuard; g <= kPeakGuard; ++g) {
                 const long period = static_cast<long>(loop.period);
                 score[static_cast<size_t>(((static_cast<long>(lag) + g) % period + period) % period)] = 0;
@@ -139,6 +274,7 @@ std::vector<ElementClassifier::Detection> ElementClassifier::Hear(const std::vec
             // A loop with a steady pitch matches itself again a pitch period on: a second peak
             // heard the same way at the ears is the same enemy.
             const float balance = LaneEstimator().FromPowers(d.left * d.left, d.right * d.right).balance;
+            if (stopped) continue;
             if (std::any_of(balances.begin(), balances.end(), [&](float b) { return std::abs(b - balance) < 0.3f; })) continue;
             balances.push_back(balance);
             peaks.push_back({lag, d, *best / (loop.peakRatio * rms), balance});
@@ -152,11 +288,19 @@ std::vector<ElementClassifier::Detection> ElementClassifier::Hear(const std::vec
     std::stable_sort(peaks.begin(), peaks.end(), [](const Peak& a, const Peak& b) { return a.strength > b.strength + 0.05f * b.strength; });
     std::vector<const Peak*> kept;
     for (const auto& p : peaks) {
-        // A one-shot matches everything a little (a clip followed by silence has few offsets that
-        // are all noise), so it hides a loop only where it is far the better match.
+        // Unlike sounds in one place, both heard well, are two enemies (a fire and an earth
+        // elemental may share a lane).
         const bool taken = std::any_of(kept.begin(), kept.end(), [&](const Peak* k) {
-            const bool hides = loops[static_cast<size_t>(k->d.loop)].enemy || k->strength >= kOneShotLead * p.strength;
-            return k->d.loop != p.d.loop && std::abs(k->balance - p.balance) < 0.3f && hides;
+            if (k->d.loop == p.d.loop || std::abs(k->balance - p.balance) >= 0.3f) return false;
+            const bool alike = Likeness(k->d.loop, p.d.loop) >= kAlike;
+            // A one-shot matches everything a little (a clip followed by silence has few offsets
+            // that are all noise), so it hides only a loop that sounds like it, and only where it
+            // is far the better match: the spawns' heralds in the centre would otherwise hide the
+            // enemies of the middle lane.
+            if (!loops[static_cast<size_t>(k->d.loop)].enemy) return alike && k->strength >= kOneShotLead * p.strength;
+            // An enemy's loop matches the other loops a little too: a far weaker claim in its place
+            // is that, not a second enemy.
+            return alike || k->strength >= kCrossLead * p.strength;
         });
         if (taken) continue;
         kept.push_back(&p);

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <complex>
+#include <map>
 #include <random>
 #include <vector>
 
@@ -62,8 +63,13 @@ public:
     size_t Period(int loop) const { return loops[static_cast<size_t>(loop)].period; }
 
     // The enemies heard in the ears' latest window (both the same length as learnt), loudest first.
+    // It keeps a slow average of the mix's spectrum from call to call (see Whiten), so successive
+    // calls should be successive windows of one mix.
     std::vector<Detection> Hear(const std::vector<float>& left, const std::vector<float>& right,
-                                std::minstd_rand& guess) const;
+                                std::minstd_rand& guess);
+    // How alike two learnt sounds are: the best match of a stretch of one anywhere in the other,
+    // 1 for the same sound, near 0 for unrelated ones.
+    float Likeness(int a, int b) const { return likeness[static_cast<size_t>(a)][static_cast<size_t>(b)]; }
 
 private:
     struct Peak {
@@ -74,19 +80,31 @@ private:
     struct Loop;
     void Learn(Loop loop, const std::vector<float>& samples, size_t aloneFrom);
     // The best match of a loop against a window (left - i right already transformed), as scores by offset.
-    static void Match(const Loop& loop, const std::vector<std::complex<float>>& ears, std::vector<std::complex<float>>& product,
-                      std::vector<float>& score, float& rms);
+    // `weight`, by frequency bin, turns down where the mix is loud (empty: no weighting).
+    static void Match(const Loop& loop, const std::vector<std::complex<float>>& ears, const std::vector<float>& weight,
+                      std::vector<std::complex<float>>& product, std::vector<float>& score, float& rms);
+    // The weights that flatten a spectrum of `power` by bin (even in frequency, so the two ears
+    // packed in one transform stay apart), nothing above the ears' cut-off.
+    static void Whiten(const std::vector<float>& power, std::vector<float>& weight);
+    // The best normalised match of `stretch` (a window's worth) anywhere in a learnt loop.
+    float BestLikeness(const Loop& loop, const std::vector<float>& stretch) const;
     struct Loop {
         Element element = Element::Fire;
         size_t period = 0;                           // the loop's length in hearing frames
         size_t size = 0;                             // the FFT's size
         std::vector<std::complex<float>> spectrum;   // of the loop, extended by one window
+        std::vector<float> samples;                  // one period, for the gains at a peak
+        std::vector<float> stretch;                  // a window from its middle, for telling sounds alike
         std::vector<double> energyBefore;            // the loop's energy before each frame (one window past a period)
         float peakRatio = kPeakRatio;                // what this loop needs to stand out (see LearnLoop)
         bool enemy = true;                           // false for a one-shot (LearnOneShot)
     };
     std::vector<Loop> loops;
+    std::vector<std::vector<float>> likeness;   // by pair of loops
     int window = 0;
+    // The mix's spectrum by FFT size, averaged over the calls: what the loops are heard against.
+    std::map<size_t, std::vector<float>> mixPower;
+    std::map<size_t, std::vector<float>> weights;
 };
 
 } // namespace earshot

@@ -35,6 +35,7 @@ struct Score {
     // right, summed: a lane holding fire and earth together is right for fire and water alike.
     double byChance = 0;
     std::map<std::string, int> events;
+    std::vector<std::string> castsInOrder;   // every cast of every run: its frame, lane and element
 
     double LaneAccuracy() const { return casts ? double(laneRight) / casts : 0; }
     double ElementAccuracy() const { return laneRight ? double(elementRight) / laneRight : 0; }
@@ -91,6 +92,7 @@ Score PlayByEar(const testing_support::TempDir& dir, const fs::path& assets, int
             } else if (event == "spell_cast") {
                 ++s.casts;
                 const std::string element = e["element"], castLane = e["lane"];
+                s.castsInOrder.push_back(std::to_string(e["frame"].get<long long>()) + " " + castLane + " " + element);
                 bool laneHeld = false;
                 std::set<std::string> fitting;   // the spells that beat an enemy of the lane
                 for (const auto& [kind, lane] : live) {
@@ -132,6 +134,16 @@ TEST(EarAutoplay, WinsTheFirstTutorialByEarWithTheWholeMixPlaying) {
     EXPECT_GE(s.ElementAccuracy(), s.ChanceAccuracy() + 0.15) << "blind picks would have fit " << s.byChance << " of them";
 }
 
+// The bot hears through the offline mixer, which mixes on the game's own clock, so a seed gives the
+// same run however loaded the machine is: the guard below counts on it.
+TEST(EarAutoplay, TheSameSeedGivesTheSameCasts) {
+    testing_support::TempDir first, second;
+    const auto a = PlayByEar(first, BakedAssets(), 1, {2}, kFirstTutorialSpells);
+    const auto b = PlayByEar(second, BakedAssets(), 1, {2}, kFirstTutorialSpells);
+    ASSERT_FALSE(a.castsInOrder.empty()) << "the bot cast nothing";
+    EXPECT_EQ(a.castsInOrder, b.castsInOrder) << "seed 2 of the first tutorial cast differently in two runs";
+}
+
 // A clip set like the baked one, but with one loop standing in for another: links to every file,
 // except the copied loop.
 fs::path ClipSetWithLoopReplaced(const fs::path& root, const fs::path& assets, const std::string& from,
@@ -151,10 +163,7 @@ fs::path ClipSetWithLoopReplaced(const fs::path& root, const fs::path& assets, c
 
 // The bot has nothing but the loops to tell fire from earth by (the spells a player may cast in
 // the first tutorial are fire and water, so the spell list gives nothing away either).
-// Switched off: from one run of the suite to the next the same four seeds give different casts
-// (once 17 of 21 right against 11 by chance, where other runs stay near chance), so the runs are
-// not yet the same from run to run; it comes back once they are.
-TEST(EarAutoplay, DISABLED_TwoElementsWhoseLoopsAreTheSameCannotBeToldApart) {
+TEST(EarAutoplay, TwoElementsWhoseLoopsAreTheSameCannotBeToldApart) {
     // The first tutorial sends fire and earth; the bot must answer fire with water and earth with fire.
     const std::string pair = "'Fire Loop' and 'Earth Loop'";
     testing_support::TempDir dir;

@@ -97,13 +97,15 @@ TEST(ElementFromSound, PicksEachLoopOutOfNoiseAndPlacesItAtItsEar) {
             std::minstd_rand noise(7);
             std::normal_distribution<float> hiss(0.0f, 0.03f);
             std::vector<float> stereo;
-            for (size_t i = 0; i < 48000; ++i) {
+            // Enough of the loop to fill the ears' whole window.
+            const size_t frames = static_cast<size_t>(earshot::EarFeatures::kWindow * earshot::EarFeatures::kDecimation);
+            for (size_t i = 0; i < frames; ++i) {
                 const float common = hiss(noise);
                 const float v = gain * loops.samples[element][i + 90000];
                 stereo.push_back((left ? v : 0) + common);
                 stereo.push_back((left ? 0 : v) + common);
             }
-            ear.Push(stereo.data(), 48000);
+            ear.Push(stereo.data(), static_cast<int64_t>(frames));
             std::vector<float> l, r;
             ear.Latest(l, r);
             const auto heard = loops.classifier.Hear(l, r, guess);
