@@ -144,10 +144,14 @@ TEST(EarAutoplay, TheSameSeedGivesTheSameCasts) {
     EXPECT_EQ(a.castsInOrder, b.castsInOrder) << "seed 2 of the first tutorial cast differently in two runs";
 }
 
-// A clip set like the baked one, but with one loop standing in for another: links to every file,
-// except the copied loop.
-fs::path ClipSetWithLoopReplaced(const fs::path& root, const fs::path& assets, const std::string& from,
-                                 const std::string& to) {
+// A clip set like the baked one, but with one element sounding exactly like another: links to
+// every file, except the copied ones. Every sound of the element is copied, not its loop alone:
+// its spawn, death and hit sounds are heard too, and they alone tell fire from earth well above
+// chance (27 of 34 casts right with the loop alone made the same, against 18 by blind picks).
+const std::vector<std::string> kElementSounds{"Loop", "Spawn", "Death", "Good Hit", "Bad Hit"};
+
+fs::path ClipSetWithElementReplaced(const fs::path& root, const fs::path& assets, const std::string& from,
+                                    const std::string& to) {
     const auto out = root / "assets";
     fs::create_directories(out / "Sfx");
     for (const auto& entry : fs::directory_iterator(assets)) {
@@ -156,18 +160,21 @@ fs::path ClipSetWithLoopReplaced(const fs::path& root, const fs::path& assets, c
     for (const auto& entry : fs::directory_iterator(assets / "Sfx")) {
         fs::create_symlink(fs::absolute(entry.path()), out / "Sfx" / entry.path().filename());
     }
-    fs::remove(out / "Sfx" / (to + ".wav"));
-    fs::copy_file(assets / "Sfx" / (from + ".wav"), out / "Sfx" / (to + ".wav"));
+    for (const auto& sound : kElementSounds) {
+        const auto copied = out / "Sfx" / (to + " " + sound + ".wav");
+        EXPECT_TRUE(fs::remove(copied)) << copied << " is not among the baked clips";
+        fs::copy_file(assets / "Sfx" / (from + " " + sound + ".wav"), copied);
+    }
     return out;
 }
 
-// The bot has nothing but the loops to tell fire from earth by (the spells a player may cast in
-// the first tutorial are fire and water, so the spell list gives nothing away either).
-TEST(EarAutoplay, TwoElementsWhoseLoopsAreTheSameCannotBeToldApart) {
+// The bot has nothing but the elements' sounds to tell fire from earth by (the spells a player may
+// cast in the first tutorial are fire and water, so the spell list gives nothing away either).
+TEST(EarAutoplay, TwoElementsWhoseSoundsAreTheSameCannotBeToldApart) {
     // The first tutorial sends fire and earth; the bot must answer fire with water and earth with fire.
-    const std::string pair = "'Fire Loop' and 'Earth Loop'";
+    const std::string pair = "the fire and the earth elementals' sounds";
     testing_support::TempDir dir;
-    const auto assets = ClipSetWithLoopReplaced(dir.Path(), BakedAssets(), "Fire Loop", "Earth Loop");
+    const auto assets = ClipSetWithElementReplaced(dir.Path(), BakedAssets(), "Fire", "Earth");
     // Several runs, so that the bot's guesses are enough of them to tell luck from hearing.
     const auto s = PlayByEar(dir, assets, 1, {1, 2, 3, 4}, kFirstTutorialSpells);
     ASSERT_GT(s.laneRight, 0) << "the bot must still find the lanes with " << pair << " made the same";
@@ -177,7 +184,7 @@ TEST(EarAutoplay, TwoElementsWhoseLoopsAreTheSameCannotBeToldApart) {
     EXPECT_LT(s.ElementAccuracy(), s.ChanceAccuracy() + kMargin)
         << "with " << pair << " made identical the bot still told fire from earth in " << s.elementRight << " of "
         << s.laneRight << " casts, where blind picks would fit " << s.byChance
-        << ": it must be learning from something other than the loops' sound";
+        << ": it must be learning from something other than what it hears";
 }
 
 } // namespace
