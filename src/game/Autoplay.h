@@ -22,7 +22,7 @@
 #include <tuple>
 
 #include "core/Element.h"
-#include "engine/json/JsonMapper.h"
+#include "engine/json/JsonFields.h"
 #include "engine/events/Event.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Weak.h"
