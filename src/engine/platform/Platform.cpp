@@ -1,6 +1,8 @@
 #include "engine/platform/Platform.h"
 
 #include <cassert>
+#include <chrono>
+#include <thread>
 
 #include "engine/accessibility/AudioSourceSpeechSink.h"
 #include "engine/accessibility/ScreenReader.h"
@@ -85,6 +87,12 @@ Platform& Platform::Get() {
 Platform* Platform::Current() { return g_current; }
 
 void Platform::RequestScreenshot(std::string path, double atSeconds) { render_->RequestScreenshot(std::move(path), atSeconds); }
+
+bool Platform::WaitForInput(double seconds) {
+    if (window_) return window_->WaitForEvent(seconds);
+    if (seconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    return false;
+}
 
 void Platform::ToggleFullscreen() {
     if (window_) window_->ToggleFullscreen();
