@@ -39,6 +39,7 @@ Platform::Platform(World& world, PlatformOptions options) : world_(world), previ
     ui_ = std::make_unique<UiEventSystem>(reader_.get());
     input_ = std::make_unique<InputRouter>(*touches_, *reader_, *ui_, window_.get());
     render_ = std::make_unique<RenderSystem>(window_.get());
+    render_->SetSkipFrame([this] { return input_->Synth().ChangesNextStep(); });
     const bool pads = options.pads == PadChoice::On || (options.pads == PadChoice::Auto && !options.headless);
     if (pads) {
         pads_ = SdlGamepads::Open();
