@@ -2,6 +2,8 @@
 
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 #include "game/RunReport.h"
 #include "engine/log/Log.h"
 

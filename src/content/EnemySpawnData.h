@@ -4,7 +4,7 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/json/JsonMapper.h"
+#include "engine/json/JsonFields.h"
 
 namespace earshot {
 

@@ -12,6 +12,7 @@
 #include "content/Preferences.h"
 #include "core/KeyNotFoundError.h"
 #include "engine/log/Log.h"
+#include "engine/resources/ResourceData.h"
 
 namespace earshot {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "core/HatId.h"
 #include "core/WizardingHat.h"
-#include "engine/json/JsonMapper.h"
+#include "engine/json/JsonFields.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Component.h"
 

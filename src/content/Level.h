@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "content/EnemySpawnData.h"
-#include "engine/json/JsonMapper.h"
+#include "engine/json/JsonFields.h"
 
 namespace earshot {
 

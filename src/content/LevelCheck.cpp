@@ -10,6 +10,7 @@
 #include "core/Lane.h"
 #include "core/WizardingHat.h"
 #include "engine/render/Color.h"
+#include "engine/resources/ResourceData.h"
 
 namespace earshot {
 namespace {

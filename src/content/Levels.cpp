@@ -2,6 +2,7 @@
 
 #include "core/KeyNotFoundError.h"
 #include "engine/log/Log.h"
+#include "engine/resources/ResourceData.h"
 #include "engine/scene/World.h"
 
 namespace earshot {

@@ -6,6 +6,7 @@
 #include "content/Levels.h"
 #include "core/StarCategoryHelper.h"
 #include "engine/log/Log.h"
+#include "engine/resources/ResourceData.h"
 #include "engine/storage/SettingsStore.h"
 
 namespace earshot {

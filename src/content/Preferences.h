@@ -12,7 +12,7 @@
 
 #include "core/StarCategory.h"
 #include "engine/events/Event.h"
-#include "engine/json/JsonMapper.h"
+#include "engine/json/JsonFields.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Component.h"
 

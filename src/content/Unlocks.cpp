@@ -1,5 +1,7 @@
 #include "content/Unlocks.h"
 
+#include "engine/resources/ResourceData.h"
+
 namespace earshot {
 
 earshot::Unlock Unlocks::LoadDefaultUnlock(const engine::Resources& resources) {

@@ -1,5 +1,7 @@
 #include "core/GameTrace.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/app/Trace.h"
 
 namespace earshot {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/resources/ResourceData.h"
 #include "game/App.h"
 #include "game/GameManager.h"
 #include "audio/Audio.h"

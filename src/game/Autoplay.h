@@ -24,7 +24,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/Element.h"
-#include "engine/json/JsonMapper.h"
+#include "engine/json/JsonFields.h"
 #include "engine/events/Event.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Weak.h"

@@ -11,7 +11,7 @@
 #include <tuple>
 
 #include "engine/events/Event.h"
-#include "engine/json/JsonMapper.h"
+#include "engine/json/JsonFields.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Weak.h"
 

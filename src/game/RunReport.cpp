@@ -1,5 +1,7 @@
 #include "game/RunReport.h"
 
+#include <nlohmann/json.hpp>
+
 #include "core/StarCategory.h"
 
 namespace earshot {

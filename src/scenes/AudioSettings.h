@@ -5,7 +5,7 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/json/JsonMapper.h"
+#include "engine/json/JsonFields.h"
 
 namespace earshot {
 

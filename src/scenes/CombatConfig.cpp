@@ -1,5 +1,6 @@
 #include "scenes/CombatData.h"
 
+#include "engine/resources/ResourceData.h"
 #include "engine/resources/Resources.h"
 
 namespace earshot {

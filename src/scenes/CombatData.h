@@ -8,7 +8,7 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/json/JsonMapper.h"
+#include "engine/json/JsonFields.h"
 #include "scenes/SpecialEnemyData.h"
 
 namespace earshot {

@@ -6,7 +6,7 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/json/JsonMapper.h"
+#include "engine/json/JsonFields.h"
 #include "scenes/SpellCueData.h"
 
 namespace earshot {

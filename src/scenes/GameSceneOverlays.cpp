@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/Names.h"
+#include "engine/resources/ResourceData.h"
 #include "ui/field/Fog.h"
 #include "game/GameManager.h"
 #include "game/EndlessManager.h"

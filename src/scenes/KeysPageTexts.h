@@ -5,7 +5,7 @@
 #include <string>
 #include <tuple>
 
-#include "engine/json/JsonMapper.h"
+#include "engine/json/JsonFields.h"
 #include "scenes/MenuTexts.h"
 #include "ui/menus/KeyBindingsPage.h"
 

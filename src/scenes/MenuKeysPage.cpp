@@ -7,6 +7,7 @@
 #include "engine/input/InputRouter.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Screen.h"
+#include "engine/resources/ResourceData.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"

@@ -5,6 +5,7 @@
 #include "content/Hats.h"
 #include "content/Levels.h"
 #include "content/Preferences.h"
+#include "engine/resources/ResourceData.h"
 #include "game/App.h"
 #include "engine/accessibility/AccessibleElement.h"
 #include "engine/platform/Screen.h"

@@ -8,6 +8,7 @@
 #include "content/Levels.h"
 #include "content/Preferences.h"
 #include "content/Unlocks.h"
+#include "engine/resources/ResourceData.h"
 #include "game/App.h"
 #include "game/Controls.h"
 #include "game/DDOL.h"

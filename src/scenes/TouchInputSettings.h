@@ -2,7 +2,7 @@
 // The gesture recogniser's configuration, from the data asset "data/touch-input".
 #include <tuple>
 
-#include "engine/json/JsonMapper.h"
+#include "engine/json/JsonFields.h"
 
 namespace earshot {
 

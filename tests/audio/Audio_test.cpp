@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "audio/Audio.h"
 #include "engine/app/Trace.h"
 #include "engine/audio/AudioSource.h"

@@ -5,6 +5,7 @@
 #include "content/Level.h"
 #include "content/Levels.h"
 #include "core/KeyNotFoundError.h"
+#include "engine/json/JsonMapper.h"
 #include "engine/math/Random.h"
 #include "support/ContentWorld.h"
 

@@ -2,6 +2,8 @@
 
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/app/Trace.h"
 #include "engine/scene/World.h"
 #include "support/TempDir.h"

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "audio/Audio.h"
 #include "content/Level.h"
 #include "content/Preferences.h"

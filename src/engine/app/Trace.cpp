@@ -1,6 +1,9 @@
 #include "engine/app/Trace.h"
 
 #include <cstdio>
+#include <utility>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/log/Log.h"
 #include "engine/time/FrameTime.h"
@@ -22,32 +25,42 @@ double Rounded(double v) { return static_cast<double>(static_cast<long long>(v *
 
 Trace::Line::Line(std::string_view event) : live_(Trace::Enabled()) {
     if (!live_) return;
-    json_["event"] = event;
+    json_ = std::make_unique<nlohmann::json>();
+    (*json_)["event"] = event;
     if (const FrameTime* t = State().clock) {
-        json_["frame"] = t->FrameCount();
-        json_["game"] = Rounded(t->GameTime());
-        json_["real"] = Rounded(t->RealTime());
+        (*json_)["frame"] = t->FrameCount();
+        (*json_)["game"] = Rounded(t->GameTime());
+        (*json_)["real"] = Rounded(t->RealTime());
     }
 }
 
+// A moved-from line is spent: it writes nothing.
+Trace::Line::Line(Line&& other) noexcept : json_(std::move(other.json_)), live_(std::exchange(other.live_, false)) {}
+Trace::Line& Trace::Line::operator=(Line&& other) noexcept {
+    json_ = std::move(other.json_);
+    live_ = std::exchange(other.live_, false);
+    return *this;
+}
+Trace::Line::~Line() = default;
+
 Trace::Line& Trace::Line::Str(std::string_view key, std::string_view value) {
-    if (live_) json_[std::string(key)] = value;
+    if (live_) (*json_)[std::string(key)] = value;
     return *this;
 }
 Trace::Line& Trace::Line::Num(std::string_view key, double value) {
-    if (live_) json_[std::string(key)] = Rounded(value);
+    if (live_) (*json_)[std::string(key)] = Rounded(value);
     return *this;
 }
 Trace::Line& Trace::Line::Int(std::string_view key, long long value) {
-    if (live_) json_[std::string(key)] = value;
+    if (live_) (*json_)[std::string(key)] = value;
     return *this;
 }
 Trace::Line& Trace::Line::Bool(std::string_view key, bool value) {
-    if (live_) json_[std::string(key)] = value;
+    if (live_) (*json_)[std::string(key)] = value;
     return *this;
 }
 Trace::Line& Trace::Line::Json(std::string_view key, nlohmann::json value) {
-    if (live_) json_[std::string(key)] = std::move(value);
+    if (live_) (*json_)[std::string(key)] = std::move(value);
     return *this;
 }
 
@@ -56,11 +69,11 @@ void Trace::Line::Write() {
     live_ = false;
     auto& s = State();
     if (s.file) {
-        std::string text = json_.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        std::string text = json_->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
         text.push_back('\n');
         std::fwrite(text.data(), 1, text.size(), s.file);
     }
-    if (s.capture) s.lines.push_back(std::move(json_));
+    if (s.capture) s.lines.push_back(std::move(*json_));
 }
 
 bool Trace::Open(const std::string& path) {

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace engine {
 
@@ -20,6 +20,9 @@ class Trace {
 public:
     class Line {
     public:
+        Line(Line&&) noexcept;
+        Line& operator=(Line&&) noexcept;
+        ~Line();
         Line& Str(std::string_view key, std::string_view value);
         Line& Num(std::string_view key, double value);
         Line& Int(std::string_view key, long long value);
@@ -31,7 +34,8 @@ public:
     private:
         friend class Trace;
         explicit Line(std::string_view event);
-        nlohmann::json json_;
+        // Only a live line (a trace is open) builds its object, so a closed trace costs no allocation.
+        std::unique_ptr<nlohmann::json> json_;
         bool live_ = false;
     };
 

@@ -17,6 +17,12 @@ void KeyTouchSynth::HoldBegin() {
 
 void KeyTouchSynth::HoldEnd() { holdDown_ = false; }
 
+bool KeyTouchSynth::ChangesNextStep() const {
+    if (!active_) return !queue_.empty();
+    if (current_.kind == Kind::Swipe) return true;
+    return !holdDown_ || holdQueued_;
+}
+
 void KeyTouchSynth::Reset(TouchScreen& touches) {
     if (active_) touches.Cancel(kId);
     active_ = false;

@@ -31,6 +31,11 @@ public:
     void HoldEnd();
     // True while a synthetic touch is down or queued.
     bool Busy() const { return active_ || !queue_.empty(); }
+    // True when the next Step changes the touch: a queued touch starts, a swipe moves or lifts, a
+    // hold whose key went up lifts. A hold kept down changes nothing. The windowed driver runs such
+    // a frame at once instead of at the next display frame, so a key's swipe is done a few
+    // milliseconds after the key rather than three frames later.
+    bool ChangesNextStep() const;
     // Ends what is playing and forgets the queue.
     void Reset(TouchScreen& touches);
 

@@ -29,31 +29,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/json/JsonFields.h"
+
 namespace engine::json {
-
-template <class Record, class Member>
-struct Field {
-    // A constructor rather than an aggregate, so that every compiler deduces the template arguments.
-    constexpr Field(const char* fieldName, Member Record::*fieldMember) : name(fieldName), member(fieldMember) {}
-    const char* name;
-    Member Record::*member;
-};
-
-// The error of a failed read. Key is the dotted path of the offending value ("Waves[2].Delay"),
-// empty when the whole text is at fault.
-class MapError : public std::runtime_error {
-public:
-    MapError(std::string source, std::string key, const std::string& problem);
-    const std::string& Source() const { return source_; }
-    const std::string& Key() const { return key_; }
-    // The problem alone, without source and key.
-    const std::string& Problem() const { return problem_; }
-
-private:
-    std::string source_;
-    std::string key_;
-    std::string problem_;
-};
 
 // Parses JSON text. Invalid JSON raises MapError naming the line and column.
 nlohmann::json Parse(std::string_view text, std::string_view source);

@@ -1,6 +1,8 @@
 #include "engine/platform/Platform.h"
 
 #include <cassert>
+#include <chrono>
+#include <thread>
 
 #include "engine/accessibility/AudioSourceSpeechSink.h"
 #include "engine/accessibility/ScreenReader.h"
@@ -37,6 +39,7 @@ Platform::Platform(World& world, PlatformOptions options) : world_(world), previ
     ui_ = std::make_unique<UiEventSystem>(reader_.get());
     input_ = std::make_unique<InputRouter>(*touches_, *reader_, *ui_, window_.get());
     render_ = std::make_unique<RenderSystem>(window_.get());
+    render_->SetSkipFrame([this] { return input_->Synth().ChangesNextStep(); });
     const bool pads = options.pads == PadChoice::On || (options.pads == PadChoice::Auto && !options.headless);
     if (pads) {
         pads_ = SdlGamepads::Open();
@@ -85,6 +88,12 @@ Platform& Platform::Get() {
 Platform* Platform::Current() { return g_current; }
 
 void Platform::RequestScreenshot(std::string path, double atSeconds) { render_->RequestScreenshot(std::move(path), atSeconds); }
+
+bool Platform::WaitForInput(double seconds) {
+    if (window_) return window_->WaitForEvent(seconds);
+    if (seconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    return false;
+}
 
 void Platform::ToggleFullscreen() {
     if (window_) window_->ToggleFullscreen();

@@ -73,6 +73,9 @@ public:
     void ToggleFullscreen();
     // The window's close button was pressed.
     bool CloseRequested() const { return closeRequested_; }
+    // Waits until the window has an event (true) or `seconds` have passed (false). Without a
+    // window it sleeps the whole time.
+    bool WaitForInput(double seconds);
 
 private:
     World& world_;

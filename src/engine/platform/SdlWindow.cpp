@@ -1,5 +1,9 @@
 #include "engine/platform/SdlWindow.h"
 
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+
 #include <SDL.h>
 
 #include "engine/log/Log.h"
@@ -45,6 +49,27 @@ Key ToKey(SDL_Keycode k) {
     default: return Key::Unknown;
     }
 }
+
+// Whether to draw with SDL's own software renderer instead of asking for an accelerated one. With
+// no graphics device to accelerate (no display, or no render node, as in a virtual display) the
+// "accelerated" renderer is OpenGL drawn by the CPU, whose library alone keeps some 55 MB resident
+// for the few shapes and texts this game draws; the software renderer draws them as fast with a
+// fraction of the memory, and is plenty for them. SDL_RENDER_DRIVER, when set, chooses instead.
+// Render nodes are looked for on Linux only; elsewhere a display means a graphics device.
+bool SoftwareRendererFits() {
+    if (SDL_GetHint(SDL_HINT_RENDER_DRIVER)) return false;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string_view name = driver ? driver : "";
+    if (name == "offscreen" || name == "dummy") return true;
+#ifdef __linux__
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec))
+        if (entry.path().filename().string().starts_with("renderD")) return false;
+    return true;
+#else
+    return false;
+#endif
+}
 } // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options) {
@@ -65,8 +90,14 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options) {
         return nullptr;
     }
     w->fullscreen_ = options.fullscreen;
-    Uint32 rflags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-    w->renderer_ = SDL_CreateRenderer(w->window_, -1, rflags);
+    if (SoftwareRendererFits()) {
+        // Else SDL shows the software renderer's picture through an OpenGL texture, which loads
+        // the very library this choice avoids.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    } else {
+        Uint32 rflags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+        w->renderer_ = SDL_CreateRenderer(w->window_, -1, rflags);
+    }
     if (!w->renderer_) w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
     if (!w->renderer_) {
         Log::Error(std::string("No renderer for the window: ") + SDL_GetError());
@@ -134,66 +165,81 @@ void SdlWindow::KeepAwake(bool awake) {
     else SDL_EnableScreenSaver();
 }
 
+bool SdlWindow::WaitForEvent(double seconds) {
+    if (held_) return true;
+    const int ms = static_cast<int>(seconds * 1000.0);
+    if (ms <= 0) return false;
+    if (!waited_) waited_ = std::make_unique<SDL_Event>();
+    held_ = SDL_WaitEventTimeout(waited_.get(), ms) == 1;
+    return held_;
+}
+
 void SdlWindow::Poll(std::vector<PlatformEvent>& out) {
-    SDL_Event e;
     int w = Screen::Width(), h = Screen::Height();
-    while (SDL_PollEvent(&e)) {
-        switch (e.type) {
-        case SDL_QUIT: out.push_back(WindowEvent{WindowAction::CloseRequested, 0, 0}); break;
-        case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                UpdateScreenSize();
-                w = Screen::Width();
-                h = Screen::Height();
-                out.push_back(WindowEvent{WindowAction::Resized, w, h});
-            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                out.push_back(WindowEvent{WindowAction::FocusLost, 0, 0});
-            } else if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
-                out.push_back(WindowEvent{WindowAction::CloseRequested, 0, 0});
-            }
-            break;
-        case SDL_KEYDOWN:
-        case SDL_KEYUP: {
-            const SDL_Keycode sym = e.key.keysym.sym;
-            // SDL's letter keycodes are the lower-case letters themselves.
-            const char letter = sym >= SDLK_a && sym <= SDLK_z ? static_cast<char>(sym) : 0;
-            Key k = ToKey(sym);
-            if (k == Key::Unknown && letter) k = Key::Letter;
-            if (k == Key::Unknown) break;
-            out.push_back(KeyEvent{k, e.type == SDL_KEYDOWN, (e.key.keysym.mod & KMOD_SHIFT) != 0, e.key.repeat != 0, letter});
-            break;
+    if (held_) {
+        held_ = false;
+        Translate(*waited_, out, w, h);
+    }
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) Translate(e, out, w, h);
+}
+
+void SdlWindow::Translate(const SDL_Event& e, std::vector<PlatformEvent>& out, int& w, int& h) {
+    switch (e.type) {
+    case SDL_QUIT: out.push_back(WindowEvent{WindowAction::CloseRequested, 0, 0}); break;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            UpdateScreenSize();
+            w = Screen::Width();
+            h = Screen::Height();
+            out.push_back(WindowEvent{WindowAction::Resized, w, h});
+        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            out.push_back(WindowEvent{WindowAction::FocusLost, 0, 0});
+        } else if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+            out.push_back(WindowEvent{WindowAction::CloseRequested, 0, 0});
         }
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-            out.push_back(MouseButtonEvent{{float(e.button.x), float(e.button.y)}, e.type == SDL_MOUSEBUTTONDOWN});
-            break;
-        case SDL_MOUSEMOTION:
-            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-            out.push_back(MouseMoveEvent{{float(e.motion.x), float(e.motion.y)}});
-            break;
-        case SDL_MOUSEWHEEL: {
-            if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
-            int mx = 0, my = 0;
-            SDL_GetMouseState(&mx, &my);
-            float steps = e.wheel.preciseY != 0 ? e.wheel.preciseY : float(e.wheel.y);
-            if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) steps = -steps;
-            out.push_back(MouseWheelEvent{{float(mx), float(my)}, steps});
-            break;
-        }
-        case SDL_FINGERDOWN:
-        case SDL_FINGERMOTION:
-        case SDL_FINGERUP: {
-            // Finger positions come normalised to the window.
-            Vec2 p{e.tfinger.x * float(w), e.tfinger.y * float(h)};
-            FingerAction a = e.type == SDL_FINGERDOWN ? FingerAction::Down
-                             : e.type == SDL_FINGERUP ? FingerAction::Up
-                                                      : FingerAction::Move;
-            out.push_back(FingerEvent{static_cast<std::int64_t>(e.tfinger.fingerId), a, p});
-            break;
-        }
-        default: break;
-        }
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        const SDL_Keycode sym = e.key.keysym.sym;
+        // SDL's letter keycodes are the lower-case letters themselves.
+        const char letter = sym >= SDLK_a && sym <= SDLK_z ? static_cast<char>(sym) : 0;
+        Key k = ToKey(sym);
+        if (k == Key::Unknown && letter) k = Key::Letter;
+        if (k == Key::Unknown) break;
+        out.push_back(KeyEvent{k, e.type == SDL_KEYDOWN, (e.key.keysym.mod & KMOD_SHIFT) != 0, e.key.repeat != 0, letter});
+        break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+        out.push_back(MouseButtonEvent{{float(e.button.x), float(e.button.y)}, e.type == SDL_MOUSEBUTTONDOWN});
+        break;
+    case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+        out.push_back(MouseMoveEvent{{float(e.motion.x), float(e.motion.y)}});
+        break;
+    case SDL_MOUSEWHEEL: {
+        if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+        int mx = 0, my = 0;
+        SDL_GetMouseState(&mx, &my);
+        float steps = e.wheel.preciseY != 0 ? e.wheel.preciseY : float(e.wheel.y);
+        if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) steps = -steps;
+        out.push_back(MouseWheelEvent{{float(mx), float(my)}, steps});
+        break;
+    }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        // Finger positions come normalised to the window.
+        Vec2 p{e.tfinger.x * float(w), e.tfinger.y * float(h)};
+        FingerAction a = e.type == SDL_FINGERDOWN ? FingerAction::Down
+                         : e.type == SDL_FINGERUP ? FingerAction::Up
+                                                  : FingerAction::Move;
+        out.push_back(FingerEvent{static_cast<std::int64_t>(e.tfinger.fingerId), a, p});
+        break;
+    }
+    default: break;
     }
 }
 

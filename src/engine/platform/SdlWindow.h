@@ -12,6 +12,7 @@
 
 struct SDL_Window;
 struct SDL_Renderer;
+union SDL_Event;
 
 namespace engine {
 
@@ -23,7 +24,9 @@ struct WindowOptions {
     int width = 540;
     int height = 960;
     bool fullscreen = false;
-    bool vsync = true;
+    // Off by default: the windowed driver paces frames itself and wakes at once for a key, which a
+    // present that waits for the display's refresh would hold back by up to a frame.
+    bool vsync = false;
 };
 
 class SdlWindow : public RenderTarget, public EventSource {
@@ -38,6 +41,9 @@ public:
     void Present() override;
     bool ReadPixels(Picture& out) override;
     void Poll(std::vector<PlatformEvent>& out) override;
+    // Waits until the window has an event or `seconds` have passed; true when one came. The event
+    // is kept for the next Poll. Waits of less than a millisecond return false at once.
+    bool WaitForEvent(double seconds);
 
     void ToggleFullscreen();
     bool IsFullscreen() const { return fullscreen_; }
@@ -49,6 +55,7 @@ public:
 private:
     SdlWindow() = default;
     void UpdateScreenSize();
+    void Translate(const SDL_Event& e, std::vector<PlatformEvent>& out, int& w, int& h);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -56,6 +63,8 @@ private:
     std::unique_ptr<SdlCanvas> canvas_;
     bool fullscreen_ = false;
     bool videoStarted_ = false;
+    std::unique_ptr<SDL_Event> waited_;   // the event WaitForEvent took off the queue, when held_
+    bool held_ = false;
 };
 
 } // namespace engine

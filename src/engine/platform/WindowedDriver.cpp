@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/input/InputRouter.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/World.h"
 
@@ -10,19 +11,38 @@ namespace engine {
 
 long long WindowedDriver::Run() {
     using Clock = std::chrono::steady_clock;
-    const auto minFrame = std::chrono::duration<double>(1.0 / kMaxFps);
+    using Seconds = std::chrono::duration<double>;
+    const auto framePeriod = std::chrono::duration_cast<Clock::duration>(Seconds(1.0 / kFrameRate));
+    const auto minFrame = std::chrono::duration_cast<Clock::duration>(Seconds(1.0 / kMaxFps));
     auto last = Clock::now();
-    double delta = 1.0 / 60;
+    double delta = 1.0 / kFrameRate;
     long long frames = 0;
+    // One more frame at once after the synthetic touch settles: the gesture recogniser may report
+    // a lifted touch's swipe in the frame after the lift.
+    bool settling = false;
     while (true) {
-        auto start = Clock::now();
+        const auto start = Clock::now();
         world_.RunFrame(delta);
         ++frames;
         if (platform_.CloseRequested() || world_.App().QuitRequested()) break;
-        auto spent = Clock::now() - start;
-        if (spent < minFrame) std::this_thread::sleep_for(minFrame - spent);
-        auto now = Clock::now();
-        delta = std::chrono::duration<double>(now - last).count();
+        const bool hurry = platform_.Input().Synth().ChangesNextStep();
+        if (!hurry && !settling) {
+            const auto deadline = start + framePeriod;
+            while (true) {
+                const auto left = deadline - Clock::now();
+                if (left <= Clock::duration::zero()) break;
+                if (platform_.WaitForInput(Seconds(left).count())) {
+                    const auto early = start + minFrame - Clock::now();
+                    if (early > Clock::duration::zero()) std::this_thread::sleep_for(early);
+                    break;
+                }
+                // Less than a millisecond left, which the window's wait cannot time.
+                if (left < std::chrono::milliseconds(1)) std::this_thread::sleep_for(left);
+            }
+        }
+        settling = hurry;
+        const auto now = Clock::now();
+        delta = Seconds(now - last).count();
         last = now;
     }
     return frames;

@@ -1,8 +1,13 @@
 #pragma once
 // Runs the world in its window: each frame measures the wall time since the last one, runs
 // World::RunFrame with it (the platform's systems pump the window's events, draw and present inside
-// the frame), and stops when the window is closed or the game calls Application::Quit. Without
-// vertical sync frames are held to at most kMaxFps so an idle menu does not spin a core.
+// the frame), and stops when the window is closed or the game calls Application::Quit.
+//
+// Frames come kFrameRate times a second, but the driver waits for the next one by waiting for the
+// window's events: a key or a touch wakes it and is handled in a frame that starts at once, not at
+// the next display refresh. A key's swipe plays over three frames (press, move, lift); those run
+// back to back, so the gesture is complete, and its sound queued, a few milliseconds after the key.
+// Frames never come closer than 1 / kMaxFps while events keep arriving (a moving mouse).
 namespace engine {
 
 class Platform;
@@ -10,7 +15,8 @@ class World;
 
 class WindowedDriver {
 public:
-    static constexpr double kMaxFps = 120;
+    static constexpr double kFrameRate = 60;
+    static constexpr double kMaxFps = 500;
 
     WindowedDriver(World& world, Platform& platform) : world_(world), platform_(platform) {}
     // Returns the number of frames run.

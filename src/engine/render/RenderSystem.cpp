@@ -58,6 +58,7 @@ bool RenderSystem::CaptureFrame(World& world, Picture& out) {
 bool RenderSystem::Draw(World& world) {
     bool due = pending_ && world.Time().RealTime() >= pending_->at;
     if (window_) {
+        if (!due && skip_ && skip_()) return false;
         Canvas& c = window_->BeginFrame();
         DrawFrame(world, c);
         if (due) {

@@ -39,6 +39,10 @@ public:
     static void DrawFrame(World& world, Canvas& canvas);
 
     bool Draw(World& world) override;
+    // Asked before each window frame; true leaves that frame undrawn. The platform says so while a
+    // key's swipe plays: its frames run back to back and the next one draws, so drawing this one
+    // would only delay the swipe's sound by a frame's drawing time.
+    void SetSkipFrame(std::function<bool()> skip) { skip_ = std::move(skip); }
 
 private:
     struct Pending {
@@ -48,6 +52,7 @@ private:
     void Save(const Picture& picture);
 
     RenderTarget* window_;
+    std::function<bool()> skip_;
     TargetFactory offscreen_;
     std::optional<Pending> pending_;
 };

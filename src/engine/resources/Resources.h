@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/json/JsonMapper.h"
+#include "engine/json/JsonFields.h"
 #include "engine/log/Log.h"
 #include "engine/render/Picture.h"
 
@@ -90,9 +90,9 @@ public:
 
     // Reads one data asset into a record with the JSON mapper. Throws ResourceError or
     // json::MapError (which names the file and the key).
-    template <class T> T ReadData(const AssetEntry& entry) const {
-        return json::Read<T>(ReadText(entry), entry.Label());
-    }
+    // Defined in engine/resources/ResourceData.h, which a file that reads data includes: the JSON
+    // library is heavy to compile and most files only name records.
+    template <class T> T ReadData(const AssetEntry& entry) const;
     // Every data asset of the folder, in name order. A file that cannot be read or mapped is logged
     // (file, key, what was expected) and left out; the others still load.
     template <class T> std::vector<DataAsset<T>> LoadAllData(std::string_view folder) const {

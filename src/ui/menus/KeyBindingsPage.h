@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/input/KeyAction.h"
-#include "engine/json/JsonMapper.h"
+#include "engine/json/JsonFields.h"
 #include "engine/scene/Component.h"
 
 namespace engine {

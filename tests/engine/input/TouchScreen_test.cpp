@@ -168,3 +168,23 @@ TEST(KeyTouchSynth, HeldSpaceIsAStillTouchUntilReleasedAndQueuedKeysPlayAfterIt)
     Frame next = Observe(t);
     EXPECT_EQ(next.phase, TouchPhase::Began) << "the queued swipe starts after the hold ended";
 }
+
+// The windowed driver runs the next frame at once while ChangesNextStep() is true and waits for the
+// display otherwise, so it must hold frame by frame: false too early stalls a key's swipe by a frame,
+// true while nothing moves (Space held) spins the loop.
+TEST(KeyTouchSynth, ChangesNextStepIsTrueExactlyWhenTheNextFrameMovesTheTouch) {
+    engine::ScopedScreenSize size(1080, 1920);
+    TouchScreen t;
+    KeyTouchSynth synth;
+    EXPECT_FALSE(synth.ChangesNextStep());
+    synth.Swipe(SwipeKey::Up);
+    synth.HoldBegin();   // queued behind the swipe, then held for a few frames
+    for (int i = 0; i < 12; ++i) {
+        if (i == 8) synth.HoldEnd();
+        const bool promised = synth.ChangesNextStep();
+        synth.Step(t);
+        const Frame f = Observe(t);
+        const bool changed = f.count == 1 && f.phase != TouchPhase::Stationary;
+        EXPECT_EQ(promised, changed) << "frame " << i;
+    }
+}

@@ -4,6 +4,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/log/Log.h"
+#include "engine/resources/ResourceData.h"
 #include "engine/resources/Resources.h"
 #include "support/TempDir.h"
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "content/Level.h"
 #include "game/App.h"
 #include "game/DDOL.h"
