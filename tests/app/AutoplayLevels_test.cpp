@@ -13,16 +13,12 @@
 #include <nlohmann/json.hpp>
 
 #include "content/Levels.h"
-#include "engine/log/Log.h"
-#include "engine/resources/Resources.h"
+#include "support/ShippedLevels.h"
 #include "support/TempDir.h"
 
 namespace {
 
-std::filesystem::path BakedAssets() {
-    const char* assets = std::getenv("EARSHOT_TEST_ASSETS");
-    return assets ? std::filesystem::path(assets) : std::filesystem::path(EARSHOT_BUILD_ASSETS_DIR);
-}
+using testing_support::BakedAssets;
 
 // The baked assets with a slower bot: every entry linked but the data folder, which is copied
 // with `thinkSeconds` set, so the bot hesitates that long after each gesture like a player would.
@@ -48,11 +44,7 @@ struct LevelRun {
 };
 
 TEST(AutoplayLevels, TheBotWinsEveryShippedLevelWithEveryStarItGives) {
-    engine::Log::SetQuiet(true);
-    engine::Resources assets(BakedAssets());
-    earshot::Levels catalogue;
-    catalogue.Load(assets);
-    const auto levels = catalogue.GetLevels();
+    const auto levels = testing_support::ShippedLevels();
     ASSERT_GE(levels.size(), 9u) << "three tutorials and at least six story levels";
 
     testing_support::TempDir dir;
@@ -63,7 +55,7 @@ TEST(AutoplayLevels, TheBotWinsEveryShippedLevelWithEveryStarItGives) {
             const std::string tag = std::to_string(level->Index) + "-" + std::to_string(seed);
             LevelRun run{level, seed, dir.Path() / ("report-" + tag + ".json")};
             script += "'" + std::string(EARSHOT_EXECUTABLE) + "' --headless --autoplay --screen-reader on --assets '" +
-                      assets.Root().string() + "' --data-dir '" + (dir.Path() / ("data-" + tag)).string() +
+                      BakedAssets().string() + "' --data-dir '" + (dir.Path() / ("data-" + tag)).string() +
                       "' --seed " + std::to_string(seed) + " --level " + std::to_string(level->Index) + " --report '" +
                       run.report.string() + "' > /dev/null 2>&1\n";
             runs.push_back(std::move(run));

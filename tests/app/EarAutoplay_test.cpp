@@ -15,16 +15,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/ShippedLevels.h"
 #include "support/TempDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path BakedAssets() {
-    const char* assets = std::getenv("EARSHOT_TEST_ASSETS");
-    return assets ? fs::path(assets) : fs::path(EARSHOT_BUILD_ASSETS_DIR);
-}
+using testing_support::BakedAssets;
 
 struct Score {
     nlohmann::json report;   // of each run

@@ -14,22 +14,14 @@
 #include <nlohmann/json.hpp>
 
 #include "content/Levels.h"
-#include "engine/log/Log.h"
-#include "engine/resources/Resources.h"
+#include "support/ShippedLevels.h"
 
 namespace {
 
-std::filesystem::path BakedAssets() {
-    const char* assets = std::getenv("EARSHOT_TEST_ASSETS");
-    return assets ? std::filesystem::path(assets) : std::filesystem::path(EARSHOT_BUILD_ASSETS_DIR);
-}
+using testing_support::BakedAssets;
 
 TEST(ShippedLevelKinds, EveryKindALevelDrawsIsBeatenByASpellItAllows) {
-    engine::Log::SetQuiet(true);
-    engine::Resources assets(BakedAssets());
-    earshot::Levels catalogue;
-    catalogue.Load(assets);
-    const auto levels = catalogue.GetLevels();
+    const auto levels = testing_support::ShippedLevels();
     ASSERT_FALSE(levels.empty());
 
     std::ifstream in(BakedAssets() / "templates" / "enemies.json");

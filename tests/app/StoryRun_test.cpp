@@ -14,16 +14,12 @@
 #include <sys/wait.h>
 
 #include "content/Levels.h"
-#include "engine/log/Log.h"
-#include "engine/resources/Resources.h"
+#include "support/ShippedLevels.h"
 #include "support/TempDir.h"
 
 namespace {
 
-std::filesystem::path BakedAssets() {
-    const char* assets = std::getenv("EARSHOT_TEST_ASSETS");
-    return assets ? std::filesystem::path(assets) : std::filesystem::path(EARSHOT_BUILD_ASSETS_DIR);
-}
+using testing_support::BakedAssets;
 
 nlohmann::json ReadJson(const std::filesystem::path& path) {
     std::ifstream in(path);
@@ -62,11 +58,7 @@ protected:
 };
 
 TEST_F(StoryRun, FromAFirstStartThroughTheMenusEveryLevelIsWonAndTheStoryEndsFinished) {
-    engine::Log::SetQuiet(true);
-    engine::Resources assets(BakedAssets());
-    earshot::Levels catalogue;
-    catalogue.Load(assets);
-    const auto levels = catalogue.GetLevels();
+    const auto levels = testing_support::ShippedLevels();
     ASSERT_FALSE(levels.empty());
     const int endlessOpensAt = ReadJson(BakedAssets() / "data" / "preferences-defaults.json")["endlessModeUnlockedAt"];
     const auto menu = ReadJson(BakedAssets() / "data" / "menu.json");
