@@ -21,6 +21,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+constexpr int kLaneCount = 3;   // left, middle, right
 
 using testing_support::BakedAssets;
 
@@ -32,12 +33,15 @@ struct Score {
     // Of those same casts, how many a spell picked blindly from the allowed ones would have got
     // right, summed: a lane holding fire and earth together is right for fire and water alike.
     double byChance = 0;
+    // Of all casts, how many a lane picked blindly would have found an enemy in, summed.
+    double lanesByChance = 0;
     std::map<std::string, int> events;
     std::vector<std::string> castsInOrder;   // every cast of every run: its frame, lane and element
 
     double LaneAccuracy() const { return casts ? double(laneRight) / casts : 0; }
     double ElementAccuracy() const { return laneRight ? double(elementRight) / laneRight : 0; }
     double ChanceAccuracy() const { return laneRight ? byChance / laneRight : 0; }
+    double LaneChance() const { return casts ? lanesByChance / casts : 0; }
 };
 
 // Plays a level with the ear-only bot on each seed (all at once, each a process of its own) and
@@ -93,6 +97,9 @@ Score PlayByEar(const testing_support::TempDir& dir, const fs::path& assets, int
                 s.castsInOrder.push_back(std::to_string(e["frame"].get<long long>()) + " " + castLane + " " + element);
                 bool laneHeld = false;
                 std::set<std::string> fitting;   // the spells that beat an enemy of the lane
+                std::set<std::string> held;      // the lanes that hold an enemy
+                for (const auto& [kind, lane] : live) held.insert(lane);
+                s.lanesByChance += double(held.size()) / double(kLaneCount);
                 for (const auto& [kind, lane] : live) {
                     if (lane != castLane) continue;
                     laneHeld = true;
@@ -117,17 +124,24 @@ const std::vector<std::string> kFirstTutorialSpells{"Fire", "Water"};
 
 TEST(EarAutoplay, WinsTheFirstTutorialByEarWithTheWholeMixPlaying) {
     testing_support::TempDir dir;
-    const auto s = PlayByEar(dir, BakedAssets(), 1, {1}, kFirstTutorialSpells);
-    ASSERT_FALSE(s.report[0].is_null()) << "no report";
-    EXPECT_EQ(s.report[0]["result"], "won") << s.report.dump(2);
+    // Three seeds, scored together: one run's few casts swing with small changes to the mix (a
+    // voice line baked a little differently), three runs' do not.
+    const auto s = PlayByEar(dir, BakedAssets(), 1, {1, 2, 3}, kFirstTutorialSpells);
+    for (const auto& report : s.report) {
+        ASSERT_FALSE(report.is_null()) << "no report";
+        EXPECT_EQ(report["result"], "won") << report.dump(2);
+    }
     // It heard its way through everything a player hears, not a quiet room.
     EXPECT_GT(s.events.count("music"), 0u);
     EXPECT_GT(s.events.count("ambience"), 0u);
     EXPECT_GT(s.events.count("voice_line"), 0u);
     EXPECT_GT(s.events.count("sfx"), 0u);
     // It hears well enough to aim: most of its spells that meet an enemy are of the right element,
-    // and it does not fire into the lanes blindly (a third of its casts would hit by luck alone).
-    EXPECT_GE(s.LaneAccuracy(), 0.4) << s.laneRight << " of " << s.casts << " casts went into a lane with an enemy";
+    // and it does not fire into the lanes blindly (a lane picked at random holds an enemy as often
+    // as the lanes held enemies when it cast).
+    EXPECT_GE(s.LaneAccuracy(), s.LaneChance() + 0.1)
+        << s.laneRight << " of " << s.casts << " casts went into a lane with an enemy; blind picks would have found one in "
+        << s.lanesByChance;
     EXPECT_GE(s.ElementAccuracy(), 0.75) << s.elementRight << " of " << s.laneRight << " casts fit an enemy of the lane";
     EXPECT_GE(s.ElementAccuracy(), s.ChanceAccuracy() + 0.15) << "blind picks would have fit " << s.byChance << " of them";
 }
