@@ -177,8 +177,8 @@ void AddToRows(float* const* dst, const float* src, int n, const float* g0, cons
     using namespace mixkernels;
     F4 g[K], step[K];
     for (int k = 0; k < K; ++k) {
-        g[k] = F4{0, 1, 2, 3} * dg[k] + g0[k];
-        step[k] = F4{} + 4 * dg[k];
+        g[k] = GainRamp(g0[k], dg[k]);
+        step[k] = GainRampStep(dg[k]);
     }
     int i = 0;
     for (; i + 4 <= n; i += 4) {
@@ -233,8 +233,8 @@ void AddIntoRow(float* row, const float* const* src, const float* g0, const floa
     using namespace mixkernels;
     F4 g[K], step[K];
     for (int k = 0; k < K; ++k) {
-        g[k] = F4{0, 1, 2, 3} * dg[k] + g0[k];
-        step[k] = F4{} + 4 * dg[k];
+        g[k] = GainRamp(g0[k], dg[k]);
+        step[k] = GainRampStep(dg[k]);
     }
     int i = 0;
     for (; i + 4 <= n; i += 4) {

@@ -15,6 +15,10 @@ inline F4 Load4(const float* p) {
 }
 inline void Store4(float* p, F4 v) { std::memcpy(p, &v, sizeof v); }
 
+// A gain gliding by dg a frame from g0: its values at frames 0 to 3, and what four frames add.
+inline F4 GainRamp(float g0, float dg) { return F4{0, 1, 2, 3} * dg + g0; }
+inline F4 GainRampStep(float dg) { return F4{} + 4 * dg; }
+
 // dst[i] += src[i] * (g0 + dg * i): one channel of a voice into a bus, with its gain gliding.
 inline void AddScaled(float* __restrict dst, const float* __restrict src, int n, float g0, float dg) {
     int i = 0;
@@ -24,8 +28,8 @@ inline void AddScaled(float* __restrict dst, const float* __restrict src, int n,
         for (; i < n; ++i) dst[i] += src[i] * g0;
         return;
     }
-    F4 g = F4{0, 1, 2, 3} * dg + g0;
-    const F4 step = F4{} + 4 * dg;
+    F4 g = GainRamp(g0, dg);
+    const F4 step = GainRampStep(dg);
     for (; i + 4 <= n; i += 4) {
         Store4(dst + i, Load4(dst + i) + Load4(src + i) * g);
         g += step;
@@ -36,8 +40,8 @@ inline void AddScaled(float* __restrict dst, const float* __restrict src, int n,
 // buf[i] *= g0 + dg * i
 inline void Scale(float* __restrict buf, int n, float g0, float dg) {
     int i = 0;
-    F4 g = F4{0, 1, 2, 3} * dg + g0;
-    const F4 step = F4{} + 4 * dg;
+    F4 g = GainRamp(g0, dg);
+    const F4 step = GainRampStep(dg);
     for (; i + 4 <= n; i += 4) {
         Store4(buf + i, Load4(buf + i) * g);
         g += step;
@@ -65,8 +69,8 @@ inline void AddBlocks(float* __restrict dstL, float* __restrict dstR, const Bloc
 #pragma GCC unroll 4
     for (int k = 0; k < K; ++k) {
         for (int c = 0; c < 2; ++c) {
-            g[k][c] = F4{0, 1, 2, 3} * blocks[k].step[c] + blocks[k].gain[c];
-            step[k][c] = F4{} + 4 * blocks[k].step[c];
+            g[k][c] = GainRamp(blocks[k].gain[c], blocks[k].step[c]);
+            step[k][c] = GainRampStep(blocks[k].step[c]);
             src[k][c] = blocks[k].src[c];
         }
     }

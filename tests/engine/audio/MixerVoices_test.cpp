@@ -15,7 +15,7 @@ using namespace engine;
 
 namespace {
 
-struct VoiceSpec {
+struct VoiceShape {
     int channels;
     int frames;
     bool loop;
@@ -53,30 +53,30 @@ struct Reference {
 TEST(MixerVoices, EveryVoiceOfACrowdedBusIsHeardOnceAtItsPlaceAndGain) {
     // Eleven mono voices (more than one batch, not a whole number of them), among them a loop
     // shorter than a block and a clip that ends in the second block; a stereo voice in the middle.
-    const std::vector<VoiceSpec> specs = {{1, 5000, true}, {1, 5000, true}, {1, 100, true},  {1, 7000, true},
+    const std::vector<VoiceShape> shapes = {{1, 5000, true}, {1, 5000, true}, {1, 100, true},  {1, 7000, true},
                                           {2, 6000, true}, {1, 300, false}, {1, 9000, true}, {1, 4000, true},
                                           {1, 8000, true}, {1, 777, true},  {1, 6500, true}, {1, 5500, true}};
     auto mixer = std::make_unique<Mixer>();
     std::vector<Reference> refs;
-    for (size_t v = 0; v < specs.size(); ++v) {
+    for (size_t v = 0; v < shapes.size(); ++v) {
         Reference r;
-        r.loop = specs[v].loop;
-        for (int c = 0; c < specs[v].channels; ++c) {
-            std::vector<float> d(static_cast<size_t>(specs[v].frames));
+        r.loop = shapes[v].loop;
+        for (int c = 0; c < shapes[v].channels; ++c) {
+            std::vector<float> d(static_cast<size_t>(shapes[v].frames));
             for (size_t f = 0; f < d.size(); ++f) d[f] = 0.01f * std::sin(0.013f * static_cast<float>(f * (v + 1) + 97 * c));
             r.data.push_back(std::move(d));
         }
         r.left = r.right = 0.2 + 0.05 * static_cast<double>(v % 4);
         refs.push_back(std::move(r));
     }
-    for (size_t v = 0; v < specs.size(); ++v) {
+    for (size_t v = 0; v < shapes.size(); ++v) {
         MixerCommand c;
         c.type = MixerCommandType::Start;
         c.slot = VoiceSlot{static_cast<uint32_t>(v)};
         c.group = MixerGroup::World;
         c.loop = refs[v].loop;
-        c.channels = specs[v].channels;
-        c.frames = specs[v].frames;
+        c.channels = shapes[v].channels;
+        c.frames = shapes[v].frames;
         c.data[0] = refs[v].data[0].data();
         c.data[1] = refs[v].data.back().data();
         c.gainLeft = static_cast<float>(refs[v].left);
@@ -89,7 +89,7 @@ TEST(MixerVoices, EveryVoiceOfACrowdedBusIsHeardOnceAtItsPlaceAndGain) {
     std::vector<float> out(kMaxBlockFrames * 2);
     for (int block = 0; block < 8; ++block) {
         std::vector<double> want(out.size(), 0.0);
-        for (size_t v = 0; v < specs.size(); ++v) {
+        for (size_t v = 0; v < shapes.size(); ++v) {
             double l = refs[v].left, r = refs[v].right;
             if ((block + static_cast<int>(v)) % 3 == 0) {
                 // A new gain for some voices each block: they glide to it over this one.
@@ -110,7 +110,7 @@ TEST(MixerVoices, EveryVoiceOfACrowdedBusIsHeardOnceAtItsPlaceAndGain) {
         }
     }
     EXPECT_TRUE(mixer->Status(VoiceSlot{5}).ended.load()) << "the clip that does not loop ends";
-    EXPECT_EQ(mixer->ActiveVoices(), static_cast<int>(specs.size()) - 1);
+    EXPECT_EQ(mixer->ActiveVoices(), static_cast<int>(shapes.size()) - 1);
 }
 
 TEST(MixerVoices, TheOutputIsHeldToFullScaleOnBothSidesAndStaysInterleaved) {
