@@ -111,3 +111,17 @@ TEST_F(BakerTest, ABrokenRecipeIsNamedAndTheRestStillBakes) {
     replaceIn(options.assets / "recipes/sfx/beeps.json", "\"osc\": \"trianglee\"", "\"osc\": \"triangle\"");
     EXPECT_EQ(bake().baked, 1);
 }
+
+// The speech engine carries state from one line to the next, so a line spoken again in the same
+// bake came out a few samples different; a bake must give the same lines every time.
+TEST_F(BakerTest, AVoiceLineComesOutTheSameOnEveryBake) {
+    bake();
+    const auto line = options.out / "Voice Lines" / "Hello.wav";
+    ASSERT_TRUE(std::filesystem::exists(line));
+    const std::string first = readText(line);
+    options.force = true;
+    for (int again = 0; again < 2; ++again) {
+        bake();
+        EXPECT_EQ(readText(line), first) << "bake " << again + 2 << " spoke the line differently";
+    }
+}

@@ -6,9 +6,9 @@
 
 namespace bake {
 
-// Speaks text with espeak-ng through its synthesis callback and returns 48 kHz mono. espeak-ng
-// keeps global state, so calls from the baker's worker threads take turns on one lock; speech
-// is fast (a few milliseconds per line), so the turns are short.
+// Speaks text with espeak-ng through its synthesis callback and returns 48 kHz mono. Each line is
+// spoken by an engine of its own in a child process, so a line comes out the same whatever was
+// spoken before it and the baker's worker threads speak at once.
 class SpeechRenderer {
 public:
     // Throws std::runtime_error when espeak-ng cannot start or does not know the voice.
