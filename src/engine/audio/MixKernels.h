@@ -4,9 +4,10 @@
 //
 // A voice's samples are floats or 16-bit integers (s standing for s / 32768). The kernels that
 // read them are written once for both: a 16-bit sample is widened to float as it is loaded, and
-// its 1 / 32768 is folded into the gain. Both are exact (a power of two only moves the exponent),
-// so a 16-bit voice mixes to the same bits as the floats it stands for.
+// its scale is folded into the gain. Both are exact (a power of two only moves the exponent), so a
+// 16-bit voice mixes to the same bits as the floats it stands for, for any gain above 2^-95.
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -20,22 +21,29 @@ inline F4 Load4(const float* p) {
     return v;
 }
 inline F4 Load4(const int16_t* p) {
-    // Eight bytes in, each sample copied into both halves of its 32-bit lane, and the lane shifted
-    // down with its sign: two instructions on any SSE2 core (a plain conversion takes six).
+    // Eight bytes in, each sample put in the top half of its 32-bit lane over a zero bottom half:
+    // the lane is then the sample times 65536, which converts to float exactly. One interleave
+    // instead of the interleave and shift a widening takes on plain SSE2; the 65536 is taken out
+    // with the sample's scale, in the gain.
+    static_assert(std::endian::native == std::endian::little, "the top half of a lane is its second 16 bits");
     typedef int16_t S8 __attribute__((vector_size(16)));
     typedef int32_t I4 __attribute__((vector_size(16)));
     typedef int64_t Q2 __attribute__((vector_size(16)));
     int64_t bits;
     std::memcpy(&bits, p, sizeof bits);
-    const S8 twice = __builtin_shuffle(reinterpret_cast<S8>(Q2{bits, 0}), S8{0, 0, 1, 1, 2, 2, 3, 3});
-    return __builtin_convertvector(reinterpret_cast<I4>(twice) >> 16, F4);
+    const S8 high = __builtin_shuffle(reinterpret_cast<S8>(Q2{bits, 0}), S8{}, S8{8, 0, 9, 1, 10, 2, 11, 3});
+    return __builtin_convertvector(reinterpret_cast<I4>(high), F4);
 }
 
-// What one unit of a sample type is worth.
+// What one unit of a sample type, as Load4 gives it, is worth: a 16-bit sample s stands for
+// s / 32768 and comes in as s * 65536.
 template <class S>
 inline constexpr float kSampleScale = 1.0f;
 template <>
-inline constexpr float kSampleScale<int16_t> = 1.0f / 32768.0f;
+inline constexpr float kSampleScale<int16_t> = 1.0f / 2147483648.0f;
+// One sample, as Load4 gives it.
+inline float Load1(const float* p) { return *p; }
+inline float Load1(const int16_t* p) { return static_cast<float>(*p) * 65536.0f; }
 inline void Store4(float* p, F4 v) { std::memcpy(p, &v, sizeof v); }
 
 // A gain gliding by dg a frame from g0: its values at frames 0 to 3, and what four frames add.
@@ -51,7 +59,7 @@ inline void AddScaled(float* __restrict dst, const S* __restrict src, int n, flo
     if (dg == 0.0f) {
         const F4 g = F4{} + g0;
         for (; i + 4 <= n; i += 4) Store4(dst + i, Load4(dst + i) + Load4(src + i) * g);
-        for (; i < n; ++i) dst[i] += static_cast<float>(src[i]) * g0;
+        for (; i < n; ++i) dst[i] += Load1(src + i) * g0;
         return;
     }
     F4 g = GainRamp(g0, dg);
@@ -60,7 +68,7 @@ inline void AddScaled(float* __restrict dst, const S* __restrict src, int n, flo
         Store4(dst + i, Load4(dst + i) + Load4(src + i) * g);
         g += step;
     }
-    for (; i < n; ++i) dst[i] += static_cast<float>(src[i]) * (g0 + dg * static_cast<float>(i));
+    for (; i < n; ++i) dst[i] += Load1(src + i) * (g0 + dg * static_cast<float>(i));
 }
 
 // dst[i] = src[i] as a float: a 16-bit voice's piece for code that reads floats.
@@ -69,7 +77,7 @@ inline void Widen(float* __restrict dst, const S* __restrict src, int n) {
     const F4 scale = F4{} + kSampleScale<S>;
     int i = 0;
     for (; i + 4 <= n; i += 4) Store4(dst + i, Load4(src + i) * scale);
-    for (; i < n; ++i) dst[i] = static_cast<float>(src[i]) * kSampleScale<S>;
+    for (; i < n; ++i) dst[i] = Load1(src + i) * kSampleScale<S>;
 }
 
 // buf[i] *= g0 + dg * i
@@ -134,8 +142,8 @@ inline void AddBlocks(float* __restrict dstL, float* __restrict dstR, const Bloc
     for (; i < n; ++i) {
 #pragma GCC unroll 4
         for (int k = 0; k < K; ++k) {
-            dstL[i] += static_cast<float>(src[k][0][i]) * (g0[k][0] + dg[k][0] * static_cast<float>(i));
-            dstR[i] += static_cast<float>(src[k][C - 1][i]) * (g0[k][1] + dg[k][1] * static_cast<float>(i));
+            dstL[i] += Load1(src[k][0] + i) * (g0[k][0] + dg[k][0] * static_cast<float>(i));
+            dstR[i] += Load1(src[k][C - 1] + i) * (g0[k][1] + dg[k][1] * static_cast<float>(i));
         }
     }
 }
