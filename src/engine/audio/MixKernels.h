@@ -92,6 +92,35 @@ inline void Scale(float* __restrict buf, int n, float g0, float dg) {
     for (; i < n; ++i) buf[i] *= g0 + dg * static_cast<float>(i);
 }
 
+// Two one-pole low-pass stages in a row on buf, y += a * (x - y) each, from the states y1 and y2
+// (kept for the next call). Written as y = b * y + a * x with b = 1 - a, four frames at a time:
+// within the four each output is the sum of the inputs so far, each weighted by a power of b, and
+// only the last output of the four waits on the one before them. That chain is what bounds a
+// filter frame by frame, so this runs several times as fast; the result differs from the
+// frame-by-frame form only by float rounding.
+inline void LowPass2(float* __restrict buf, int n, float a, float& y1, float& y2) {
+    const float b = 1.0f - a;
+    const F4 zero{};
+    const F4 carry{b, b * b, b * b * b, b * b * b * b};   // what each of the four keeps of the last
+    const F4 b1 = zero + b, b2 = zero + b * b;
+    // In: the four frames' own shares a * x; out: the four outputs from the last one.
+    const auto stage = [&](F4 u, float& y) {
+        typedef int I4 __attribute__((vector_size(16)));
+        u += b1 * __builtin_shuffle(u, zero, I4{4, 0, 1, 2});
+        u += b2 * __builtin_shuffle(u, zero, I4{4, 5, 0, 1});
+        u += carry * y;
+        y = u[3];
+        return u;
+    };
+    int i = 0;
+    for (; i + 4 <= n; i += 4) Store4(buf + i, stage(a * stage(a * Load4(buf + i), y1), y2));
+    for (; i < n; ++i) {
+        y1 = b * y1 + a * buf[i];
+        y2 = b * y2 + a * y1;
+        buf[i] = y2;
+    }
+}
+
 // dst[i] += src[i]
 inline void Add(float* __restrict dst, const float* __restrict src, int n) {
     int i = 0;

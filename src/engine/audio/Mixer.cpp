@@ -347,18 +347,11 @@ void Mixer::ProcessBus(Bus& bus, int n) {
     float* left = bus.buffer[0];
     float* right = bus.buffer[1];
     if (a < 1.0f) {
-        // Two one-pole stages: 12 dB per octave above the cutoff. Each stage waits on its own
-        // last output, so both channels go through in the same loop, whose chains then overlap.
+        // Two one-pole stages: 12 dB per octave above the cutoff.
         float l1 = bus.state[0][0], l2 = bus.state[0][1];
         float r1 = bus.state[1][0], r2 = bus.state[1][1];
-        for (int i = 0; i < n; ++i) {
-            l1 += a * (left[i] - l1);
-            r1 += a * (right[i] - r1);
-            l2 += a * (l1 - l2);
-            r2 += a * (r1 - r2);
-            left[i] = l2;
-            right[i] = r2;
-        }
+        LowPass2(left, n, a, l1, l2);
+        LowPass2(right, n, a, r1, r2);
         float* state[4] = {&l1, &l2, &r1, &r2};
         for (float* y : state) {
             if (std::fabs(*y) < kDenormal) *y = 0;

@@ -160,3 +160,50 @@ TEST(MixerVoices, TheOutputIsHeldToFullScaleOnBothSidesAndStaysInterleaved) {
         EXPECT_EQ(out[2 * i + 1], std::clamp(right[i], -1.0f, 1.0f)) << "frame " << i << " right";
     }
 }
+
+TEST(MixerVoices, AClosedBusFiltersAsTwoOnePoleStagesWhateverTheLengthsRendered) {
+    // Noise, different on each side, through a group closed at 800 Hz, rendered in pieces of
+    // uneven lengths: the filter carries its state from piece to piece.
+    constexpr int kFrames = 4000;
+    std::vector<float> data[2];
+    uint32_t x = 99;
+    for (auto& d : data) {
+        d.resize(kFrames);
+        for (float& v : d) {
+            x = x * 1664525u + 1013904223u;
+            v = static_cast<float>(x >> 8) / 16777216.0f - 0.5f;
+        }
+    }
+    Mixer mixer;
+    MixerCommand g;
+    g.type = MixerCommandType::SetGroup;
+    g.group = MixerGroup::Effects;
+    g.groupGain = 1.0f;
+    g.cutoffHz = 800.0f;
+    ASSERT_TRUE(mixer.Send(g));
+    MixerCommand c;
+    c.type = MixerCommandType::Start;
+    c.group = MixerGroup::Effects;
+    c.channels = 2;
+    c.frames = kFrames;
+    c.data[0] = data[0].data();
+    c.data[1] = data[1].data();
+    c.gainLeft = c.gainRight = 1.0f;
+    mixer.Claim(c.slot);
+    ASSERT_TRUE(mixer.Send(c));
+
+    const double a = 1.0 - std::exp(-2.0 * 3.14159265 * 800.0 / 48000.0);
+    double y[2][2] = {{0, 0}, {0, 0}};
+    int at = 0;
+    for (int piece : {256, 3, 250, 101, 256, 7, 200, 1, 255, 64}) {
+        std::vector<float> out(static_cast<size_t>(piece) * 2);
+        mixer.Render(out.data(), piece);
+        for (int i = 0; i < piece; ++i, ++at) {
+            for (int side = 0; side < 2; ++side) {
+                y[side][0] += a * (data[side][static_cast<size_t>(at)] - y[side][0]);
+                y[side][1] += a * (y[side][0] - y[side][1]);
+                ASSERT_NEAR(out[static_cast<size_t>(2 * i + side)], y[side][1], 1e-5) << "frame " << at << (side ? " right" : " left");
+            }
+        }
+    }
+}
