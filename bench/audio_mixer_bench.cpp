@@ -11,6 +11,9 @@
 //  - EarshotField/N  N mono loops sharing three clips, 750 frames at a time, like a playing field.
 //  - EarshotOnSdl/N  the same mixer inside SDL's audio thread on the disk driver (writing to
 //                    /dev/null without delay), timed by the thread's CPU clock like SDL_mixer.
+//                    N = 0 is the driver's own cost, the most any mixer can reach there: each
+//                    buffer the driver sleeps for no time, and coming back from that sleep on a
+//                    busy machine costs the thread a context switch, more than 64 voices cost.
 //  - SdlMixer/N      SDL_mixer 2 on the same driver, 512-frame buffers, Mix_SetPanning + Mix_Volume,
 //                    timed in its post-mix callback by the audio thread's CPU clock.
 // x_realtime = seconds of sound mixed per CPU second. PlayToFirstSample runs on SDL's dummy driver,
@@ -343,6 +346,6 @@ void PlayToFirstSample(benchmark::State& state) {
 BENCHMARK(Earshot)->Arg(64)->Arg(256)->Unit(benchmark::kMicrosecond);
 BENCHMARK(EarshotFloat)->Arg(64)->Arg(256)->Unit(benchmark::kMicrosecond);
 BENCHMARK(EarshotField)->Arg(54)->Unit(benchmark::kMicrosecond);
-BENCHMARK(EarshotOnSdl)->Arg(0)->Arg(1)->Arg(64)->Arg(256)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(EarshotOnSdl)->Arg(0)->Arg(64)->Arg(256)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(SdlMixer)->Arg(64)->Arg(256)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(PlayToFirstSample)->Arg(256)->Arg(512)->Iterations(60)->UseManualTime()->Unit(benchmark::kMillisecond);
