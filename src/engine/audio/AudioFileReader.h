@@ -1,7 +1,7 @@
 #pragma once
 // Reads WAV, OGG Vorbis and FLAC files as float frames, or a file of 16-bit samples as they are
-// (libsndfile). Used by the clip loader on the
-// main thread and by the stream decoder on its own thread; never by the audio callback.
+// (libsndfile). Used by the clip loader on the main thread and by the stream decoder on its own
+// thread; never by the audio callback.
 #include <cstdint>
 #include <filesystem>
 #include <memory>

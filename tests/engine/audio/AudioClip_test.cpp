@@ -102,9 +102,10 @@ TEST_P(ClipSamples, AreHeldAs16BitOnlyWhenTheFileDecodesToExactly16BitValues) {
 
 INSTANTIATE_TEST_SUITE_P(Files, ClipSamples,
                          ::testing::Values(HoldCase{"mono.wav", AudioFileFormat::Wav16, 1, AudioClip::SampleFormat::Pcm16},
-                                           HoldCase{"stereo.flac", AudioFileFormat::Flac, 2, AudioClip::SampleFormat::Pcm16},
+                                           HoldCase{"stereo.wav", AudioFileFormat::Wav16, 2, AudioClip::SampleFormat::Pcm16},
                                            HoldCase{"surround.wav", AudioFileFormat::Wav16, 4, AudioClip::SampleFormat::Pcm16},
                                            HoldCase{"float.wav", AudioFileFormat::WavFloat, 2, AudioClip::SampleFormat::Float},
+                                           HoldCase{"deep.flac", AudioFileFormat::Flac, 2, AudioClip::SampleFormat::Float},
                                            HoldCase{"lossy.ogg", AudioFileFormat::OggVorbis, 1, AudioClip::SampleFormat::Float}),
                          [](const auto& info) { return "Case" + std::to_string(info.index); });
 
