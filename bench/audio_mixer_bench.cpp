@@ -3,12 +3,17 @@
 //
 //   build/bench/audio_mixer_bench
 //
-// Every voice is a looping stereo float clip with its own volume and pan; the engine's voices also
-// go through a group with a gliding gain and a closed low-pass, which SDL_mixer has no part for.
+// Every voice is a looping stereo clip of 16-bit samples, as the sound bank bakes them, with its own
+// volume and pan; the engine's voices also go through a group with a gliding gain and a closed
+// low-pass, which SDL_mixer has no part for. SDL_mixer mixes the same samples as floats.
 //  - Earshot/N       Mixer::Render called directly, 512 frames at a time.
+//  - EarshotFloat/N  the same with the clips held as floats (generated or resampled sounds).
 //  - EarshotField/N  N mono loops sharing three clips, 750 frames at a time, like a playing field.
 //  - EarshotOnSdl/N  the same mixer inside SDL's audio thread on the disk driver (writing to
 //                    /dev/null without delay), timed by the thread's CPU clock like SDL_mixer.
+//                    N = 0 is the driver's own cost, the most any mixer can reach there: each
+//                    buffer the driver sleeps for no time, and coming back from that sleep on a
+//                    busy machine costs the thread a context switch, more than 64 voices cost.
 //  - SdlMixer/N      SDL_mixer 2 on the same driver, 512-frame buffers, Mix_SetPanning + Mix_Volume,
 //                    timed in its post-mix callback by the audio thread's CPU clock.
 // x_realtime = seconds of sound mixed per CPU second. PlayToFirstSample runs on SDL's dummy driver,
@@ -46,18 +51,22 @@ double ThreadCpuSeconds() {
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
-// N different two-second stereo loops (interleaved, for SDL_mixer) and their clips.
+// A sample rounded to 16 bits, as a baked clip holds it.
+float On16Bits(double x) { return static_cast<float>(std::lround(x * 32768) / 32768.0); }
+
+// N different two-second stereo loops (interleaved, for SDL_mixer) and their clips, of 16-bit
+// samples unless asked for floats.
 struct VoiceSet {
     std::vector<std::vector<float>> interleaved;
     std::vector<std::shared_ptr<const AudioClip>> clips;
-    explicit VoiceSet(int n) {
+    explicit VoiceSet(int n, bool floats = false) {
         for (int v = 0; v < n; ++v) {
             std::vector<float> s(2 * 96000);
             const double hz = 110.0 + 7.0 * v;
             for (int f = 0; f < 96000; ++f) {
-                const float x = 0.05f * static_cast<float>(std::sin(2 * 3.14159265 * hz * f / 48000));
-                s[2 * f] = x;
-                s[2 * f + 1] = 0.8f * x;
+                const double x = 0.05 * std::sin(2 * 3.14159265 * hz * f / 48000);
+                s[2 * f] = floats ? static_cast<float>(x) : On16Bits(x);
+                s[2 * f + 1] = floats ? static_cast<float>(0.8 * x) : On16Bits(0.8 * x);
             }
             clips.push_back(AudioClip::FromSamples("v" + std::to_string(v), s, 2, 48000));
             interleaved.push_back(std::move(s));
@@ -86,6 +95,8 @@ void StartVoices(Mixer& mixer, const VoiceSet& set) {
         c.frames = clip.Frames();
         c.data[0] = clip.ChannelData(0);
         c.data[1] = clip.ChannelData(1);
+        c.pcm16[0] = clip.Pcm16Data(0);
+        c.pcm16[1] = clip.Pcm16Data(1);
         c.gainLeft = VoiceSet::Volume(static_cast<int>(v)) * std::min(1.0f, std::cos(angle) * 1.41421f);
         c.gainRight = VoiceSet::Volume(static_cast<int>(v)) * std::min(1.0f, std::sin(angle) * 1.41421f);
         mixer.Claim(c.slot);
@@ -93,9 +104,13 @@ void StartVoices(Mixer& mixer, const VoiceSet& set) {
     }
 }
 
-void Earshot(benchmark::State& state) {
+void MixVoices(benchmark::State& state, bool floats) {
     const int n = static_cast<int>(state.range(0));
-    VoiceSet set(n);
+    VoiceSet set(n, floats);
+    if (set.clips[0]->Format() != (floats ? AudioClip::SampleFormat::Float : AudioClip::SampleFormat::Pcm16)) {
+        state.SkipWithError("the clips are not held as asked");
+        return;
+    }
     auto mixer = std::make_unique<Mixer>();
     StartVoices(*mixer, set);
     std::vector<float> out(kBuffer * 2);
@@ -122,15 +137,18 @@ void Earshot(benchmark::State& state) {
         benchmark::Counter::kIs1000);
 }
 
+void Earshot(benchmark::State& state) { MixVoices(state, false); }
+void EarshotFloat(benchmark::State& state) { MixVoices(state, true); }
+
 // A playing field's mix: N mono loops on a few clips (enemies of one kind share their loop, and
 // start together when a wave comes), as the combat frame mixes them: 750 frames (one 64 Hz frame)
 // at a time, gains steady but for one voice moving each frame.
 void EarshotField(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     constexpr int kClips = 3, kClipFrames = 7 * 48000, kFrame = 750;
-    std::vector<std::vector<float>> clips(kClips, std::vector<float>(kClipFrames));
+    std::vector<std::vector<int16_t>> clips(kClips, std::vector<int16_t>(kClipFrames));
     for (int c = 0; c < kClips; ++c) {
-        for (int f = 0; f < kClipFrames; ++f) clips[c][f] = 0.05f * static_cast<float>(std::sin(0.01 * f * (c + 1)));
+        for (int f = 0; f < kClipFrames; ++f) clips[c][f] = static_cast<int16_t>(std::lround(1638.4 * std::sin(0.01 * f * (c + 1))));
     }
     auto mixer = std::make_unique<Mixer>();
     for (int v = 0; v < n; ++v) {
@@ -141,7 +159,7 @@ void EarshotField(benchmark::State& state) {
         c.loop = true;
         c.channels = 1;
         c.frames = kClipFrames;
-        c.data[0] = c.data[1] = clips[static_cast<size_t>(v % kClips)].data();
+        c.pcm16[0] = c.pcm16[1] = clips[static_cast<size_t>(v % kClips)].data();
         c.gainLeft = VoiceSet::Volume(v) * 0.6f;
         c.gainRight = VoiceSet::Volume(v) * 0.4f;
         mixer->Claim(c.slot);
@@ -326,7 +344,8 @@ void PlayToFirstSample(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(Earshot)->Arg(64)->Arg(256)->Unit(benchmark::kMicrosecond);
+BENCHMARK(EarshotFloat)->Arg(64)->Arg(256)->Unit(benchmark::kMicrosecond);
 BENCHMARK(EarshotField)->Arg(54)->Unit(benchmark::kMicrosecond);
-BENCHMARK(EarshotOnSdl)->Arg(64)->Arg(256)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(EarshotOnSdl)->Arg(0)->Arg(64)->Arg(256)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(SdlMixer)->Arg(64)->Arg(256)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(PlayToFirstSample)->Arg(256)->Arg(512)->Iterations(60)->UseManualTime()->Unit(benchmark::kMillisecond);

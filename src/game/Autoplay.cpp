@@ -71,7 +71,7 @@ std::vector<float> MonoSamples(const engine::AudioClip& clip) {
     std::vector<float> mono(static_cast<size_t>(clip.Frames()), 0.0f);
     if (clip.IsStreamed()) return {};
     for (int c = 0; c < clip.Channels(); ++c) {
-        const float* data = clip.ChannelData(c);
+        const std::vector<float> data = clip.ChannelSamples(c);
         for (size_t i = 0; i < mono.size(); ++i) mono[i] += data[i] / static_cast<float>(clip.Channels());
     }
     return mono;

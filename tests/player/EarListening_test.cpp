@@ -62,9 +62,7 @@ std::filesystem::path BakedSfx() {
     return (assets ? std::filesystem::path(assets) : std::filesystem::path(EARSHOT_BUILD_ASSETS_DIR)) / "Sfx";
 }
 
-std::vector<float> Mono(const engine::AudioClip& clip) {
-    return std::vector<float>(clip.ChannelData(0), clip.ChannelData(0) + clip.Frames());
-}
+std::vector<float> Mono(const engine::AudioClip& clip) { return clip.ChannelSamples(0); }
 
 // Every element's loop, learnt from its clip, and the loops themselves.
 struct Loops {

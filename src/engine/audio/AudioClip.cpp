@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "engine/audio/AudioFileReader.h"
 #include "engine/audio/AudioFormat.h"
@@ -24,6 +25,12 @@ std::vector<float> KeepTwoChannels(const std::vector<float>& in, int channels, i
         out[static_cast<size_t>(f * 2 + 1)] = in[static_cast<size_t>(f * channels + 1)];
     }
     return out;
+}
+
+// The sample is some s / 32768 with s a 16-bit integer, so a 16-bit plane holds it exactly.
+bool OnPcm16Grid(float x) {
+    const float s = x * 32768.0f;   // exact: a power of two
+    return s >= -32768.0f && s <= 32767.0f && s == std::nearbyint(s);
 }
 
 bool IsAudioExtension(const std::filesystem::path& p) {
@@ -73,11 +80,23 @@ std::shared_ptr<const AudioClip> AudioClip::Load(const std::filesystem::path& pa
         return clip;
     }
 
+    const auto warnShort = [&](int64_t got) {
+        WarnBadFile(path, "is truncated (" + std::to_string(got) + " of " + std::to_string(frames) + " frames)");
+    };
+    if (reader->IsPcm16() && reader->SampleRate() == kMixRate) {
+        // Read as stored: no float copy of the whole file on the way.
+        std::vector<int16_t> data(static_cast<size_t>(frames * fileChannels));
+        const int64_t got = reader->ReadPcm16(data.data(), frames);
+        if (got != frames) {
+            warnShort(got);
+            return nullptr;
+        }
+        return DecodedPcm16(path.stem().string(), path, data, fileChannels, channels, frames);
+    }
     std::vector<float> data(static_cast<size_t>(frames * fileChannels));
     const int64_t got = reader->Read(data.data(), frames);
     if (got != frames) {
-        std::string why = "is truncated (" + std::to_string(got) + " of " + std::to_string(frames) + " frames)";
-        WarnBadFile(path, why);
+        warnShort(got);
         return nullptr;
     }
     if (fileChannels > 2) data = KeepTwoChannels(data, fileChannels, frames);
@@ -105,12 +124,51 @@ std::shared_ptr<const AudioClip> AudioClip::Decoded(std::string name, std::files
     }
     const int64_t mixFrames = static_cast<int64_t>(interleaved.size()) / channels;
     clip->frames_ = mixFrames;
+    const size_t n = static_cast<size_t>(mixFrames);
+    if (std::all_of(interleaved.begin(), interleaved.end(), OnPcm16Grid)) {
+        clip->format_ = SampleFormat::Pcm16;
+        for (int c = 0; c < channels; ++c) {
+            auto& plane = clip->pcm16_[c];
+            plane.resize(n);
+            for (size_t f = 0; f < n; ++f) plane[f] = static_cast<int16_t>(interleaved[f * channels + c] * 32768.0f);
+        }
+        return clip;
+    }
     for (int c = 0; c < channels; ++c) {
         auto& plane = clip->samples_[c];
-        plane.resize(static_cast<size_t>(mixFrames));
-        for (int64_t f = 0; f < mixFrames; ++f) plane[static_cast<size_t>(f)] = interleaved[static_cast<size_t>(f * channels + c)];
+        plane.resize(n);
+        for (size_t f = 0; f < n; ++f) plane[f] = interleaved[f * channels + c];
     }
     return clip;
+}
+
+std::shared_ptr<const AudioClip> AudioClip::DecodedPcm16(std::string name, std::filesystem::path path,
+                                                         const std::vector<int16_t>& interleaved, int fileChannels,
+                                                         int channels, int64_t frames) {
+    auto clip = std::make_shared<AudioClip>(Token{});
+    clip->name_ = std::move(name);
+    clip->path_ = std::move(path);
+    clip->channels_ = channels;
+    clip->sourceRate_ = kMixRate;
+    clip->sourceFrames_ = clip->frames_ = frames;
+    clip->format_ = SampleFormat::Pcm16;
+    const size_t n = static_cast<size_t>(frames);
+    const size_t stride = static_cast<size_t>(fileChannels);
+    for (int c = 0; c < channels; ++c) {
+        auto& plane = clip->pcm16_[c];
+        plane.resize(n);
+        for (size_t f = 0; f < n; ++f) plane[f] = interleaved[f * stride + static_cast<size_t>(c)];
+    }
+    return clip;
+}
+
+std::vector<float> AudioClip::ChannelSamples(int channel) const {
+    if (streamed_) return {};
+    if (format_ == SampleFormat::Float) return samples_[channel];
+    const auto& plane = pcm16_[channel];
+    std::vector<float> out(plane.size());
+    for (size_t i = 0; i < plane.size(); ++i) out[i] = static_cast<float>(plane[i]) * kPcm16Scale;
+    return out;
 }
 
 std::vector<std::shared_ptr<const AudioClip>> AudioClip::LoadFolder(const std::filesystem::path& folder) {

@@ -1,8 +1,13 @@
 #pragma once
 // A sound as the mixer plays it. Short clips are decoded whole at load, converted to the mix rate
-// and kept as planar float channels; long ones (music, ambience) keep only their file and are
+// and kept as planar channels; long ones (music, ambience) keep only their file and are
 // streamed from disk while they play, so starting a track never stalls a frame. Clips are shared
 // and never change after loading.
+//
+// A decoded clip whose every sample lies on the 16-bit grid (a 16-bit file at the mix rate, as
+// every baked clip is) keeps them as 16-bit integers, sample s standing for s / 32768: exactly the
+// float a decode to float gives, in half the memory, and half the bytes the mixer reads for each
+// voice. Any other clip (resampled, a float or Vorbis file, generated) keeps floats.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -41,10 +46,22 @@ public:
     int64_t SourceFrames() const { return sourceFrames_; }
     bool IsStreamed() const { return streamed_; }
     const std::filesystem::path& Path() const { return path_; }
-    // Planar samples at the mix rate for a decoded clip; null for a streamed one.
+    enum class SampleFormat : uint8_t { Float, Pcm16 };
+    // How a decoded clip holds its samples (a streamed one: Float, though it holds none).
+    SampleFormat Format() const { return format_; }
+    // What a 16-bit sample is multiplied by to give its value.
+    static constexpr float kPcm16Scale = 1.0f / 32768.0f;
+    // Planar samples at the mix rate of a clip held as floats; null for a streamed clip or one held
+    // as 16-bit samples (read those with Pcm16Data, or as floats with ChannelSamples).
     const float* ChannelData(int channel) const {
-        return streamed_ ? nullptr : samples_[static_cast<size_t>(channel)].data();
+        return streamed_ || format_ != SampleFormat::Float ? nullptr : samples_[static_cast<size_t>(channel)].data();
     }
+    // Planar 16-bit samples of a clip held so; null otherwise.
+    const int16_t* Pcm16Data(int channel) const {
+        return format_ != SampleFormat::Pcm16 ? nullptr : pcm16_[static_cast<size_t>(channel)].data();
+    }
+    // One channel's samples as floats, however the clip holds them; empty for a streamed clip.
+    std::vector<float> ChannelSamples(int channel) const;
 
     // Public for make_shared; use Load or FromSamples.
     struct Token {};
@@ -54,6 +71,9 @@ private:
     static std::shared_ptr<const AudioClip> Decoded(std::string name, std::filesystem::path path,
                                                     std::vector<float> interleaved, int channels, int rate,
                                                     int64_t frames);
+    static std::shared_ptr<const AudioClip> DecodedPcm16(std::string name, std::filesystem::path path,
+                                                         const std::vector<int16_t>& interleaved, int fileChannels,
+                                                         int channels, int64_t frames);
 
     std::string name_;
     std::filesystem::path path_;
@@ -62,7 +82,9 @@ private:
     int64_t sourceFrames_ = 0;
     int64_t frames_ = 0;
     bool streamed_ = false;
+    SampleFormat format_ = SampleFormat::Float;
     std::vector<float> samples_[2];
+    std::vector<int16_t> pcm16_[2];
 };
 
 } // namespace engine

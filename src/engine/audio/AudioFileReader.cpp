@@ -49,6 +49,7 @@ std::unique_ptr<AudioFileReader> AudioFileReader::Open(const std::filesystem::pa
     reader->channels_ = info.channels;
     reader->rate_ = info.samplerate;
     reader->frames_ = info.frames;
+    reader->pcm16_ = (info.format & SF_FORMAT_SUBMASK) == SF_FORMAT_PCM_16;
     // The library notes a data chunk longer than the file in its log as "data : N (should be M)".
     char log[2048] = {};
     sf_command(reader->handle_->file, SFC_GET_LOG_INFO, log, sizeof log);
@@ -69,6 +70,12 @@ AudioFileReader::~AudioFileReader() = default;
 int64_t AudioFileReader::Read(float* interleaved, int64_t frames) {
     if (frames <= 0) return 0;
     const sf_count_t got = sf_readf_float(handle_->file, interleaved, frames);
+    return got < 0 ? 0 : got;
+}
+
+int64_t AudioFileReader::ReadPcm16(int16_t* interleaved, int64_t frames) {
+    if (frames <= 0) return 0;
+    const sf_count_t got = sf_readf_short(handle_->file, interleaved, frames);
     return got < 0 ? 0 : got;
 }
 

@@ -217,6 +217,8 @@ VoiceId AudioSystem::StartVoice(AudioSource& owner, std::shared_ptr<const AudioC
     } else {
         c.data[0] = clip->ChannelData(0);
         c.data[1] = clip->ChannelData(clip->Channels() - 1);
+        c.pcm16[0] = clip->Pcm16Data(0);
+        c.pcm16[1] = clip->Pcm16Data(clip->Channels() - 1);
     }
     ComputeGains(owner, *clip, volumeScale, c);
     s.sentLeft = c.gainLeft;

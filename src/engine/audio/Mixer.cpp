@@ -21,7 +21,10 @@ float OnePoleCoefficient(float cutoffHz) {
 }
 } // namespace
 
-Mixer::Mixer() : commands_(kCommandQueue), captureRing_(kCaptureFrames * kMixChannels) {
+Mixer::Mixer()
+    : commands_(kCommandQueue),
+      widened_(new float[static_cast<size_t>(kMaxVoices) * kMaxBlockFrames]),
+      captureRing_(kCaptureFrames * kMixChannels) {
     std::memset(scratch_, 0, sizeof scratch_);
 }
 
@@ -41,6 +44,8 @@ void Mixer::Apply(const MixerCommand& c) {
         v = Voice{};
         v.data[0] = c.data[0];
         v.data[1] = c.data[1];
+        v.pcm16[0] = c.pcm16[0];
+        v.pcm16[1] = c.pcm16[1];
         v.stream = c.stream;
         v.frames = c.frames;
         v.channels = c.channels;
@@ -150,9 +155,12 @@ inline void Mixer::PrefetchNext(const Voice& v) {
     // right after the voice is mixed, not in one burst for many voices, which would stall on the
     // core's queue of misses.
     const int64_t ahead = std::min<int64_t>(kMaxBlockFrames, v.frames - v.position);
+    const bool pcm16 = v.pcm16[0] != nullptr;
+    const int64_t bytes = ahead * static_cast<int64_t>(pcm16 ? sizeof(int16_t) : sizeof(float));
     for (int ch = 0; ch < v.channels; ++ch) {
-        const char* p = reinterpret_cast<const char*>(v.data[ch] + v.position);
-        for (int64_t b = 0; b < ahead * static_cast<int64_t>(sizeof(float)); b += 64) __builtin_prefetch(p + b);
+        const char* p = pcm16 ? reinterpret_cast<const char*>(v.pcm16[ch] + v.position)
+                              : reinterpret_cast<const char*>(v.data[ch] + v.position);
+        for (int64_t b = 0; b < bytes; b += 64) __builtin_prefetch(p + b);
     }
     // The compiler counts a prefetch as no effect at all, and would drop a call that does nothing
     // else; this empty statement is an effect it must keep.
@@ -180,22 +188,31 @@ bool Mixer::MixVoice(Voice& v, int n) {
     bool ended = false;
     bool queued = false;
     int done = 0;
-    if (!binaural && !v.stream && v.channels == 1 && v.position >= 0 && n <= v.frames - v.position) {
+    if (!binaural && !v.stream && v.position >= 0 && n <= v.frames - v.position) {
         // The whole block lies inside the clip (most blocks of most voices): it waits for the
-        // bus's next voices, to be mixed with them in one pass. Only mono voices wait: with
-        // stereo clips, each one's own stretch of memory, a batch reads twice as many streams at
-        // once, and the mix waits on memory longer than the batch saves.
+        // bus's next voices, to be mixed with them in one pass. A batch is of one kind (mono or
+        // stereo, float or 16-bit samples); a voice of another kind mixes the batch first.
         Pending& queue = pending_[GroupIndex(v.group)];
-        queue.blocks[queue.count++] = PendingBlock{{v.data[0] + v.position, v.data[v.channels - 1] + v.position},
-                                                       {v.curLeft, v.curRight},
-                                                       {dl, dr},
-                                                       &v};
+        const bool pcm16 = v.pcm16[0] != nullptr;
+        const bool stereo = v.channels == 2;
+        if (queue.count > 0 && (queue.pcm16 != pcm16 || queue.stereo != stereo)) Flush(bus, n);
+        queue.pcm16 = pcm16;
+        queue.stereo = stereo;
+        const int last = v.channels - 1;
+        queue.blocks[queue.count++] =
+            pcm16 ? PendingBlock{{v.pcm16[0] + v.position, v.pcm16[last] + v.position}, {v.curLeft, v.curRight}, {dl, dr}, &v}
+                  : PendingBlock{{v.data[0] + v.position, v.data[last] + v.position}, {v.curLeft, v.curRight}, {dl, dr}, &v};
         v.position += n;
         done = n;
         queued = true;
         if (queue.count == kBatch) Flush(bus, n);
     } else if (!binaural) {
         Flush(bus, n);
+    }
+    // A 16-bit mono voice's place for its widened piece (a loop wrapping in it goes on there).
+    float* place = nullptr;
+    if (binaural && v.pcm16[0] && v.channels == 1) {
+        place = widened_.get() + static_cast<ptrdiff_t>(widenedUsed_++) * kMaxBlockFrames;
     }
     while (done < n) {
         if (v.position >= v.frames) {
@@ -207,6 +224,7 @@ bool Mixer::MixVoice(Voice& v, int n) {
         }
         int seg = static_cast<int>(std::min<int64_t>(n - done, v.frames - v.position));
         const float* src[2];
+        const int16_t* src16[2] = {nullptr, nullptr};   // set for a 16-bit clip mixed as it is
         bool shortRead = false;
         if (v.stream) {
             const int got = static_cast<int>(v.stream->Read(streamScratch_, static_cast<size_t>(seg)));
@@ -228,6 +246,21 @@ bool Mixer::MixVoice(Voice& v, int n) {
             src[1] = scratch_[v.channels - 1];
             shortRead = got < seg;
             seg = got;
+        } else if (v.pcm16[0] && binaural) {
+            // The renderer takes floats: a stereo piece goes in at once, a mono one is read later.
+            const int16_t* left = v.pcm16[0] + v.position;
+            if (v.channels == 2) {
+                Widen(scratch_[0] + done, left, seg);
+                Widen(scratch_[1] + done, v.pcm16[1] + v.position, seg);
+                src[0] = scratch_[0] + done;
+                src[1] = scratch_[1] + done;
+            } else {
+                Widen(place + done, left, seg);
+                src[0] = src[1] = place + done;
+            }
+        } else if (v.pcm16[0]) {
+            src16[0] = v.pcm16[0] + v.position;
+            src16[1] = v.pcm16[v.channels - 1] + v.position;
         } else {
             src[0] = v.data[0] + v.position;
             src[1] = v.data[v.channels - 1] + v.position;
@@ -236,7 +269,10 @@ bool Mixer::MixVoice(Voice& v, int n) {
             if (v.channels == 2) binaural_.AddStereo(src[0], src[1], done, seg);
             else binaural_.AddMono(src[0], done, seg, !v.stream);
         }
-        if (!binaural || both) {
+        if (src16[0]) {
+            AddScaled(stereo[0] + done, src16[0], seg, v.curLeft + dl * static_cast<float>(done), dl);
+            AddScaled(stereo[1] + done, src16[1], seg, v.curRight + dr * static_cast<float>(done), dr);
+        } else if (!binaural || both) {
             AddScaled(stereo[0] + done, src[0], seg, v.curLeft + dl * static_cast<float>(done), dl);
             AddScaled(stereo[1] + done, src[1], seg, v.curRight + dr * static_cast<float>(done), dr);
         }
@@ -265,15 +301,37 @@ bool Mixer::MixVoice(Voice& v, int n) {
     return !ended;
 }
 
-void Mixer::Flush(Bus& bus, int n) {
+namespace {
+template <class S, int C, bool Glide, class Block>
+void AddBatch(float* left, float* right, const Block* blocks, int count, int n) {
     using namespace mixkernels;
+    switch (count) {
+    case 1: AddBlocks<1, S, C, Glide>(left, right, blocks, n); break;
+    case 2: AddBlocks<2, S, C, Glide>(left, right, blocks, n); break;
+    case 3: AddBlocks<3, S, C, Glide>(left, right, blocks, n); break;
+    default: AddBlocks<4, S, C, Glide>(left, right, blocks, n); break;
+    }
+}
+} // namespace
+
+void Mixer::Flush(Bus& bus, int n) {
     Pending& queue = pending_[&bus - buses_];
-    switch (queue.count) {
-    case 0: return;
-    case 1: AddBlocks<1>(bus.buffer[0], bus.buffer[1], queue.blocks, n); break;
-    case 2: AddBlocks<2>(bus.buffer[0], bus.buffer[1], queue.blocks, n); break;
-    case 3: AddBlocks<3>(bus.buffer[0], bus.buffer[1], queue.blocks, n); break;
-    default: AddBlocks<4>(bus.buffer[0], bus.buffer[1], queue.blocks, n); break;
+    if (queue.count == 0) return;
+    bool glide = false;
+    for (int k = 0; k < queue.count; ++k) glide = glide || queue.blocks[k].step[0] != 0 || queue.blocks[k].step[1] != 0;
+    float* left = bus.buffer[0];
+    float* right = bus.buffer[1];
+    const PendingBlock* blocks = queue.blocks;
+    const int count = queue.count;
+    switch ((queue.pcm16 ? 4 : 0) + (queue.stereo ? 2 : 0) + (glide ? 1 : 0)) {
+    case 0: AddBatch<float, 1, false>(left, right, blocks, count, n); break;
+    case 1: AddBatch<float, 1, true>(left, right, blocks, count, n); break;
+    case 2: AddBatch<float, 2, false>(left, right, blocks, count, n); break;
+    case 3: AddBatch<float, 2, true>(left, right, blocks, count, n); break;
+    case 4: AddBatch<int16_t, 1, false>(left, right, blocks, count, n); break;
+    case 5: AddBatch<int16_t, 1, true>(left, right, blocks, count, n); break;
+    case 6: AddBatch<int16_t, 2, false>(left, right, blocks, count, n); break;
+    default: AddBatch<int16_t, 2, true>(left, right, blocks, count, n); break;
     }
     static_assert(kBatch <= 4, "Flush mixes batches of up to four voices");
     for (int k = 0; k < queue.count; ++k) {
@@ -289,18 +347,11 @@ void Mixer::ProcessBus(Bus& bus, int n) {
     float* left = bus.buffer[0];
     float* right = bus.buffer[1];
     if (a < 1.0f) {
-        // Two one-pole stages: 12 dB per octave above the cutoff. Each stage waits on its own
-        // last output, so both channels go through in the same loop, whose chains then overlap.
+        // Two one-pole stages: 12 dB per octave above the cutoff.
         float l1 = bus.state[0][0], l2 = bus.state[0][1];
         float r1 = bus.state[1][0], r2 = bus.state[1][1];
-        for (int i = 0; i < n; ++i) {
-            l1 += a * (left[i] - l1);
-            r1 += a * (right[i] - r1);
-            l2 += a * (l1 - l2);
-            r2 += a * (r1 - r2);
-            left[i] = l2;
-            right[i] = r2;
-        }
+        LowPass2(left, n, a, l1, l2);
+        LowPass2(right, n, a, r1, r2);
         float* state[4] = {&l1, &l2, &r1, &r2};
         for (float* y : state) {
             if (std::fabs(*y) < kDenormal) *y = 0;
@@ -331,6 +382,7 @@ void Mixer::RenderBlock(float* out, int n) {
         b.used = false;
         b.dirty = false;
     }
+    widenedUsed_ = 0;
     if (modeFade_ != ModeFade::None) {
         std::memset(fadeBuffer_, 0, sizeof fadeBuffer_);
         fadeUsed_ = false;

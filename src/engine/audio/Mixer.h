@@ -10,6 +10,7 @@
 // none of them clicks. A voice starts at its full gain, so attacks stay sharp.
 #include <atomic>
 #include <cstdint>
+#include <memory>
 
 #include "engine/audio/AudioFormat.h"
 #include "engine/audio/BinauralRenderer.h"
@@ -64,7 +65,9 @@ public:
 private:
     enum class Phase : uint8_t { Playing, Pausing, Paused, Stopping };
     struct Voice {
+        // A clip's samples: floats, or 16-bit ones (then pcm16 is set and data is not).
         const float* data[2] = {nullptr, nullptr};
+        const int16_t* pcm16[2] = {nullptr, nullptr};
         AudioStream* stream = nullptr;
         int64_t frames = 0;
         int64_t position = 0;
@@ -82,7 +85,7 @@ private:
     };
     // One voice's whole block, waiting to be mixed into its bus with the bus's next voices.
     struct PendingBlock {
-        const float* src[2];
+        const void* src[2];       // each side's samples, floats or 16-bit as the bus's whole batch
         float gain[2], step[2];   // at the block's first frame, and per frame
         const Voice* voice;   // for asking for its next block once this one is mixed
     };
@@ -124,6 +127,8 @@ private:
     struct Pending {
         PendingBlock blocks[kBatch];
         int count = 0;
+        bool pcm16 = false;    // the blocks' samples are 16-bit (a batch is of one kind)
+        bool stereo = false;   // the blocks' voices have two channels
     };
     Pending pending_[kMixerGroupCount];
     bool mono_ = false;   // both channels carry (left + right) / 2
@@ -140,6 +145,11 @@ private:
     bool fadeUsed_ = false;
     float fadeBuffer_[2][kMaxBlockFrames];
     float scratch_[2][kMaxBlockFrames];
+    // The headphone renderer reads a clip's mono samples when the piece is finished, not when they
+    // are added: a 16-bit voice's piece is widened to floats here, each voice of the piece in a
+    // place of its own (kMaxVoices of kMaxBlockFrames), which stays put until the renderer is done.
+    std::unique_ptr<float[]> widened_;
+    int widenedUsed_ = 0;   // places taken in the piece being rendered
     float streamScratch_[kMaxBlockFrames * 2];
     std::atomic<int64_t> rendered_{0};
     std::atomic<bool> capture_{false};

@@ -35,8 +35,10 @@ struct MixerCommand {
     // far it is (0 near to 1 far: how much distance darkens it).
     bool positional = false;
     float gain = 0, azimuth = 0, far = 0;
-    // Start: decoded planar data (or a stream) and its length in frames.
+    // Start: decoded planar data, as floats or as 16-bit samples (s standing for s / 32768), or a
+    // stream; and its length in frames.
     const float* data[2] = {nullptr, nullptr};
+    const int16_t* pcm16[2] = {nullptr, nullptr};
     int64_t frames = 0;
     AudioStream* stream = nullptr;
     // SetGroup: linear gain and low-pass cutoff in Hz (at or above kOpenCutoffHz: no filtering).

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioFileReader.h"
 #include "engine/audio/Resampler.h"
 #include "engine/audio/AudioTestKit.h"
 #include "engine/log/Log.h"
@@ -60,6 +61,70 @@ TEST(AudioClip, ConvertsToTheMixRateOnceAtLoad) {
     EXPECT_LT(worst, 2e-3);
 }
 
+// A clip keeps 16-bit samples only where that loses nothing: each channel reads back, as floats,
+// exactly what the file decodes to.
+struct HoldCase {
+    const char* file;
+    AudioFileFormat format;
+    int channels;
+    AudioClip::SampleFormat held;
+};
+
+class ClipSamples : public ::testing::TestWithParam<HoldCase> {};
+
+TEST_P(ClipSamples, AreHeldAs16BitOnlyWhenTheFileDecodesToExactly16BitValues) {
+    const HoldCase& c = GetParam();
+    const auto path = TempDir() / c.file;
+    std::vector<float> written(static_cast<size_t>(3000 * c.channels));
+    for (size_t i = 0; i < written.size(); ++i) written[i] = 0.9f * std::sin(0.37f * static_cast<float>(i)) * (i % 7 == 0 ? -1 : 1);
+    written[0] = -1.0f;   // the 16-bit floor
+    WriteClip(path, c.format, written, c.channels, 48000);
+
+    std::string error;
+    auto reader = AudioFileReader::Open(path, error);
+    ASSERT_NE(reader, nullptr) << error;
+    std::vector<float> decoded(written.size());
+    ASSERT_EQ(reader->Read(decoded.data(), 3000), 3000);
+    auto clip = AudioClip::Load(path);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->Format(), c.held);
+    EXPECT_EQ(clip->Pcm16Data(0) != nullptr, c.held == AudioClip::SampleFormat::Pcm16);
+    EXPECT_EQ(clip->ChannelData(0) != nullptr, c.held == AudioClip::SampleFormat::Float);
+    ASSERT_EQ(clip->Channels(), std::min(c.channels, 2));
+    for (int ch = 0; ch < clip->Channels(); ++ch) {
+        const std::vector<float> samples = clip->ChannelSamples(ch);
+        ASSERT_EQ(samples.size(), 3000u);
+        for (size_t f = 0; f < samples.size(); ++f) {
+            ASSERT_EQ(samples[f], decoded[f * static_cast<size_t>(c.channels) + static_cast<size_t>(ch)]) << "channel " << ch << " frame " << f;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ClipSamples,
+                         ::testing::Values(HoldCase{"mono.wav", AudioFileFormat::Wav16, 1, AudioClip::SampleFormat::Pcm16},
+                                           HoldCase{"stereo.wav", AudioFileFormat::Wav16, 2, AudioClip::SampleFormat::Pcm16},
+                                           HoldCase{"surround.wav", AudioFileFormat::Wav16, 4, AudioClip::SampleFormat::Pcm16},
+                                           HoldCase{"float.wav", AudioFileFormat::WavFloat, 2, AudioClip::SampleFormat::Float},
+                                           HoldCase{"deep.flac", AudioFileFormat::Flac, 2, AudioClip::SampleFormat::Float},
+                                           HoldCase{"lossy.ogg", AudioFileFormat::OggVorbis, 1, AudioClip::SampleFormat::Float}),
+                         [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+TEST(AudioClip, GeneratedSamplesOnThe16BitGridAreHeldSoAndOthersStayFloats) {
+    std::vector<float> onGrid(480), offGrid(480);
+    for (size_t i = 0; i < onGrid.size(); ++i) {
+        onGrid[i] = static_cast<float>(static_cast<int>(i * 97 % 65536) - 32768) / 32768.0f;
+        offGrid[i] = onGrid[i] * 0.999f;
+    }
+    for (const auto& [samples, held] : {std::pair{onGrid, AudioClip::SampleFormat::Pcm16}, std::pair{offGrid, AudioClip::SampleFormat::Float}}) {
+        auto clip = AudioClip::FromSamples("made", samples, 1, 48000);
+        EXPECT_EQ(clip->Format(), held);
+        EXPECT_EQ(clip->ChannelSamples(0), samples);
+    }
+    std::vector<float> justOff = onGrid;
+    justOff[300] = 1.0f;
+    EXPECT_EQ(AudioClip::FromSamples("made", justOff, 1, 48000)->Format(), AudioClip::SampleFormat::Float) << "one sample off the grid";
+}
+
 TEST(AudioClip, LongClipsAreStreamedNotDecoded) {
     const auto path = TempDir() / "Theme.wav";
     WriteClip(path, AudioFileFormat::Wav16, Sine(220, 48000 * 2), 1, 48000);
@@ -67,6 +132,8 @@ TEST(AudioClip, LongClipsAreStreamedNotDecoded) {
     ASSERT_NE(streamed, nullptr);
     EXPECT_TRUE(streamed->IsStreamed());
     EXPECT_EQ(streamed->ChannelData(0), nullptr);
+    EXPECT_EQ(streamed->Pcm16Data(0), nullptr);
+    EXPECT_TRUE(streamed->ChannelSamples(0).empty());
     EXPECT_DOUBLE_EQ(streamed->Length(), 2.0);
     auto whole = AudioClip::Load(path);
     ASSERT_NE(whole, nullptr);

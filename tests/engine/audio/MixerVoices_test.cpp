@@ -1,7 +1,7 @@
-// The mixer with a crowd on one bus: mono voices are added several at a time, while voices that
-// wrap their loop or end inside a block, and stereo ones, are added one by one in between. Every
-// voice must still be heard once, at its own place in its clip and at its gain gliding over the
-// block, whichever way it went in.
+// The mixer with a crowd on one bus: voices of one kind (mono or stereo, float or 16-bit samples)
+// are added several at a time, while voices that wrap their loop or end inside a block are added
+// one by one in between. Every voice must still be heard once, at its own place in its clip and at
+// its gain gliding over the block, whichever way it went in.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +19,7 @@ struct VoiceShape {
     int channels;
     int frames;
     bool loop;
+    bool pcm16;   // the clip is held as 16-bit samples, s standing for s / 32768
 };
 
 // What one voice should add to the output, worked out frame by frame in double precision.
@@ -51,20 +52,34 @@ struct Reference {
 } // namespace
 
 TEST(MixerVoices, EveryVoiceOfACrowdedBusIsHeardOnceAtItsPlaceAndGain) {
-    // Eleven mono voices (more than one batch, not a whole number of them), among them a loop
-    // shorter than a block and a clip that ends in the second block; a stereo voice in the middle.
-    const std::vector<VoiceShape> shapes = {{1, 5000, true}, {1, 5000, true}, {1, 100, true},  {1, 7000, true},
-                                          {2, 6000, true}, {1, 300, false}, {1, 9000, true}, {1, 4000, true},
-                                          {1, 8000, true}, {1, 777, true},  {1, 6500, true}, {1, 5500, true}};
+    // Runs of each kind longer than a batch and shorter, broken by the other kinds; among them
+    // loops shorter than a block and clips that end in the second block, of both formats.
+    const std::vector<VoiceShape> shapes = {
+        {1, 5000, true, false}, {1, 5000, true, false}, {1, 100, true, false},  {1, 7000, true, false},
+        {2, 6000, true, false}, {1, 300, false, false}, {1, 9000, true, false}, {1, 4000, true, false},
+        {1, 8000, true, false}, {1, 777, true, false},  {1, 6500, true, false}, {1, 5500, true, false},
+        {1, 5200, true, true},  {1, 4100, true, true},  {1, 90, true, true},    {2, 6100, true, true},
+        {2, 5300, true, true},  {2, 200, true, true},   {2, 7100, true, true},  {2, 5900, true, true},
+        {2, 6600, true, true},  {1, 4700, true, true},  {2, 250, false, true},  {1, 6900, true, true},
+        {1, 5800, true, true},  {1, 4400, true, true},  {1, 3900, true, true},  {1, 5100, true, true},
+        {2, 6200, true, false}, {2, 4300, true, false}, {1, 400, false, true},  {1, 4800, true, false}};
     auto mixer = std::make_unique<Mixer>();
     std::vector<Reference> refs;
+    std::vector<std::vector<std::vector<int16_t>>> pcm16(shapes.size());   // a 16-bit clip's planes
     for (size_t v = 0; v < shapes.size(); ++v) {
         Reference r;
         r.loop = shapes[v].loop;
         for (int c = 0; c < shapes[v].channels; ++c) {
             std::vector<float> d(static_cast<size_t>(shapes[v].frames));
-            for (size_t f = 0; f < d.size(); ++f) d[f] = 0.01f * std::sin(0.013f * static_cast<float>(f * (v + 1) + 97 * c));
+            std::vector<int16_t> s(shapes[v].pcm16 ? d.size() : 0);
+            for (size_t f = 0; f < d.size(); ++f) {
+                d[f] = 0.01f * std::sin(0.013f * static_cast<float>(f * (v + 1) + 97 * c));
+                if (!shapes[v].pcm16) continue;
+                s[f] = static_cast<int16_t>(std::lround(d[f] * 32768.0f));
+                d[f] = static_cast<float>(s[f]) / 32768.0f;
+            }
             r.data.push_back(std::move(d));
+            pcm16[v].push_back(std::move(s));
         }
         r.left = r.right = 0.2 + 0.05 * static_cast<double>(v % 4);
         refs.push_back(std::move(r));
@@ -77,8 +92,13 @@ TEST(MixerVoices, EveryVoiceOfACrowdedBusIsHeardOnceAtItsPlaceAndGain) {
         c.loop = refs[v].loop;
         c.channels = shapes[v].channels;
         c.frames = shapes[v].frames;
-        c.data[0] = refs[v].data[0].data();
-        c.data[1] = refs[v].data.back().data();
+        if (shapes[v].pcm16) {
+            c.pcm16[0] = pcm16[v][0].data();
+            c.pcm16[1] = pcm16[v].back().data();
+        } else {
+            c.data[0] = refs[v].data[0].data();
+            c.data[1] = refs[v].data.back().data();
+        }
         c.gainLeft = static_cast<float>(refs[v].left);
         c.gainRight = static_cast<float>(refs[v].right);
         mixer->Claim(c.slot);
@@ -109,8 +129,12 @@ TEST(MixerVoices, EveryVoiceOfACrowdedBusIsHeardOnceAtItsPlaceAndGain) {
             ASSERT_NEAR(out[i], want[i], 1e-6) << "block " << block << ", frame " << i / 2 << (i % 2 ? " right" : " left");
         }
     }
-    EXPECT_TRUE(mixer->Status(VoiceSlot{5}).ended.load()) << "the clip that does not loop ends";
-    EXPECT_EQ(mixer->ActiveVoices(), static_cast<int>(shapes.size()) - 1);
+    int ended = 0;
+    for (size_t v = 0; v < shapes.size(); ++v) {
+        EXPECT_EQ(mixer->Status(VoiceSlot{static_cast<uint32_t>(v)}).ended.load(), !shapes[v].loop) << "voice " << v;
+        ended += shapes[v].loop ? 0 : 1;
+    }
+    EXPECT_EQ(mixer->ActiveVoices(), static_cast<int>(shapes.size()) - ended);
 }
 
 TEST(MixerVoices, TheOutputIsHeldToFullScaleOnBothSidesAndStaysInterleaved) {
@@ -134,5 +158,52 @@ TEST(MixerVoices, TheOutputIsHeldToFullScaleOnBothSidesAndStaysInterleaved) {
     for (size_t i = 0; i < left.size(); ++i) {
         EXPECT_EQ(out[2 * i], std::clamp(left[i], -1.0f, 1.0f)) << "frame " << i << " left";
         EXPECT_EQ(out[2 * i + 1], std::clamp(right[i], -1.0f, 1.0f)) << "frame " << i << " right";
+    }
+}
+
+TEST(MixerVoices, AClosedBusFiltersAsTwoOnePoleStagesWhateverTheLengthsRendered) {
+    // Noise, different on each side, through a group closed at 800 Hz, rendered in pieces of
+    // uneven lengths: the filter carries its state from piece to piece.
+    constexpr int kFrames = 4000;
+    std::vector<float> data[2];
+    uint32_t x = 99;
+    for (auto& d : data) {
+        d.resize(kFrames);
+        for (float& v : d) {
+            x = x * 1664525u + 1013904223u;
+            v = static_cast<float>(x >> 8) / 16777216.0f - 0.5f;
+        }
+    }
+    Mixer mixer;
+    MixerCommand g;
+    g.type = MixerCommandType::SetGroup;
+    g.group = MixerGroup::Effects;
+    g.groupGain = 1.0f;
+    g.cutoffHz = 800.0f;
+    ASSERT_TRUE(mixer.Send(g));
+    MixerCommand c;
+    c.type = MixerCommandType::Start;
+    c.group = MixerGroup::Effects;
+    c.channels = 2;
+    c.frames = kFrames;
+    c.data[0] = data[0].data();
+    c.data[1] = data[1].data();
+    c.gainLeft = c.gainRight = 1.0f;
+    mixer.Claim(c.slot);
+    ASSERT_TRUE(mixer.Send(c));
+
+    const double a = 1.0 - std::exp(-2.0 * 3.14159265 * 800.0 / 48000.0);
+    double y[2][2] = {{0, 0}, {0, 0}};
+    int at = 0;
+    for (int piece : {256, 3, 250, 101, 256, 7, 200, 1, 255, 64}) {
+        std::vector<float> out(static_cast<size_t>(piece) * 2);
+        mixer.Render(out.data(), piece);
+        for (int i = 0; i < piece; ++i, ++at) {
+            for (int side = 0; side < 2; ++side) {
+                y[side][0] += a * (data[side][static_cast<size_t>(at)] - y[side][0]);
+                y[side][1] += a * (y[side][0] - y[side][1]);
+                ASSERT_NEAR(out[static_cast<size_t>(2 * i + side)], y[side][1], 1e-5) << "frame " << at << (side ? " right" : " left");
+            }
+        }
     }
 }
