@@ -152,17 +152,35 @@ void BinauralRenderer::BeginVoice(const BinauralVoice& from, const BinauralVoice
             add(first + b1, end ? 0 : w1, end ? w1 : 0);
         }
     };
-    split(from, false);
-    if (reached_.gain == from.gain && reached_.azimuth == from.azimuth && reached_.far == from.far) {
-        // Standing still, as most voices do: the same shares at both ends.
-        for (int i = 0; i < shareCount_; ++i) shares_[static_cast<size_t>(i)].step = 0;
+    const bool still = to.gain == from.gain && to.azimuth == from.azimuth && to.far == from.far;
+    if (still && (from.count >= 0 || from.gain == 0.0f)) {
+        reached_ = from;
+        if (from.gain == 0.0f) return;   // silent: nothing to add
+        for (int i = 0; i < from.count; ++i) {
+            until_[from.bins[i]] = std::max(until_[from.bins[i]], until);
+            shares_[static_cast<size_t>(i)] = Share{from.bins[i], from.gain * from.shares[i], 0.0f};
+        }
+        shareCount_ = from.count;
         return;
     }
-    split(reached_, true);
+    split(from, false);
+    // The bins it ends in, at a gain of 1 (the mixer may silence a voice's gain on its own).
+    reached_.count = reached_.gain != 0.0f ? 0 : -1;
+    const float unit = reached_.gain != 0.0f ? 1.0f / reached_.gain : 0.0f;
+    if (still) {
+        for (int i = 0; i < shareCount_; ++i) shares_[static_cast<size_t>(i)].step = 0;
+    } else {
+        split(reached_, true);
+    }
     const float inv = 1.0f / static_cast<float>(n);
     for (int i = 0; i < shareCount_; ++i) {
         Share& s = shares_[static_cast<size_t>(i)];
-        s.step = (s.step - s.from) * inv;
+        const float end = still ? s.from : s.step;
+        if (end != 0.0f && reached_.count >= 0 && reached_.count < 4) {
+            reached_.bins[reached_.count] = static_cast<uint8_t>(s.bin);
+            reached_.shares[reached_.count++] = end * unit;
+        }
+        if (!still) s.step = (s.step - s.from) * inv;
     }
 }
 

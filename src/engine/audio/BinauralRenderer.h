@@ -34,6 +34,11 @@ struct BinauralVoice {
     float gain = 0;      // linear, reached at the end of the last piece
     float azimuth = 0;   // radians, positive to the left
     float far = 0;       // 0 near (bright) to 1 far (darkened)
+    // The bins it went into at the end of the last piece, and its share of each at a gain of 1:
+    // a voice standing still, as most do most of the time, goes into them again as they are.
+    int count = -1;      // -1 until it was placed at a gain above 0
+    uint8_t bins[4] = {};
+    float shares[4] = {};
 };
 
 class BinauralRenderer {
