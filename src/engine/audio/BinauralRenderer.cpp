@@ -203,7 +203,7 @@ void BinauralRenderer::AddShares(const float* src, int at, int count, bool lasti
 void BinauralRenderer::AddPending() {
     if (pendingCount_ == 0) return;
     // Bin by bin, the pieces that start at the same frame and run as long (nearly all of them),
-    // four at a time, so the bin's row is loaded and stored once for them.
+    // up to eight at a time, so the bin's row is loaded and stored once for them.
     const float* src[RowKernels::kMaxSources];
     float g0[RowKernels::kMaxSources], dg[RowKernels::kMaxSources];
     for (int b = 0; b < kAllBins; ++b) {

@@ -40,14 +40,14 @@ inline __attribute__((always_inline)) void Run(float* row, const float* const* s
         // Most pieces of most voices: the gains stay put.
         for (; i + W <= n; i += W) {
             V acc = Load<V>(row + i);
-#pragma GCC unroll 4
+#pragma GCC unroll 8
             for (int k = 0; k < K; ++k) acc += Load<V>(src[k] + i) * g[k];
             Store(row + i, acc);
         }
     } else {
         for (; i + W <= n; i += W) {
             V acc = Load<V>(row + i);
-#pragma GCC unroll 4
+#pragma GCC unroll 8
             for (int k = 0; k < K; ++k) {
                 acc += Load<V>(src[k] + i) * g[k];
                 g[k] += step[k];
@@ -66,7 +66,11 @@ inline __attribute__((always_inline)) void Dispatch(float* row, const float* con
     case 1: Run<V, W, 1>(row, src, g0, dg, n); break;
     case 2: Run<V, W, 2>(row, src, g0, dg, n); break;
     case 3: Run<V, W, 3>(row, src, g0, dg, n); break;
-    default: Run<V, W, 4>(row, src, g0, dg, n); break;
+    case 4: Run<V, W, 4>(row, src, g0, dg, n); break;
+    case 5: Run<V, W, 5>(row, src, g0, dg, n); break;
+    case 6: Run<V, W, 6>(row, src, g0, dg, n); break;
+    case 7: Run<V, W, 7>(row, src, g0, dg, n); break;
+    default: Run<V, W, 8>(row, src, g0, dg, n); break;
     }
 }
 
@@ -82,12 +86,12 @@ const bool kWide = HasWide();
 } // namespace
 
 void RowKernels::AddNarrow(float* row, const float* const* src, const float* g0, const float* dg, int count, int n) {
-    assert(count >= 1 && count <= kMaxSources && "RowKernels adds one to four signals at once: split larger batches");
+    assert(count >= 1 && count <= kMaxSources && "RowKernels adds one to eight signals at once: split larger batches");
     Dispatch<F4, 4>(row, src, g0, dg, count, n);
 }
 
 void RowKernels::Add(float* row, const float* const* src, const float* g0, const float* dg, int count, int n) {
-    assert(count >= 1 && count <= kMaxSources && "RowKernels adds one to four signals at once: split larger batches");
+    assert(count >= 1 && count <= kMaxSources && "RowKernels adds one to eight signals at once: split larger batches");
     if (kWide) AddWide(row, src, g0, dg, count, n);
     else Dispatch<F4, 4>(row, src, g0, dg, count, n);
 }
