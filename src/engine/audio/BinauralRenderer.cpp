@@ -39,7 +39,7 @@ BinauralRenderer::BinauralRenderer() {
         const int end = d + 1 < kDirections ? degrees[static_cast<size_t>(d) + 1] : 360;
         const float frac = static_cast<float>(at - start) / static_cast<float>(end - start);
         Spread& s = spread_[static_cast<size_t>(b)];
-        s.ring = at / kBinDegrees;
+        s.ring = at * HrtfSet::kRingDirections / 360;
         s.dir[0] = d;
         s.dir[1] = d + 1 < kDirections ? d + 1 : 0;
         s.weight[0] = 1.0f - frac;
@@ -244,32 +244,26 @@ void BinauralRenderer::AddStereo(const float* left, const float* right, int at, 
 }
 
 void BinauralRenderer::LowPassFar(int n) {
-    // Every far bin in use, four at a time in one pass, so the filters' chains run side by side;
-    // each bin's piece is replaced by what comes out. Written as y = b y + a x, each waits on one
-    // product and one sum a frame.
-    const float a = farCoeff_, b = 1.0f - a;
-    float* rows[4];
-    float* state[4];
+    // Every far bin in use, eight at a time side by side; each bin's piece is replaced by what
+    // comes out. A group short of eight is made up with silent rows.
+    constexpr int kGroup = RowKernels::kLowPassRows;
+    float* rows[kGroup];
+    float state[kGroup][2];
+    int bins[kGroup];
     int k = 0;
-    auto run = [&](int count) {
-        float y1[4] = {}, y2[4] = {};
-        for (int j = 0; j < count; ++j) {
-            y1[j] = state[j][0];
-            y2[j] = state[j][1];
+    auto run = [&] {
+        for (int j = k; j < kGroup; ++j) {
+            rows[j] = silentRow_;
+            state[j][0] = state[j][1] = 0.0f;
         }
-        for (int i = 0; i < n; ++i) {
-#pragma GCC unroll 4
-            for (int j = 0; j < 4; ++j) {
-                if (j >= count) break;
-                y1[j] = b * y1[j] + a * rows[j][i];
-                y2[j] = b * y2[j] + a * y1[j];
-                rows[j][i] = y2[j];
+        RowKernels::LowPass(rows, state, farCoeff_, n);
+        for (int j = 0; j < k; ++j) {
+            for (int stage = 0; stage < 2; ++stage) {
+                const float y = state[j][stage];
+                farState_[bins[j]][stage] = std::fabs(y) > kQuiet ? y : 0.0f;
             }
         }
-        for (int j = 0; j < count; ++j) {
-            state[j][0] = std::fabs(y1[j]) > kQuiet ? y1[j] : 0.0f;
-            state[j][1] = std::fabs(y2[j]) > kQuiet ? y2[j] : 0.0f;
-        }
+        k = 0;
     };
     const int64_t until = frame_ + n + kReach;
     for (int f = 0; f < kFarBins; ++f) {
@@ -278,13 +272,12 @@ void BinauralRenderer::LowPassFar(int n) {
         if (until_[bin] <= frame_ && !ringing) continue;
         until_[bin] = std::max(until_[bin], until);
         rows[k] = far_[f] + kReach;
-        state[k] = farState_[f];
-        if (++k == 4) {
-            run(4);
-            k = 0;
-        }
+        state[k][0] = farState_[f][0];
+        state[k][1] = farState_[f][1];
+        bins[k++] = f;
+        if (k == kGroup) run();
     }
-    if (k > 0) run(k);
+    if (k > 0) run();
 }
 
 void BinauralRenderer::Hear(const HrtfSet& set, int n, float (*out)[kMaxBlockFrames + kRun]) {

@@ -89,7 +89,7 @@ private:
     static constexpr int kNearBins = 360 / kBinDegrees;
     static constexpr int kFarBins = 360 / kFarDegrees;
     static constexpr int kAllBins = kNearBins + kFarBins;
-    static_assert(HrtfSet::kRingDirections * kBinDegrees == 360 && kFarDegrees % kBinDegrees == 0,
+    static_assert(kBinDegrees * HrtfSet::kRingDirections % 360 == 0 && kFarDegrees * HrtfSet::kRingDirections % 360 == 0,
                   "each bin must fall on one of the set's ring of delays");
     // The frames the filters reach back to before a piece: the directions' rows hold them.
     static constexpr int kHistory = 32;
@@ -156,6 +156,7 @@ private:
     alignas(32) float far_[kFarBins][kBinFrames];
     std::array<int64_t, kAllBins> until_{};
     float farState_[kFarBins][2];
+    alignas(32) float silentRow_[kMaxBlockFrames] = {};   // makes up a short group of far bins
     std::array<Spread, kAllBins> spread_{};
     int live_[kAllBins];
     int liveCount_ = 0;

@@ -3,6 +3,8 @@
 #include <cassert>
 #include <cstring>
 
+#include <immintrin.h>
+
 namespace engine {
 
 namespace {
@@ -78,6 +80,91 @@ __attribute__((target("avx2,fma"))) void AddWide(float* row, const float* const*
     Dispatch<F8, 8>(row, src, g0, dg, count, n);
 }
 
+// The two stages for one row, frame by frame; from `from` to n.
+void LowPassRow(float* row, float* state, float a, int from, int n) {
+    float y1 = state[0], y2 = state[1];
+    for (int i = from; i < n; ++i) {
+        y1 += a * (row[i] - y1);
+        y2 += a * (y1 - y2);
+        row[i] = y2;
+    }
+    state[0] = y1;
+    state[1] = y2;
+}
+
+// r[k] becomes the k-th column of the 8 x 8 block whose rows were r[0..7].
+__attribute__((target("avx2,fma"), always_inline)) inline void Transpose(__m256 (&r)[8]) {
+    __m256 t[8], u[8];
+#pragma GCC unroll 4
+    for (int k = 0; k < 8; k += 2) {
+        t[k] = _mm256_unpacklo_ps(r[k], r[k + 1]);
+        t[k + 1] = _mm256_unpackhi_ps(r[k], r[k + 1]);
+    }
+#pragma GCC unroll 2
+    for (int k = 0; k < 8; k += 4) {
+        u[k] = _mm256_shuffle_ps(t[k], t[k + 2], 0x44);
+        u[k + 1] = _mm256_shuffle_ps(t[k], t[k + 2], 0xEE);
+        u[k + 2] = _mm256_shuffle_ps(t[k + 1], t[k + 3], 0x44);
+        u[k + 3] = _mm256_shuffle_ps(t[k + 1], t[k + 3], 0xEE);
+    }
+#pragma GCC unroll 4
+    for (int k = 0; k < 4; ++k) {
+        r[k] = _mm256_permute2f128_ps(u[k], u[k + 4], 0x20);
+        r[k + 4] = _mm256_permute2f128_ps(u[k], u[k + 4], 0x31);
+    }
+}
+
+__attribute__((target("avx2,fma"))) void LowPassWide(float* const* rows, float (*state)[2], float a, int n) {
+    // Eight frames of the eight rows at a time, turned so that each vector holds one frame of
+    // all of them. Written as y = b y + a x, each stage waits on one multiply-add a frame.
+    constexpr int kGroups = RowKernels::kLowPassRows / 8;
+    float ys[2][RowKernels::kLowPassRows];
+    for (int r = 0; r < RowKernels::kLowPassRows; ++r) {
+        ys[0][r] = state[r][0];
+        ys[1][r] = state[r][1];
+    }
+    __m256 y1[kGroups], y2[kGroups];
+    for (int g = 0; g < kGroups; ++g) {
+        y1[g] = _mm256_loadu_ps(ys[0] + 8 * g);
+        y2[g] = _mm256_loadu_ps(ys[1] + 8 * g);
+    }
+    const __m256 va = _mm256_set1_ps(a), vb = _mm256_set1_ps(1.0f - a);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        __m256 x[kGroups][8];
+#pragma GCC unroll 2
+        for (int g = 0; g < kGroups; ++g) {
+#pragma GCC unroll 8
+            for (int r = 0; r < 8; ++r) x[g][r] = _mm256_mul_ps(va, _mm256_loadu_ps(rows[8 * g + r] + i));
+            Transpose(x[g]);
+        }
+#pragma GCC unroll 8
+        for (int f = 0; f < 8; ++f) {
+#pragma GCC unroll 2
+            for (int g = 0; g < kGroups; ++g) {
+                y1[g] = _mm256_fmadd_ps(vb, y1[g], x[g][f]);
+                y2[g] = _mm256_fmadd_ps(vb, y2[g], _mm256_mul_ps(va, y1[g]));
+                x[g][f] = y2[g];
+            }
+        }
+#pragma GCC unroll 2
+        for (int g = 0; g < kGroups; ++g) {
+            Transpose(x[g]);
+#pragma GCC unroll 8
+            for (int r = 0; r < 8; ++r) _mm256_storeu_ps(rows[8 * g + r] + i, x[g][r]);
+        }
+    }
+    for (int g = 0; g < kGroups; ++g) {
+        _mm256_storeu_ps(ys[0] + 8 * g, y1[g]);
+        _mm256_storeu_ps(ys[1] + 8 * g, y2[g]);
+    }
+    for (int r = 0; r < RowKernels::kLowPassRows; ++r) {
+        state[r][0] = ys[0][r];
+        state[r][1] = ys[1][r];
+        LowPassRow(rows[r], state[r], a, i, n);
+    }
+}
+
 bool HasWide() {
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
@@ -94,6 +181,15 @@ void RowKernels::Add(float* row, const float* const* src, const float* g0, const
     assert(count >= 1 && count <= kMaxSources && "RowKernels adds one to eight signals at once: split larger batches");
     if (kWide) AddWide(row, src, g0, dg, count, n);
     else Dispatch<F4, 4>(row, src, g0, dg, count, n);
+}
+
+void RowKernels::LowPassNarrow(float* const* rows, float (*state)[2], float a, int n) {
+    for (int r = 0; r < kLowPassRows; ++r) LowPassRow(rows[r], state[r], a, 0, n);
+}
+
+void RowKernels::LowPass(float* const* rows, float (*state)[2], float a, int n) {
+    if (kWide) LowPassWide(rows, state, a, n);
+    else LowPassNarrow(rows, state, a, n);
 }
 
 } // namespace engine

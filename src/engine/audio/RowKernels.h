@@ -14,6 +14,14 @@ public:
     static void Add(float* row, const float* const* src, const float* g0, const float* dg, int count, int n);
     // The same on four-frame vectors, whatever the processor (for comparing the two).
     static void AddNarrow(float* row, const float* const* src, const float* g0, const float* dg, int count, int n);
+
+    // kLowPassRows rows through two one-pole low-pass stages each, in place: y1 += a (x - y1),
+    // y2 += a (y1 - y2), x replaced by y2; state[r] holds row r's y1 and y2 and is moved on. A
+    // row's recursion waits on itself every frame, so the rows run side by side, one in each
+    // lane of a vector (where the processor has eight-wide ones; one after another elsewhere).
+    static constexpr int kLowPassRows = 8;
+    static void LowPass(float* const* rows, float (*state)[2], float a, int n);
+    static void LowPassNarrow(float* const* rows, float (*state)[2], float a, int n);
 };
 
 } // namespace engine

@@ -78,3 +78,41 @@ TEST(HeadphoneKernels, TheEarFilterIsTheConvolutionReachingBackIntoTheHistory) {
         }
     }
 }
+
+TEST(HeadphoneKernels, EachRowOfTheLowPassKeepsItsOwnStateAndFrames) {
+    // Rows of their own noise and state, a length that ends inside a vector; each row must come
+    // out as its own two stages alone would make it (a mix-up of the turned block would not).
+    constexpr int kRows = RowKernels::kLowPassRows;
+    constexpr float kA = 0.3f;
+    for (const int n : {5, 259}) {
+        std::vector<std::vector<float>> start;
+        float state0[kRows][2];
+        for (int r = 0; r < kRows; ++r) {
+            start.push_back(Noise(static_cast<size_t>(n), 20u + static_cast<uint32_t>(r)));
+            state0[r][0] = 0.1f * static_cast<float>(r);
+            state0[r][1] = -0.05f * static_cast<float>(r);
+        }
+        for (const bool wide : {true, false}) {
+            auto rows = start;
+            float* ptr[kRows];
+            float state[kRows][2];
+            for (int r = 0; r < kRows; ++r) {
+                ptr[r] = rows[static_cast<size_t>(r)].data();
+                state[r][0] = state0[r][0];
+                state[r][1] = state0[r][1];
+            }
+            if (wide) RowKernels::LowPass(ptr, state, kA, n);
+            else RowKernels::LowPassNarrow(ptr, state, kA, n);
+            for (int r = 0; r < kRows; ++r) {
+                double y1 = state0[r][0], y2 = state0[r][1];
+                for (int i = 0; i < n; ++i) {
+                    y1 += kA * (start[static_cast<size_t>(r)][static_cast<size_t>(i)] - y1);
+                    y2 += kA * (y1 - y2);
+                    ASSERT_NEAR(rows[static_cast<size_t>(r)][static_cast<size_t>(i)], y2, 1e-5) << "row " << r << " frame " << i << " wide " << wide;
+                }
+                EXPECT_NEAR(state[r][0], y1, 1e-5) << "row " << r;
+                EXPECT_NEAR(state[r][1], y2, 1e-5) << "row " << r;
+            }
+        }
+    }
+}
