@@ -6,6 +6,10 @@
 
 namespace engine {
 
+// The vector helpers below are always inlined into code built for their width: no call passes a
+// wide vector across the ABI the warning is about.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
 namespace {
 constexpr int kTaps = HrtfSet::kFilterTaps;
 

@@ -7,6 +7,10 @@
 
 namespace engine {
 
+// The vector helpers below are always inlined into code built for their width: no call passes a
+// wide vector across the ABI the warning is about.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
 namespace {
 typedef float F4 __attribute__((vector_size(16)));
 typedef float F8 __attribute__((vector_size(32)));
