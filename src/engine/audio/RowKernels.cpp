@@ -33,10 +33,14 @@ inline __attribute__((always_inline)) V Ramp(float g0, float dg) {
 }
 
 template <class V, int W, int K>
-inline __attribute__((always_inline)) void Run(float* row, const float* const* src, const float* g0, const float* dg, int n) {
+inline __attribute__((always_inline)) void Run(float* row, const float* const* sources, const float* g0, const float* dg, int n) {
+    // The pointers kept here: the stores into the row could otherwise be taken to change them,
+    // and they would be read again for every vector.
+    const float* src[K];
     V g[K], step[K];
     bool still = true;
     for (int k = 0; k < K; ++k) {
+        src[k] = sources[k];
         g[k] = Ramp<V, W>(g0[k], dg[k]);
         step[k] = V{} + static_cast<float>(W) * dg[k];
         still = still && dg[k] == 0.0f;
