@@ -9,8 +9,8 @@
 //  - Stereo/N      Mixer::Render with the stereo pan, 512 frames at a time.
 //  - Headphones/N  the same mixer with the headphone renderer on (the default SOFA set).
 //  - HeadphonesInLanes/N  the same with the voices in the game's three lanes (left, middle,
-//                  right) instead of spread over 17 directions: the field then has fewer bins to
-//                  encode, as in play.
+//                  right) instead of spread over 17 directions: fewer bins and directions are
+//                  then heard, as in play.
 //  - OpenAlHrtf/N  OpenAL Soft on a loopback device with its HRTF on, alcRenderSamplesSOFT 512
 //                  frames at a time; sources placed at the same directions and distances (inverse
 //                  distance clamped, as ours). It has no distance low-pass.

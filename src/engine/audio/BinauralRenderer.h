@@ -3,29 +3,28 @@
 // head-related transfer functions (HrtfSet). Runs on the audio thread inside Mixer::Render and,
 // like the rest of the mixer, never allocates, locks or touches a file once built.
 //
-// How it stays cheap with many voices: a voice is only panned, never filtered on its own. Its
-// mono signal goes into direction bins (every kNearDegrees round the head), shared by every voice,
-// split between the two bins either side of it so it moves smoothly between them. A clip's
-// samples go in once every voice of the piece is known, bin by bin, so each bin's row is loaded
-// and stored once for all its voices (a stream's, read into scratch, go in at once). Once per block
-// the bins in use are encoded, each delayed by the time its direction takes to reach each ear,
-// into a small horizontal sound field per ear (HrtfSet's circular harmonics), and the fields go
-// through the ears' filters by fast convolution: a handful of transforms per block, however many
-// voices sound. Distance darkens a voice by sharing it between a near and a
-// far set of bins; the far field is low-passed once, so a voice grows brighter as it comes
-// closer without a filter of its own. The far bins are fewer (every kFarDegrees): the low-pass
-// takes out the highs in which two neighbouring bins' delays would comb, and each bin left out is
-// one less to encode.
+// How it stays cheap with many voices: a voice is only panned, never delayed or filtered on its
+// own, so it costs about what the stereo pan costs. Its mono signal goes into direction bins
+// (every kBinDegrees round the head), shared by every voice, split between the two bins either
+// side of it so it moves smoothly between them. A clip's samples go in once every voice of the
+// piece is known, bin by bin, so each bin's row is loaded and stored once for several voices.
+// Then each bin in use is read by each ear the set's delay for its direction late (to the frame)
+// into that ear's rows of the two virtual directions either side of it (HrtfSet::kDirectionDegrees),
+// and each direction in use runs its two rows through its ears' short minimum-phase filters, in
+// the time domain: the cost is per bin and direction sounding, not per voice. Two neighbouring
+// bins' delays differ by a frame or so, so a voice between them blends without an audible comb.
+// Distance darkens a voice by sharing it between the near bins and coarser far bins (every
+// kFarDegrees), each low-passed once before it is read: a voice grows brighter as it comes
+// closer without a filter of its own.
 //
 // Nothing jumps: gains and the near/far share glide over each piece, and the direction turns at
-// most kTurnRadiansPerSecond, so a lane switch is heard as a quick sweep, not a cut. The
-// convolution needs whole blocks, so the ears hear the field one block (kBlock frames, 8 ms)
-// late; the mixer cuts its pieces at the block's edges (FramesToBoundary).
+// most kTurnRadiansPerSecond, so a lane switch is heard as a quick sweep through the bins, not a
+// cut. The bins keep the frames the delays and the filters reach back to, so the ears hear a
+// voice in the piece it is mixed in, with no latency beyond the set's own delays.
 #include <array>
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/audio/Fft.h"
 #include "engine/audio/HrtfSet.h"
 
 namespace engine {
@@ -35,11 +34,17 @@ struct BinauralVoice {
     float gain = 0;      // linear, reached at the end of the last piece
     float azimuth = 0;   // radians, positive to the left
     float far = 0;       // 0 near (bright) to 1 far (darkened)
+    // The bins it went into at the end of the last piece, and its share of each at a gain of 1:
+    // a voice standing still, as most do most of the time, goes into them again as they are.
+    int count = -1;      // -1 until it was placed at a gain above 0
+    uint8_t bins[4] = {};
+    float shares[4] = {};
 };
 
 class BinauralRenderer {
 public:
-    static constexpr int kBlock = HrtfSet::kBlockFrames;
+    // Frames from a voice's sample to the ears' first sound of it, beyond the set's own delays.
+    static constexpr int kLatency = 0;
     static constexpr float kTurnRadiansPerSecond = 12.0f;   // about 700 degrees a second
     // A stereo clip played as a point source: both sides together, at the loudness of one.
     static constexpr float kDownmix = 0.70710678f;
@@ -52,20 +57,22 @@ public:
     void SetFilters(const HrtfSet* set);
     // Another set while the renderer is on: what the ears hear fades from the old set's filters to
     // the new one's over kSetFadeFrames, with no gap. The old set must outlive the fade (the audio
-    // system keeps every set it loaded). A change during a fade drops the set fading out.
+    // system keeps every set it loaded). A change during a fade fades from what was heard at that
+    // moment, the sets still fading out included, so changes in quick succession cut nothing off.
     void ChangeFilters(const HrtfSet* set);
-    static constexpr int kSetFadeFrames = 2 * HrtfSet::kBlockFrames;   // 16 ms
+    static constexpr int kSetFadeFrames = 768;   // 16 ms
     bool On() const { return set_ != nullptr; }
-    // The far field's low-pass (two one-pole stages).
+    // The far bins' low-pass (two one-pole stages).
     void SetFarCutoff(float hz);
-    int FramesToBoundary() const { return kBlock - fill_; }
+    // The longest piece the renderer takes at once.
+    int FramesToBoundary() const { return kMaxBlockFrames; }
 
     // One voice's share of the next n frames (n <= FramesToBoundary()): BeginVoice works out where
     // it goes from what it reached (from) to what it is asked for; AddMono or AddStereo mixes a
     // piece of its signal starting `at` frames into the n; EndVoice keeps what was reached.
     void BeginVoice(const BinauralVoice& from, const BinauralVoice& to, int n);
     // `lasting`: the samples stay where they are until Finish (a clip's, not a stream's scratch),
-    // so they can go into the bins later, bin by bin, with the other voices of the piece.
+    // so voices that share rows can go in together.
     void AddMono(const float* src, int at, int count, bool lasting = false);
     void AddStereo(const float* left, const float* right, int at, int count);
     void EndVoice(BinauralVoice& voice) const { voice = reached_; }
@@ -74,121 +81,98 @@ public:
     // right, at a gain gliding from g0 to g1, and moves on. Returns whether it added anything.
     bool Finish(int n, float* left, float* right, float g0 = 1, float g1 = 1);
 
-    // The rings of bins, as steps over the set's ring of directions. The near ring is fine enough
-    // that a voice midway between two bins, whose delays to an ear differ by two frames or so,
-    // hears them blend: the comb they make has its first notch above 10 kHz.
-    static constexpr int kNearStep = 2;
-    static constexpr int kFarStep = 3;
-    static constexpr int kNearDegrees = 360 / HrtfSet::kRingDirections * kNearStep;
-    static constexpr int kFarDegrees = 360 / HrtfSet::kRingDirections * kFarStep;
+    static constexpr int kBinDegrees = 5;
+    static constexpr int kFarDegrees = 15;
 
 private:
-    static constexpr int kNearBins = HrtfSet::kRingDirections / kNearStep;
-    static constexpr int kFarBins = HrtfSet::kRingDirections / kFarStep;
-    static_assert(HrtfSet::kRingDirections % kNearStep == 0 && HrtfSet::kRingDirections % kFarStep == 0,
-                  "each ring's bins must fall on the set's directions");
-    static constexpr int kChannels = HrtfSet::kFieldChannels;
-    // The far set is dark and quiet: the first order of the field (3 channels) carries it.
-    static constexpr int kFarChannels = 3;
-    // One row the voice's piece goes into, its gain gliding from `from` by `step` a frame.
+    static constexpr int kDirections = HrtfSet::kDirections;
+    static constexpr int kNearBins = 360 / kBinDegrees;
+    static constexpr int kFarBins = 360 / kFarDegrees;
+    static constexpr int kAllBins = kNearBins + kFarBins;
+    static_assert(kBinDegrees * HrtfSet::kRingDirections % 360 == 0 && kFarDegrees * HrtfSet::kRingDirections % 360 == 0,
+                  "each bin must fall on one of the set's ring of delays");
+    // The frames the filters reach back to before a piece: the directions' rows hold them.
+    static constexpr int kHistory = 32;
+    static_assert(kHistory >= HrtfSet::kFilterTaps - 1 && kHistory % 8 == 0, "the history must hold the filters' reach");
+    // A bin: the frames the latest ear and the filters reach back to, then the piece.
+    static constexpr int kReach = HrtfSet::kMaxDelay + kHistory;
+    static constexpr int kRowPad = 16;   // spreads the rows over the cache's sets
+    static constexpr int kBinFrames = kReach + kMaxBlockFrames + kRowPad;
+    static constexpr int kEarFrames = kHistory + kMaxBlockFrames + kRowPad;
+    // The filters compute whole runs of this many frames (the out buffers have room for it).
+    static constexpr int kRun = 64;
+    // A voice moving across bins while its distance changes touches at most 2 near and 2 far
+    // bins at each end of the piece.
+    static constexpr int kMaxShares = 8;
+
+    // One bin the voice's piece goes into, its gain gliding from `from` by `step` a frame.
     struct Share {
-        float* row;
-        uint8_t* live;
-        int index;   // the row's place among all bins, near then far
+        int bin;   // near bins first, then far
         float from, step;
     };
-    // A voice's piece waiting to go into a bin's row. Added one voice after another, the rows of
-    // 64 voices' bins would not stay in the cache between voices; added once every voice of the
-    // piece is in, bin by bin, each row is loaded and stored once for all its voices.
+    // A voice's piece waiting to go into a bin, with the other voices of that bin.
     struct Pending {
         const float* src;
-        float* row;   // where `src` starts in it
+        int at, count;
         float g0, dg;
-        int count;
-        int index;
+        int next;   // the bin's next waiting piece, or -1
     };
-    static constexpr int kAllBins = kNearBins + kFarBins;
-    static constexpr int kMaxPending = 1024;   // more waiting than that go in at once
-    // A voice moving across bins while its distance changes touches at most 2 near and 1 far bin
-    // at each end of the piece.
-    static constexpr int kMaxShares = 6;
+    static constexpr int kMaxPending = 1024;
+    // Where a bin is heard: the virtual directions either side and the share of each.
+    struct Spread {
+        int ring;   // its place on the set's ring of delays
+        int dir[2];
+        float weight[2];
+    };
+
+    // A set's filters heard at a share of the sound that fades (see ChangeFilters).
+    struct Slot {
+        const HrtfSet* set = nullptr;
+        float base = 0;   // its share, times (1 - the rising one's), while another rises
+    };
+    static constexpr int kSlots = 4;
 
     void Reset();
-    void ProcessBlock();
+    float* Bin(int b) { return b < kNearBins ? near_[b] : far_[b - kNearBins]; }
     void AddShares(const float* src, int at, int count, bool lasting);
     void AddPending();
+    void LowPassFar(int n);
+    void Hear(const HrtfSet& set, int n, float (*out)[kMaxBlockFrames + kRun]);
+    void Advance(int n);
 
     const HrtfSet* set_ = nullptr;
-    Fft fft_;
-    int fill_ = 0;                       // frames of the current block mixed so far
     float farCoeff_ = 1;
-    // The piece's voice: its shares of up to six bins, and what it reaches at the end.
+    int64_t frame_ = 0;   // frames finished since the renderer was set up
     std::array<Share, kMaxShares> shares_{};
     int shareCount_ = 0;
     BinauralVoice reached_;
     std::array<Pending, kMaxPending> pending_;
-    std::array<Pending, kMaxPending> sorted_;
     int pendingCount_ = 0;
+    std::array<int, kAllBins> pendingHead_;
 
-    // A bin holds the block being mixed after the end of the last one, so an ear that hears the
-    // direction late reads back into it.
-    static constexpr int kLead = HrtfSet::kMaxDelay;
-    // Rows a power of two long would all fall in the same few sets of the processor's cache, and
-    // the encoder reads every bin at the same offset at once: a cache line of padding per row
-    // spreads them over the cache.
-    static constexpr int kRowPad = 16;
-    static constexpr int kBinFrames = kLead + kBlock + kRowPad;
-    static constexpr int kFieldRow = HrtfSet::kFftSize + kRowPad;
-    // What one set of filters makes of the bins: per ear and channel, the last kHistory frames of
-    // the block before, then this block, so the transform reads each straight from here; the far
-    // field's low-pass state; and the ears' block.
-    struct Ears {
-        const HrtfSet* set = nullptr;
-        alignas(16) float field[2][kChannels][kFieldRow];
-        float farState[2][kFarChannels][2];
-        bool historySounding;
-        alignas(16) float out[2][kBlock];
-        bool outSounding;
-    };
-    void Clear(Ears& ears);
-    // The block through one set's filters, from the live bins listed.
-    void Hear(Ears& ears, int nearCount, int farCount);
-    // The bins still sounding, into list; how many.
-    template <size_t Bins>
-    static int LiveBins(const std::array<uint8_t, Bins>& live, int* list);
-    // Encodes the listed bins into the fields, whose rows for the two ears start at left and
-    // right, `stride` floats apart; bin b of the ring lies on the set's direction b * step.
-    template <int C>
-    void EncodeBins(const HrtfSet& set, float (*bins)[kBinFrames], const int* list, int count,
-                    const float (*harmonics)[kChannels][4], int step, float* left, float* right, int stride);
-    // Moves the listed bins on by a block.
-    template <size_t Bins>
-    static void AdvanceBins(float (*bins)[kBinFrames], std::array<uint8_t, Bins>& live, const int* list, int count);
+    // The bins, and until which frame each still has to be read (a bin left behind is silent
+    // through and through); the far bins' low-pass state.
+    alignas(32) float near_[kNearBins][kBinFrames];
+    alignas(32) float far_[kFarBins][kBinFrames];
+    std::array<int64_t, kAllBins> until_{};
+    float farState_[kFarBins][2];
+    alignas(32) float silentRow_[kMaxBlockFrames] = {};   // makes up a short group of far bins
+    std::array<Spread, kAllBins> spread_{};
+    int live_[kAllBins];
+    int liveCount_ = 0;
 
-    alignas(16) float nearBins_[kNearBins][kBinFrames];
-    alignas(16) float farBins_[kFarBins][kBinFrames];
-    // Blocks a bin still has to be encoded for: 2 when mixed into, so its delayed end is heard.
-    std::array<uint8_t, kNearBins> nearLive_{};
-    std::array<uint8_t, kFarBins> farLive_{};
-    // Each bin's harmonics, every value four times over for the encoder's vectors.
-    alignas(16) float nearHarmonics_[kNearBins][kChannels][4];
-    alignas(16) float farHarmonics_[kFarBins][kChannels][4];
-    int nearList_[kNearBins];
-    int farList_[kFarBins];
-    const float* encodeSrc_[kNearBins];
-    const float* encodeCoef_[kNearBins];
-    // The current set's ears and, while a change of set fades, the old one's.
-    std::array<Ears, 2> ears_;
-    int current_ = 0;
-    int setFadeDone_ = -1;   // frames of the set fade heard; -1 when none
-    alignas(16) float farField_[2][kChannels][kBlock + kRowPad];
-    alignas(16) float re_[HrtfSet::kFftSize], im_[HrtfSet::kFftSize];
-    alignas(16) float accRe_[2][HrtfSet::kBins], accIm_[2][HrtfSet::kBins];
-    // The block heard: the current ears' own, or the two sets' mixed while one fades to the other.
-    alignas(16) float out_[2][kBlock];
-    const float (*heard_)[kBlock] = out_;
-    bool outSounding_ = false;
-    alignas(16) float downmix_[kBlock];
+    // The directions' rows for both ears, filled from the bins for each set heard; where each
+    // row reads the bins either side of its direction, and at what share.
+    alignas(32) float ears_[kDirections][2][kEarFrames];
+    const float* readFrom_[kDirections][2][kAllBins];
+    float readWeight_[kDirections][kAllBins];
+
+    std::array<Slot, kSlots> slots_{};
+    int rising_ = -1;        // the slot fading in, or -1 when one set is heard alone
+    int riseDone_ = 0;       // frames of its fade heard
+    alignas(32) float out_[2][kMaxBlockFrames + kRun];
+    alignas(32) float slotOut_[2][kMaxBlockFrames + kRun];
+    alignas(32) float downmix_[kMaxBlockFrames];
 };
 
 } // namespace engine

@@ -13,17 +13,57 @@ namespace engine {
 
 namespace {
 constexpr double kPi = 3.14159265358979323846;
-constexpr int kFadeTaps = 32;   // a response longer than the block fades out over its last taps
-constexpr int kLead = 4;        // frames kept before a response's onset, so the onset stays whole
-constexpr double kOnsetShare = 0.1;   // the onset: the first frame at a tenth of the response's peak
+constexpr double kOnsetShare = 0.1;   // the onset: where the response first reaches a tenth of its peak
+constexpr int kFadeTaps = 8;          // the cut filter fades out over its last taps
+constexpr int kSpectrum = 1024;       // transform size for the minimum-phase form (twice the longest response)
+constexpr double kFloor = 1e-5;       // the spectrum's floor, against the peak, before its logarithm
 
-int Onset(const float* ir, int taps) {
-    float peak = 0;
-    for (int t = 0; t < taps; ++t) peak = std::max(peak, std::fabs(ir[t]));
+// Where the response starts, in frames with fractions: the first crossing of a tenth of its peak,
+// between the two frames either side of it.
+double Onset(const float* ir, int taps) {
+    double peak = 0;
+    for (int t = 0; t < taps; ++t) peak = std::max(peak, double(std::fabs(ir[t])));
+    const double level = kOnsetShare * peak;
     for (int t = 0; t < taps; ++t) {
-        if (std::fabs(ir[t]) >= kOnsetShare * peak) return std::clamp(t - kLead, 0, HrtfSet::kMaxDelay);
+        const double here = std::fabs(ir[t]);
+        if (here < level || peak == 0) continue;
+        if (t == 0) return 0;
+        const double before = std::fabs(ir[t - 1]);
+        return t - 1 + (level - before) / (here - before);
     }
     return 0;
+}
+
+// The minimum-phase response with the same spectrum as ir, by the real cepstrum: the log of the
+// spectrum's magnitude, folded onto positive times, exponentiated back.
+std::vector<double> MinimumPhase(const Fft& fft, const float* ir, int taps) {
+    std::vector<float> re(kSpectrum, 0.0f), im(kSpectrum, 0.0f);
+    std::copy(ir, ir + taps, re.begin());
+    fft.Forward(re.data(), im.data());
+    double peak = 0;
+    for (int k = 0; k < kSpectrum; ++k) peak = std::max(peak, std::hypot(double(re[k]), double(im[k])));
+    if (peak == 0) return std::vector<double>(kSpectrum, 0.0);
+    for (int k = 0; k < kSpectrum; ++k) {
+        re[k] = static_cast<float>(std::log(std::max(std::hypot(double(re[k]), double(im[k])), kFloor * peak)));
+        im[k] = 0;
+    }
+    fft.Inverse(re.data(), im.data());
+    for (int t = 0; t < kSpectrum; ++t) {
+        const double fold = t == 0 || t == kSpectrum / 2 ? 1.0 : t < kSpectrum / 2 ? 2.0 : 0.0;
+        re[t] = static_cast<float>(fold * re[t] / kSpectrum);
+        im[t] = 0;
+    }
+    fft.Forward(re.data(), im.data());
+    for (int k = 0; k < kSpectrum; ++k) {
+        const double m = std::exp(double(re[k]));
+        const double phase = im[k];
+        re[k] = static_cast<float>(m * std::cos(phase));
+        im[k] = static_cast<float>(m * std::sin(phase));
+    }
+    fft.Inverse(re.data(), im.data());
+    std::vector<double> out(kSpectrum);
+    for (int t = 0; t < kSpectrum; ++t) out[t] = double(re[t]) / kSpectrum;
+    return out;
 }
 
 struct SofaCloser {
@@ -38,72 +78,44 @@ std::string Attribute(const MYSOFA_EASY& easy, const char* name) {
 }
 } // namespace
 
-void HrtfSet::Harmonics(float azimuth, float out[kFieldChannels]) {
-    out[0] = 1.0f;
-    for (int k = 1; k <= kFieldOrder; ++k) {
-        out[2 * k - 1] = std::cos(static_cast<float>(k) * azimuth);
-        out[2 * k] = std::sin(static_cast<float>(k) * azimuth);
-    }
-}
-
 std::shared_ptr<HrtfSet> HrtfSet::FromRing(const float* left, const float* right, int taps) {
+    taps = std::min(taps, kMaxResponseTaps);
     auto set = std::make_shared<HrtfSet>();
-    // Each response without its onset delay; the delay is kept apart and applied to the bins.
-    std::vector<float> aligned[2] = {std::vector<float>(static_cast<size_t>(kRingDirections * taps)),
-                                     std::vector<float>(static_cast<size_t>(kRingDirections * taps))};
+    Fft fft(kSpectrum);
+    // Each direction's onsets and minimum-phase filters, cut to length.
+    std::vector<double> onsets(kRingDirections * 2);
+    std::vector<std::array<double, kFilterTaps>> cut(kRingDirections * 2);
     for (int d = 0; d < kRingDirections; ++d) {
         for (int ear = 0; ear < 2; ++ear) {
-            const float* ir = (ear == 0 ? left : right) + d * taps;
-            const int onset = Onset(ir, taps);
-            set->delays_[static_cast<size_t>(d * 2 + ear)] = onset;
-            for (int t = 0; t + onset < taps; ++t) aligned[ear][static_cast<size_t>(d * taps + t)] = ir[t + onset];
+            const float* ir = (ear == 0 ? left : right) + static_cast<ptrdiff_t>(d) * taps;
+            onsets[static_cast<size_t>(d * 2 + ear)] = Onset(ir, taps);
+            const std::vector<double> minimum = MinimumPhase(fft, ir, taps);
+            auto& filter = cut[static_cast<size_t>(d * 2 + ear)];
+            for (int t = 0; t < kFilterTaps; ++t) {
+                const int intoFade = t - (kFilterTaps - kFadeTaps) + 1;
+                const double fade = intoFade <= 0 ? 1.0 : 0.5 + 0.5 * std::cos(kPi * intoFade / (kFadeTaps + 1));
+                filter[static_cast<size_t>(t)] = fade * minimum[static_cast<size_t>(t)];
+            }
         }
     }
-    left = aligned[0].data();
-    right = aligned[1].data();
-    const int used = std::min(taps, kFilterTaps);
+    const double earliest = *std::min_element(onsets.begin(), onsets.end());
+    for (size_t i = 0; i < onsets.size(); ++i) {
+        set->delays_[i] = static_cast<float>(std::min(onsets[i] - earliest, double(kMaxDelay)));
+    }
     // Loudness: on average over the ring the two ears together get the power of the stereo pan
     // law (1), so switching modes keeps the game's balance.
     double energy = 0;
-    for (int d = 0; d < kRingDirections; ++d) {
-        for (int t = 0; t < used; ++t) {
-            const double l = left[d * taps + t], r = right[d * taps + t];
-            energy += l * l + r * r;
-        }
+    for (const auto& filter : cut) {
+        for (const double v : filter) energy += v * v;
     }
     energy /= kRingDirections;
     const double scale = energy > 0 ? 1.0 / std::sqrt(energy) : 0.0;
-
-    Fft fft(kFftSize);
-    std::vector<float> re(kFftSize), im(kFftSize);
-    for (int ear = 0; ear < 2; ++ear) {
-        const float* ir = ear == 0 ? left : right;
-        for (int c = 0; c < kFieldChannels; ++c) {
-            const int k = (c + 1) / 2;
-            // max-rE taper of the series, for a field of this order on a circle
-            const double taper = std::cos(k * kPi / (2.0 * kFieldOrder + 2.0));
-            const double norm = (k == 0 ? 1.0 : 2.0) * taper / kRingDirections;
-            std::fill(re.begin(), re.end(), 0.0f);
-            std::fill(im.begin(), im.end(), 0.0f);
-            for (int d = 0; d < kRingDirections; ++d) {
-                const double phi = 2.0 * kPi * d / kRingDirections;
-                const double y = k == 0 ? 1.0 : (c % 2 == 1 ? std::cos(k * phi) : std::sin(k * phi));
-                const double w = norm * y * scale;
-                for (int t = 0; t < used; ++t) {
-                    double fade = 1.0;
-                    if (taps > kFilterTaps && t >= used - kFadeTaps) {
-                        fade = 0.5 + 0.5 * std::cos(kPi * (t - (used - kFadeTaps) + 1) / (kFadeTaps + 1));
-                    }
-                    re[static_cast<size_t>(t)] += static_cast<float>(w * fade * ir[d * taps + t]);
-                }
-            }
-            fft.Forward(re.data(), im.data());
-            auto& outRe = set->re_[Index(c, ear)];
-            auto& outIm = set->im_[Index(c, ear)];
-            for (int b = 0; b < kBins; ++b) {
-                outRe[static_cast<size_t>(b)] = re[static_cast<size_t>(b)] / kFftSize;
-                outIm[static_cast<size_t>(b)] = im[static_cast<size_t>(b)] / kFftSize;
-            }
+    for (int v = 0; v < kDirections; ++v) {
+        const int d = kDirectionDegrees[static_cast<size_t>(v)] * kRingDirections / 360;
+        for (int ear = 0; ear < 2; ++ear) {
+            const auto& from = cut[static_cast<size_t>(d * 2 + ear)];
+            auto& to = set->filters_[Index(v, ear)];
+            for (int t = 0; t < kFilterTaps; ++t) to[static_cast<size_t>(t)] = static_cast<float>(scale * from[static_cast<size_t>(t)]);
         }
     }
     return set;
@@ -129,8 +141,7 @@ std::shared_ptr<const HrtfSet> HrtfSet::Load(const std::filesystem::path& path, 
         return nullptr;
     }
     // Each direction's responses, moved by the delays the file gives beside them.
-    // Room for the latest onset; FromRing takes the onsets out and keeps kFilterTaps after each.
-    const int taps = kMaxDelay + kFilterTaps + kFadeTaps;
+    const int taps = kMaxResponseTaps;
     std::vector<float> left(static_cast<size_t>(kRingDirections * taps)), right(left.size());
     std::vector<float> irL(static_cast<size_t>(length)), irR(static_cast<size_t>(length));
     for (int d = 0; d < kRingDirections; ++d) {

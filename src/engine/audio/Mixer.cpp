@@ -131,7 +131,7 @@ void Mixer::Render(float* interleaved, int frames) {
 
 float Mixer::HeadphoneShare(int elapsed) const {
     if (modeFade_ == ModeFade::ToHeadphones) {
-        const int t = elapsed - BinauralRenderer::kBlock;   // silent until its first block is out
+        const int t = elapsed - BinauralRenderer::kLatency;   // silent until its first frames are out
         return std::clamp(static_cast<float>(t) / kModeFadeFrames, 0.0f, 1.0f);
     }
     return 1.0f - std::clamp(static_cast<float>(elapsed) / kModeFadeFrames, 0.0f, 1.0f);
@@ -416,7 +416,7 @@ void Mixer::RenderBlock(float* out, int n) {
         world.dirty = true;   // the renderer adds into the bus
         if (binaural_.Finish(n, world.buffer[0], world.buffer[1], x0, x1)) world.used = true;
         modeFadeElapsed_ += n;
-        const int length = kModeFadeFrames + (modeFade_ == ModeFade::ToHeadphones ? BinauralRenderer::kBlock : 0);
+        const int length = kModeFadeFrames + (modeFade_ == ModeFade::ToHeadphones ? BinauralRenderer::kLatency : 0);
         if (modeFadeElapsed_ >= length) {
             if (modeFade_ == ModeFade::ToStereo) binaural_.SetFilters(nullptr);
             modeFade_ = ModeFade::None;

@@ -13,6 +13,7 @@
 #include "engine/audio/AudioTestKit.h"
 #include "engine/audio/Fft.h"
 #include "engine/audio/HrtfSet.h"
+#include "engine/audio/Mixer.h"
 #include "engine/log/Log.h"
 #include "support/TempDir.h"
 
@@ -166,9 +167,12 @@ TEST_F(Headphones, ALaneSwitchMakesNoStepLargerThanTheSoundsOwn) {
         // hair while it moves (the sweep's Doppler, under 1 %); a click would be many times more.
         EXPECT_LE(sweep, own * 1.02) << "ear " << ear;
     }
-    // And it did move: the right ear is louder at the end than before, the left one quieter.
-    EXPECT_GT(Db(Energy(after, 1) / Energy(before, 1, 4800)), 1.5);
-    EXPECT_LT(Db(Energy(after, 0) / Energy(before, 0, 4800)), -1.0);
+    // And it did move: the left ear, no longer turned to it, is quieter (at 1 kHz the head hardly
+    // shadows the right one, so that ear's level stays much the same), and in the middle the two
+    // ears hear it alike.
+    EXPECT_LT(Db(Energy(after, 0) / Energy(before, 0, 4800)), -1.5);
+    EXPECT_GT(Db(Energy(before, 0, 4800) / Energy(before, 1, 4800)), 3.0);
+    EXPECT_NEAR(Db(Energy(after, 0) / Energy(after, 1)), 0.0, 0.5);
 }
 
 TEST_F(Headphones, DistanceDarkensTheSoundOnTopOfTheLoudness) {
@@ -276,6 +280,72 @@ TEST_F(Headphones, ChangingTheSetWhileASoundPlaysFadesOverWithoutAGapOrAClick) {
             EXPECT_GT(most, 0.5 * own) << "ear " << ear << " frame " << start;
         }
     }
+}
+
+// Sets changed faster than one fades into the next: what is heard at the second change fades out
+// from there, the set still fading out included. The sets are made up so that only the first one
+// makes a sound: a set dropped at the second change would be heard as a cut to silence.
+TEST(HeadphoneSets, AChangeDuringAFadeFadesOutWhatWasHeardThenWithoutACut) {
+    constexpr int kTaps = 64;
+    std::vector<float> impulse(HrtfSet::kRingDirections * kTaps, 0.0f), silence(impulse.size(), 0.0f);
+    for (int d = 0; d < HrtfSet::kRingDirections; ++d) impulse[static_cast<size_t>(d * kTaps + 4)] = 1.0f;
+    const auto sounding = HrtfSet::FromRing(impulse.data(), impulse.data(), kTaps);
+    const auto silent = HrtfSet::FromRing(silence.data(), silence.data(), kTaps);
+    const auto alsoSilent = HrtfSet::FromRing(silence.data(), silence.data(), kTaps);
+
+    auto mixer = std::make_unique<Mixer>();
+    auto useSet = [&](const HrtfSet* set) {
+        MixerCommand c;
+        c.type = MixerCommandType::SetBinaural;
+        c.hrtf = set;
+        mixer->Send(c);
+    };
+    std::vector<float> tone(48000);   // a tone whose period does not divide the pieces: each change falls mid-swing
+    for (size_t f = 0; f < tone.size(); ++f) tone[f] = 0.5f * static_cast<float>(std::sin(2 * kPi * 1037.0 * static_cast<double>(f) / 48000));
+    MixerCommand start;
+    start.type = MixerCommandType::Start;
+    start.slot = VoiceSlot{0};
+    start.group = MixerGroup::World;
+    start.loop = true;
+    start.frames = static_cast<int64_t>(tone.size());
+    start.data[0] = start.data[1] = tone.data();
+    start.positional = true;
+    start.gain = 1.0f;
+    start.gainLeft = start.gainRight = 0.7f;
+    mixer->Claim(start.slot);
+    mixer->Send(start);
+    useSet(sounding.get());
+    auto render = [&](int frames) {
+        std::vector<float> out(static_cast<size_t>(frames) * 2);
+        mixer->Render(out.data(), frames);
+        return out;
+    };
+    const auto steady = render(9600);   // the mode's own fade is over
+    useSet(silent.get());
+    const auto firstFade = render(BinauralRenderer::kSetFadeFrames / 2);
+    useSet(alsoSilent.get());
+    const auto secondFade = render(4 * BinauralRenderer::kSetFadeFrames);
+
+    std::vector<float> across = Channel(steady, 0, 4800, steady.size() / 2);
+    const double own = LargestStep(across);
+    ASSERT_GT(own, 0.01);
+    double peak = 0;
+    for (const float v : across) peak = std::max(peak, double(std::fabs(v)));
+    for (const auto* part : {&firstFade, &secondFade}) {
+        const auto x = Channel(*part, 0, 0, part->size() / 2);
+        across.insert(across.end(), x.begin(), x.end());
+    }
+    EXPECT_LE(LargestStep(across), own * 1.02) << "no cut at either change";
+    // Half way through the first fade the first set was heard at about half its level; the
+    // second change fades that out over a whole fade, rather than cutting it off.
+    const auto after = Channel(secondFade, 0, 0, secondFade.size() / 2);
+    double early = 0;
+    for (size_t i = 0; i < 96; ++i) early = std::max(early, double(std::fabs(after[i])));
+    EXPECT_GT(early, 0.4 * peak);
+    EXPECT_LT(early, 0.6 * peak);
+    double late = 0;
+    for (size_t i = BinauralRenderer::kSetFadeFrames; i < after.size(); ++i) late = std::max(late, double(std::fabs(after[i])));
+    EXPECT_EQ(late, 0.0) << "and it is over after one fade";
 }
 
 // Files that cannot be used: none there, not a SOFA file, a SOFA file cut short.

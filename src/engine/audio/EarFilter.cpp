@@ -1,0 +1,71 @@
+#include "engine/audio/EarFilter.h"
+
+#include <cstring>
+
+#include "engine/audio/HrtfSet.h"
+
+namespace engine {
+
+// The vector helpers below are always inlined into code built for their width: no call passes a
+// wide vector across the ABI the warning is about.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+namespace {
+constexpr int kTaps = HrtfSet::kFilterTaps;
+
+template <class V>
+inline __attribute__((always_inline)) V Load(const float* p) {
+    V v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+template <class V>
+inline __attribute__((always_inline)) void Store(float* p, V v) {
+    std::memcpy(p, &v, sizeof v);
+}
+
+// Eight sums side by side, so that the multiply-adds of one tap do not wait on each other's.
+template <class V, int W>
+inline __attribute__((always_inline)) void Run(const float* x, const float* taps, float* out, int n) {
+    constexpr int kSums = EarFilter::kRun / W;
+    static_assert(kSums * W == EarFilter::kRun, "a run is a whole number of vectors");
+    for (int i = 0; i < n; i += EarFilter::kRun) {
+        V acc[kSums];
+#pragma GCC unroll 16
+        for (int a = 0; a < kSums; ++a) acc[a] = Load<V>(out + i + a * W);
+        const float* from = x + i - (kTaps - 1);
+#pragma GCC unroll 4
+        for (int k = 0; k < kTaps; ++k) {
+            const V c = V{} + taps[kTaps - 1 - k];
+#pragma GCC unroll 16
+            for (int a = 0; a < kSums; ++a) acc[a] += c * Load<V>(from + k + a * W);
+        }
+#pragma GCC unroll 16
+        for (int a = 0; a < kSums; ++a) Store(out + i + a * W, acc[a]);
+    }
+}
+
+typedef float F4 __attribute__((vector_size(16)));
+typedef float F8 __attribute__((vector_size(32)));
+
+__attribute__((target("avx2,fma"))) void AddWide(const float* x, const float* taps, float* out, int n) {
+    Run<F8, 8>(x, taps, out, n);
+}
+
+bool HasWide() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+}
+const bool kWide = HasWide();
+} // namespace
+
+void EarFilter::AddNarrow(const float* x, const float* taps, float* out, int n) { Run<F4, 4>(x, taps, out, n); }
+
+void EarFilter::Add(const float* x, const float* taps, float* out, int n) {
+    if (kWide) AddWide(x, taps, out, n);
+    else AddNarrow(x, taps, out, n);
+}
+
+bool EarFilter::Wide() { return kWide; }
+
+} // namespace engine
