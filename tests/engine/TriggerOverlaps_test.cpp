@@ -68,13 +68,20 @@ TEST(TriggerOverlaps, ACrowdedFieldReportsWhatTestingEveryPairReports) {
     // Positions on a quarter grid and sizes in quarters, so that volumes often touch exactly; a
     // field longer than it is wide, like three lanes; some objects carry two volumes, and some
     // volumes are switched off and on again. Volumes sit on layers that meet everything, only one
-    // other layer, or nothing at all. Some fields are thrown about each frame (the sweep's order
-    // from the last frame is no help), others creep a step at a time (it is nearly right).
+    // other layer, or nothing at all; on one field a dozen kinds of volume each meet a few others
+    // (too many kinds for the step to sweep kind against kind). Some fields are thrown about each
+    // frame (the sweep's order from the last frame is no help), others creep a step at a time (it
+    // is nearly right).
     struct Layering {
         uint32_t layers, meets;
     };
     const Layering layerings[] = {{1, ~0u}, {2, 4}, {4, 2}, {2 | 4, 2}, {1, 0}};
-    for (auto [seed, creep] : {std::pair{1u, false}, {2u, false}, {3u, true}, {4u, true}, {5u, true}}) {
+    struct Case {
+        unsigned seed;
+        bool creep, manyKinds;
+    };
+    for (auto [seed, creep, manyKinds] : {Case{1, false, false}, Case{2, false, false}, Case{3, true, false},
+                                          Case{4, true, false}, Case{5, true, true}, Case{6, false, true}}) {
         Field f;
         std::mt19937 rng(seed);
         auto quarter = [&](int lo, int hi) { return 0.25f * static_cast<float>(std::uniform_int_distribution<int>(lo, hi)(rng)); };
@@ -88,6 +95,10 @@ TEST(TriggerOverlaps, ACrowdedFieldReportsWhatTestingEveryPairReports) {
                 shape.center = {0, 0, quarter(-2, 2)};
                 shape.layers = layerings[(k + v) % std::size(layerings)].layers;
                 shape.meets = layerings[(k + v) % std::size(layerings)].meets;
+                if (manyKinds) {
+                    shape.layers = 1u << ((k + v) % 12);
+                    shape.meets = static_cast<uint32_t>(rng()) & 0xfffu;
+                }
                 f.volumes.push_back(&o.AddComponent<TriggerVolume>(shape));
             }
             o.AddComponent<Recorder>(o.Name(), &f.journal);

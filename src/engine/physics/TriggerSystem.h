@@ -36,6 +36,17 @@ private:
         uint32_t index;    // into volumes_
         uint32_t layers, meets;
     };
+    // Volumes of the same layers and the same layers met, as places in sweep_, in its order.
+    struct Group {
+        uint32_t layers = 0, meets = 0;
+        std::vector<uint32_t> members;
+    };
+    static constexpr size_t kMaxGroups = 8;
+
+    // Adds the pair to found_ if its layers meet and the two overlap.
+    void Consider(const Extent& e, const Extent& f);
+    void SweepGroup(const std::vector<uint32_t>& group);
+    void SweepGroups(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b);
 
     std::vector<TriggerVolume*> volumes_;
     std::vector<Pair> overlaps_;   // sorted, for the look-up of each overlap found
@@ -44,6 +55,7 @@ private:
     std::vector<char> active_;
     std::vector<Vec3> centers_;
     std::vector<Extent> sweep_;
+    std::vector<Group> groups_;
     // The volumes (indexes into volumes_) in the last sweep's order, those left out of it last;
     // empty after a volume came or went, and then rebuilt in registration order.
     std::vector<uint32_t> order_;

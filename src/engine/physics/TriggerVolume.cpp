@@ -83,6 +83,42 @@ Vec3 Reach(const TriggerVolume& v) {
 float Along(Vec3 v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
 } // namespace
 
+void TriggerSystem::Consider(const Extent& e, const Extent& f) {
+    if (!(e.layers & f.meets) || !(f.layers & e.meets)) return;
+    // Boxes around the two that do not meet on another axis part the pair at once.
+    if (f.box[0].x > e.box[1].x || e.box[0].x > f.box[1].x || f.box[0].y > e.box[1].y ||
+        e.box[0].y > f.box[1].y || f.box[0].z > e.box[1].z || e.box[0].z > f.box[1].z) {
+        return;
+    }
+    const uint32_t i = std::min(e.index, f.index), j = std::max(e.index, f.index);
+    TriggerVolume* a = volumes_[i];
+    TriggerVolume* b = volumes_[j];
+    if (&a->Object() == &b->Object() || !OverlapsAt(*a, centers_[i], *b, centers_[j])) return;
+    found_.emplace_back(i, j);
+}
+
+void TriggerSystem::SweepGroup(const std::vector<uint32_t>& group) {
+    for (size_t s = 0; s < group.size(); ++s) {
+        const Extent& e = sweep_[group[s]];
+        for (size_t t = s + 1; t < group.size() && sweep_[group[t]].low <= e.high; ++t) Consider(e, sweep_[group[t]]);
+    }
+}
+
+void TriggerSystem::SweepGroups(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+    // A merge in the sweep's order: each volume meets the other group's volumes that come after it
+    // and start before it ends.
+    size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (a[i] < b[j]) {
+            const Extent& e = sweep_[a[i++]];
+            for (size_t t = j; t < b.size() && sweep_[b[t]].low <= e.high; ++t) Consider(e, sweep_[b[t]]);
+        } else {
+            const Extent& e = sweep_[b[j++]];
+            for (size_t t = i; t < a.size() && sweep_[a[t]].low <= e.high; ++t) Consider(e, sweep_[a[t]]);
+        }
+    }
+}
+
 void TriggerSystem::Step(World&) {
     // Each volume's state and world centre once: a centre walks the object's parents.
     const size_t n = volumes_.size();
@@ -154,21 +190,36 @@ void TriggerSystem::Step(World&) {
         }
     }
     found_.clear();
-    for (size_t s = 0; s < sweep_.size(); ++s) {
+    // The volumes fall into groups of the same layers; only groups that meet are swept against
+    // each other, so a crowd of enemies that do not meet one another is never walked pair by pair.
+    // Each group keeps the sweep's order, so a group's own sweep, and the merge of two, find the
+    // very pairs the sweep of the whole list would.
+    size_t groups = 0;
+    for (auto& g : groups_) g.members.clear();
+    for (size_t s = 0; s < sweep_.size() && groups <= kMaxGroups; ++s) {
         const Extent& e = sweep_[s];
-        for (size_t t = s + 1; t < sweep_.size() && sweep_[t].low <= e.high; ++t) {
-            const Extent& f = sweep_[t];
-            if (!(e.layers & f.meets) || !(f.layers & e.meets)) continue;
-            // Boxes around the two that do not meet on another axis part the pair at once.
-            if (f.box[0].x > e.box[1].x || e.box[0].x > f.box[1].x || f.box[0].y > e.box[1].y ||
-                e.box[0].y > f.box[1].y || f.box[0].z > e.box[1].z || e.box[0].z > f.box[1].z) {
-                continue;
+        size_t g = 0;
+        while (g < groups && (groups_[g].layers != e.layers || groups_[g].meets != e.meets)) ++g;
+        if (g == groups) {
+            if (++groups > kMaxGroups) break;
+            if (groups_.size() < groups) groups_.emplace_back();
+            groups_[g].layers = e.layers;
+            groups_[g].meets = e.meets;
+        }
+        groups_[g].members.push_back(static_cast<uint32_t>(s));
+    }
+    if (groups > kMaxGroups) {
+        // Too many kinds of volume for the groups to pay: the whole list, pair by pair.
+        for (size_t s = 0; s < sweep_.size(); ++s) {
+            for (size_t t = s + 1; t < sweep_.size() && sweep_[t].low <= sweep_[s].high; ++t) Consider(sweep_[s], sweep_[t]);
+        }
+    } else {
+        for (size_t g = 0; g < groups; ++g) {
+            for (size_t h = g; h < groups; ++h) {
+                if (!(groups_[g].layers & groups_[h].meets) || !(groups_[h].layers & groups_[g].meets)) continue;
+                if (g == h) SweepGroup(groups_[g].members);
+                else SweepGroups(groups_[g].members, groups_[h].members);
             }
-            const uint32_t i = std::min(e.index, f.index), j = std::max(e.index, f.index);
-            TriggerVolume* a = volumes_[i];
-            TriggerVolume* b = volumes_[j];
-            if (&a->Object() == &b->Object() || !OverlapsAt(*a, centers_[i], *b, centers_[j])) continue;
-            found_.emplace_back(i, j);
         }
     }
     // Back into registration order, the order in which every pair used to be tested.
