@@ -75,8 +75,9 @@ void Enemy::Start() {
 void Enemy::Update() {
     if (stopped) return;
     const engine::Vec3 position = Object().Position();
-    if (engine::Vec3::Distance(position, endPosition) > settings.stopDistance) {
-        Object().SetPosition(engine::Vec3::MoveTowards(position, endPosition, speed * Time().DeltaTime()));
+    const float distance = engine::Vec3::Distance(position, endPosition);
+    if (distance > settings.stopDistance) {
+        Object().SetPosition(engine::Vec3::MoveTowards(position, endPosition, speed * Time().DeltaTime(), distance));
         destinationReached = false;
         return;
     }

@@ -147,6 +147,8 @@ Enemy& EnemyManager::SpawnEnemy(const Enemy& enemyTemplate, Lane lane, float dif
     Enemy* enemy = clone.GetComponent<Enemy>();
     assert(enemy && "an enemy template must carry an Enemy component");
     enemy->SetSpawner(this);
+    std::erase_if(friends, [](const engine::Weak<Zadavozir>& z) { return !z; });
+    for (Zadavozir* z : clone.GetComponentsInChildren<Zadavozir>(true)) friends.emplace_back(z);
     enemy->Initialize(lane, difficultyMultiplier, spawnDistance);
     enemy->OnDeath().Add([this](Enemy& e) { HandleEnemyDeath(e); });
     GameTrace::EnemySpawned(clone.Name(), lane, enemy->Distance());
@@ -187,10 +189,14 @@ void EnemyManager::KillAllEnemies() {
 namespace earshot {
 
 bool EnemyManager::ZadavozirExists() const {
-    for (engine::SceneObject* parent : {enemiesParent, deadEnemiesParent}) {
-        if (!parent) continue;
-        // Only active objects are searched.
-        if (!parent->GetComponentsInChildren<Zadavozir>().empty()) return true;
+    // Every friend came in through SpawnEnemy, so only those are looked at, not the whole field:
+    // one counts while it and the objects above it, up to one of the two parents, are active.
+    for (const auto& weak : friends) {
+        const Zadavozir* z = weak.Get();
+        if (!z || z->IsDestroyed()) continue;
+        for (const engine::SceneObject* o = &z->Object(); o && o->ActiveSelf(); o = o->Parent()) {
+            if (o == enemiesParent || o == deadEnemiesParent) return true;
+        }
     }
     return false;
 }

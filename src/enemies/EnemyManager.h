@@ -20,6 +20,7 @@
 namespace earshot {
 
 class Enemy;
+class Zadavozir;
 
 class EnemyManager : public engine::ComponentOf<EnemyManager>, public LaneGeometry {
 public:
@@ -80,6 +81,7 @@ private:
     std::optional<std::map<Lane, LanePoints>> lanes;
     engine::SceneObject* enemiesParent = nullptr;
     engine::SceneObject* deadEnemiesParent = nullptr;
+    std::vector<engine::Weak<Zadavozir>> friends;   // every friend spawned, while it exists
     engine::RoutineHandle spawnEnemiesFromQueue;
     bool spawnRoutineStarted = false;
     bool allEnemiesDefeated = false;

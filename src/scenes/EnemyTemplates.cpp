@@ -1,6 +1,7 @@
 #include <string>
 
 #include "core/Names.h"
+#include "core/TriggerLayers.h"
 #include "enemies/Elemental.h"
 #include "enemies/Enemy.h"
 #include "enemies/EnemyAttack.h"
@@ -31,7 +32,9 @@ std::vector<Enemy*> BuildEnemyTemplates(engine::World& world, const CombatConfig
 
         AddPositionalLoop(t, sfx.Get(d.loop, what), audio);
 
-        t.AddComponent<engine::TriggerVolume>(engine::TriggerVolume::Sphere(d.triggerRadius));
+        auto& volume = t.AddComponent<engine::TriggerVolume>(engine::TriggerVolume::Sphere(d.triggerRadius));
+        volume.layers = TriggerLayers::Enemy;
+        volume.meets = ~TriggerLayers::Enemy;
 
         Enemy::Settings enemy;
         enemy.spawnSound = sfx.Get(d.spawnSound, what);

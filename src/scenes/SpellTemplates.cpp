@@ -1,6 +1,7 @@
 #include <string>
 
 #include "core/Names.h"
+#include "core/TriggerLayers.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/log/Log.h"
 #include "engine/physics/TriggerVolume.h"
@@ -39,7 +40,9 @@ SpellTemplates BuildSpellTemplates(engine::World& world, const CombatConfig& con
 
         AddPositionalLoop(t, sfx.Get(d.flightLoop, what), audio);
 
-        t.AddComponent<engine::TriggerVolume>(engine::TriggerVolume::Sphere(d.triggerRadius));
+        auto& volume = t.AddComponent<engine::TriggerVolume>(engine::TriggerVolume::Sphere(d.triggerRadius));
+        volume.layers = TriggerLayers::Spell;
+        volume.meets = ~TriggerLayers::Spell;
 
         Spell::Settings spell;
         spell.element = *element;

@@ -292,6 +292,29 @@ TEST(Zadavozir, StrikingItLosesTheRunAndUnlocksTheHatOnlyOnItsLevel) {
     }
 }
 
+TEST(Zadavozir, IsOnTheFieldWhileActiveAliveOrDyingAndNotOnceGone) {
+    CombatWorld w({.levelIndex = 15});
+    w.Spawn("Fire Tank", Lane::Middle, 0.8f).SetSpeed(0);
+    EXPECT_FALSE(w.Enemies().ZadavozirExists()) << "an enemy is no friend";
+    earshot::Enemy& f = w.Spawn("Zadavozir", Lane::Left, 0.6f);
+    f.SetSpeed(0);
+    EXPECT_TRUE(w.Enemies().ZadavozirExists());
+    f.Object().SetActive(false);
+    EXPECT_FALSE(w.Enemies().ZadavozirExists()) << "only active objects count";
+    f.Object().SetActive(true);
+    EXPECT_TRUE(w.Enemies().ZadavozirExists());
+    w.Spawn("Zadavozir", Lane::Right, 0.6f).SetSpeed(0);
+    CastInto(w, kFire, Lane::Left);
+    for (int frame = 0; frame < 64 && f.Lives() > 0; ++frame) w.Frames(1);
+    ASSERT_EQ(f.Lives(), 0);
+    ASSERT_EQ(f.Object().Parent(), w.Enemies().DeadEnemiesParent());
+    EXPECT_TRUE(w.Enemies().ZadavozirExists()) << "a dying friend is still on the field";
+    Named(w, "Zadavozir").front()->Die();
+    w.Seconds(6);
+    EXPECT_TRUE(CombatWorld::Traced("enemy_died", "template", "Zadavozir").size() == 1u);
+    EXPECT_FALSE(w.Enemies().ZadavozirExists()) << "both friends are gone";
+}
+
 // ---- bosses
 
 namespace {

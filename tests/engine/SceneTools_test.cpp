@@ -3,6 +3,7 @@
 
 #include <set>
 
+#include "engine/anim/Animator.h"
 #include "engine/app/HeadlessDriver.h"
 #include "engine/math/MathUtil.h"
 #include "engine/math/Perlin.h"
@@ -152,6 +153,29 @@ TEST(Templates, CloneCopiesConfigurationRemapsReferencesAndRunsHooksBeforeAwake)
     ASSERT_NE(clone.FindChild("Part"), nullptr);
     EXPECT_EQ(clone.FindChild("Part")->Position(), (Vec3{2, 1, 5}));
     EXPECT_EQ(world.Find("Fire Elemental"), &clone);
+}
+
+TEST(Animator, AStateRunsAtItsParameterOnceSetAndAClonesAtItsOwn) {
+    World world;
+    SceneObject& o = world.CreateObject("runner");
+    Animator& run = o.AddComponent<Animator>();
+    AnimationState state;
+    state.name = "Run";
+    state.loop = true;
+    state.speedParameter = "Speed";
+    run.AddState(state);
+    const double step = 1.0 / 16;
+    world.RunFrame(step);
+    EXPECT_FLOAT_EQ(run.NormalizedTime(), 0) << "an unset parameter holds the state still";
+    run.SetFloat("Speed", 2);
+    world.RunFrame(step);
+    EXPECT_FLOAT_EQ(run.NormalizedTime(), 0.125f);
+    Animator& copy = *world.Instantiate(o).GetComponent<Animator>();
+    copy.SetFloat("Speed", 1);
+    run.SetFloat("Speed", 4);
+    world.RunFrame(step);
+    EXPECT_FLOAT_EQ(run.NormalizedTime(), 0.375f);
+    EXPECT_FLOAT_EQ(copy.NormalizedTime(), 0.1875f) << "the copy reads its own parameter";
 }
 
 TEST(RandomRanges, IntegerRangeExcludesItsTopFloatRangeIncludesBoth) {

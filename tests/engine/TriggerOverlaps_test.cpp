@@ -1,7 +1,10 @@
-// The trigger step on a crowded field: it tests only the pairs whose extents meet along one axis,
-// and must still report every new overlap, in the order a test of every pair would, once.
+// The trigger step on a crowded field: it tests only the pairs whose extents meet along one axis
+// and whose layers meet, keeps the sweep's order from frame to frame, and must still report every
+// new overlap, in the order a test of every pair would, once.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <iterator>
 #include <limits>
 #include <random>
 #include <set>
@@ -46,6 +49,7 @@ struct Field {
                 TriggerVolume& a = *volumes[i];
                 TriggerVolume& b = *volumes[j];
                 if (!a.IsActiveAndEnabled() || !b.IsActiveAndEnabled() || &a.Object() == &b.Object()) continue;
+                if (!(a.layers & b.meets) || !(b.layers & a.meets)) continue;
                 if (!a.Overlaps(b)) continue;
                 now.insert({i, j});
                 if (before.count({i, j})) continue;
@@ -63,8 +67,21 @@ struct Field {
 TEST(TriggerOverlaps, ACrowdedFieldReportsWhatTestingEveryPairReports) {
     // Positions on a quarter grid and sizes in quarters, so that volumes often touch exactly; a
     // field longer than it is wide, like three lanes; some objects carry two volumes, and some
-    // volumes are switched off and on again.
-    for (unsigned seed : {1u, 2u, 3u, 4u}) {
+    // volumes are switched off and on again. Volumes sit on layers that meet everything, only one
+    // other layer, or nothing at all; on one field a dozen kinds of volume each meet a few others
+    // (too many kinds for the step to sweep kind against kind). Some fields are thrown about each
+    // frame (the sweep's order from the last frame is no help), others creep a step at a time (it
+    // is nearly right).
+    struct Layering {
+        uint32_t layers, meets;
+    };
+    const Layering layerings[] = {{1, ~0u}, {2, 4}, {4, 2}, {2 | 4, 2}, {1, 0}};
+    struct Case {
+        unsigned seed;
+        bool creep, manyKinds;
+    };
+    for (auto [seed, creep, manyKinds] : {Case{1, false, false}, Case{2, false, false}, Case{3, true, false},
+                                          Case{4, true, false}, Case{5, true, true}, Case{6, false, true}}) {
         Field f;
         std::mt19937 rng(seed);
         auto quarter = [&](int lo, int hi) { return 0.25f * static_cast<float>(std::uniform_int_distribution<int>(lo, hi)(rng)); };
@@ -76,6 +93,12 @@ TEST(TriggerOverlaps, ACrowdedFieldReportsWhatTestingEveryPairReports) {
                 TriggerVolume shape = (k + v) % 3 == 0 ? TriggerVolume::Box({quarter(1, 4), quarter(1, 4), quarter(1, 4)})
                                                        : TriggerVolume::Sphere(quarter(1, 6));
                 shape.center = {0, 0, quarter(-2, 2)};
+                shape.layers = layerings[(k + v) % std::size(layerings)].layers;
+                shape.meets = layerings[(k + v) % std::size(layerings)].meets;
+                if (manyKinds) {
+                    shape.layers = 1u << ((k + v) % 12);
+                    shape.meets = static_cast<uint32_t>(rng()) & 0xfffu;
+                }
                 f.volumes.push_back(&o.AddComponent<TriggerVolume>(shape));
             }
             o.AddComponent<Recorder>(o.Name(), &f.journal);
@@ -83,7 +106,11 @@ TEST(TriggerOverlaps, ACrowdedFieldReportsWhatTestingEveryPairReports) {
         std::set<std::pair<size_t, size_t>> before;
         for (int frame = 0; frame < 60; ++frame) {
             for (SceneObject* o : f.objects) {
-                if (rng() % 3 == 0) o->SetPosition({quarter(-12, 12), quarter(-2, 2), quarter(-4, 80)});
+                if (frame == 0 || (!creep && rng() % 3 == 0)) {
+                    o->SetPosition({quarter(-12, 12), quarter(-2, 2), quarter(-4, 80)});
+                } else if (creep) {
+                    o->SetPosition(o->Position() + Vec3{quarter(-1, 1), 0, quarter(-2, 2)});
+                }
             }
             if (frame % 7 == 3) f.volumes[rng() % f.volumes.size()]->SetEnabled(false);
             if (frame % 7 == 5) {

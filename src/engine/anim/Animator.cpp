@@ -34,6 +34,19 @@ float Animator::GetFloat(const std::string& name) const {
     return it == floats_.end() ? 0.0f : it->second;
 }
 
+float Animator::SpeedParameter(size_t state) {
+    const std::string& name = states_[state].speedParameter;
+    if (name.empty()) return 1.0f;
+    if (places_.speed.size() != states_.size()) places_.speed.assign(states_.size(), nullptr);
+    const float*& place = places_.speed[state];
+    if (!place) {
+        auto it = floats_.find(name);
+        if (it == floats_.end()) return 0.0f;
+        place = &it->second;
+    }
+    return *place;
+}
+
 const AnimationState* Animator::CurrentState() const {
     return current_ >= 0 ? &states_[static_cast<size_t>(current_)] : nullptr;
 }
@@ -106,7 +119,7 @@ void Animator::Update() {
         break;
     }
     const AnimationState& s = states_[static_cast<size_t>(current_)];
-    float rate = speed_ * (s.speedParameter.empty() ? 1.0f : GetFloat(s.speedParameter));
+    float rate = speed_ * SpeedParameter(static_cast<size_t>(current_));
     float dt = Time().DeltaTime() * rate;
     fadeElapsed_ += Time().DeltaTime() * std::fabs(speed_);
     float before = normalizedTime_;

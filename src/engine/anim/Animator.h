@@ -75,6 +75,21 @@ private:
     const AnimationState* Find(std::string_view name) const;
     void Enter(const AnimationState& state, float normalizedTime, float fadeSeconds);
     void FireEvents(const AnimationState& state, float from, float to);
+    // The value of the state's speed parameter (1 without one, 0 while it is unset).
+    float SpeedParameter(size_t state);
+
+    // Where each state's speed parameter sits in floats_, found by name once: the map's entries
+    // stay where they are and none is ever erased. A parameter not set yet is looked up again.
+    // A copy finds them in its own map.
+    struct ParameterPlaces {
+        std::vector<const float*> speed;   // by state
+        ParameterPlaces() = default;
+        ParameterPlaces(const ParameterPlaces&) {}
+        ParameterPlaces& operator=(const ParameterPlaces&) {
+            speed.clear();
+            return *this;
+        }
+    };
 
     std::vector<AnimationState> states_;
     std::vector<AnimatorTransition> transitions_;
@@ -85,6 +100,7 @@ private:
     float normalizedTime_ = 0;
     float speed_ = 1;
     float fadeTotal_ = 0, fadeElapsed_ = 0;
+    ParameterPlaces places_;
 };
 
 } // namespace engine

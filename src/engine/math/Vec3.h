@@ -31,10 +31,13 @@ struct Vec3 {
     static constexpr Vec3 Lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
     // Moves from current towards target by at most maxStep, never past it.
     static Vec3 MoveTowards(Vec3 current, Vec3 target, float maxStep) {
-        Vec3 d = target - current;
-        float len = d.Length();
-        if (len <= maxStep || len < 1e-9f) return target;
-        return current + d / len * maxStep;
+        return MoveTowards(current, target, maxStep, Distance(current, target));
+    }
+    // The same, for a caller that has just measured Distance(current, target): the length of a
+    // difference and of its opposite are the very same number, so the result does not change.
+    static Vec3 MoveTowards(Vec3 current, Vec3 target, float maxStep, float distance) {
+        if (distance <= maxStep || distance < 1e-9f) return target;
+        return current + (target - current) / distance * maxStep;
     }
 };
 

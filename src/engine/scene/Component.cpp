@@ -12,13 +12,6 @@ Component::Component(const Component& other)
 
 Component::~Component() = default;
 
-SceneObject& Component::Object() const {
-    assert(object_ && "this component is not on an object yet; use it after AddComponent, from Awake on");
-    return *object_;
-}
-
-World& Component::GetWorld() const { return Object().GetWorld(); }
-
 const FrameTime& Component::Time() const { return GetWorld().Time(); }
 
 void Component::SetEnabled(bool enabled) {
@@ -30,10 +23,6 @@ void Component::SetEnabled(bool enabled) {
     } else {
         Lifecycle::MakeDead(*this);
     }
-}
-
-bool Component::IsActiveAndEnabled() const {
-    return object_ && live_ && !destroyed_;
 }
 
 void Component::ReceiveUpdates(bool update, bool lateUpdate) {

@@ -1,6 +1,7 @@
 #pragma once
 // Base class of every component. The lifecycle and the frame order are written down once, in
 // SceneObject.h; read it before overriding a hook.
+#include <cassert>
 #include <memory>
 #include <vector>
 
@@ -32,8 +33,10 @@ public:
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     // Enabled, on an object that is active in the hierarchy, awake and not destroyed.
-    bool IsActiveAndEnabled() const;
+    bool IsActiveAndEnabled() const { return object_ && live_ && !destroyed_; }
     bool IsAwake() const { return awake_; }
+    // Destroy was called on it (it goes at the end of the frame).
+    bool IsDestroyed() const { return destroyed_; }
 
     template <class T> T* GetComponent() const;
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
@@ -112,6 +115,11 @@ public:
 #include "engine/scene/SceneObject.h"
 
 namespace engine {
+inline SceneObject& Component::Object() const {
+    assert(object_ && "this component is not on an object yet; use it after AddComponent, from Awake on");
+    return *object_;
+}
+inline World& Component::GetWorld() const { return Object().GetWorld(); }
 template <class T> T* Component::GetComponent() const { return Object().GetComponent<T>(); }
 template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {
     return Object().GetComponentInChildren<T>(includeInactive);

@@ -85,8 +85,6 @@ SceneObject* SceneObject::FindChild(std::string_view name) const {
     return nullptr;
 }
 
-Vec3 SceneObject::Position() const { return parent_ ? parent_->Position() + local_ : local_; }
-
 void SceneObject::SetPosition(Vec3 world) { local_ = parent_ ? world - parent_->Position() : world; }
 
 void SceneObject::LookAt(Vec3 target) {

@@ -91,7 +91,7 @@ public:
     SceneObject* FindChild(std::string_view name) const;
 
     // Positions: the world position is the parent's world position plus the local one.
-    Vec3 Position() const;
+    Vec3 Position() const { return parent_ ? parent_->Position() + local_ : local_; }
     void SetPosition(Vec3 world);
     Vec3 LocalPosition() const { return local_; }
     void SetLocalPosition(Vec3 local) { local_ = local; }

@@ -477,17 +477,28 @@ void World::AddSystem(System& system) {
 
 void World::RemoveSystem(System& system) { std::erase(systems_, &system); }
 
+template <class Step> void World::RunSystems(Step step) {
+    if (walkingSystems_) {   // a step that runs the systems again walks a copy of its own
+        for (auto* s : std::vector<System*>(systems_)) step(*s);
+        return;
+    }
+    walkingSystems_ = true;
+    systemsWalked_.assign(systems_.begin(), systems_.end());
+    for (auto* s : systemsWalked_) step(*s);
+    walkingSystems_ = false;
+}
+
 void World::RunFrame(double realDelta) {
     ProcessSceneLoads();
     time_.Advance(realDelta);
-    for (auto* s : std::vector<System*>(systems_)) s->Input(*this);
+    RunSystems([this](System& s) { s.Input(*this); });
     RunStarts();
     RunUpdates();
     routines_.RunMain();
     triggers_->Step(*this);
     RunLateUpdates();
-    for (auto* s : std::vector<System*>(systems_)) s->AfterUpdate(*this);
-    for (auto* s : std::vector<System*>(systems_)) s->Draw(*this);
+    RunSystems([this](System& s) { s.AfterUpdate(*this); });
+    RunSystems([this](System& s) { s.Draw(*this); });
     ++time_.renderedFrames_;
     routines_.RunEndOfFrame();
     FlushDestroyed();

@@ -121,6 +121,9 @@ private:
     void RunStarts();
     void RunUpdates();
     void RunLateUpdates();
+    // Calls `step` on each system added before it began: one a system adds or removes meanwhile
+    // takes part from the next step on.
+    template <class Step> void RunSystems(Step step);
     void CompactLists();
     void RegisterUpdates(Component& c);
     void UnregisterUpdates(Component& c);
@@ -146,6 +149,8 @@ private:
     bool listsDirty_ = false;
 
     std::vector<System*> systems_;
+    std::vector<System*> systemsWalked_;   // the copy RunSystems walks, kept to spare its allocation
+    bool walkingSystems_ = false;
     FrameTime time_;
     RoutineScheduler routines_;
     RenderSettings render_;

@@ -4,18 +4,18 @@
 
 namespace engine {
 
-std::string FormatTextList(std::string_view format, const std::vector<std::string>& values) {
-    std::string out;
-    out.reserve(format.size() + 16);
+namespace {
+// Walks the format and hands each piece of the result to `emit`, in order.
+template <class Emit> void FillFormat(std::string_view format, std::span<const std::string> values, Emit&& emit) {
     for (size_t i = 0; i < format.size(); ++i) {
         char c = format[i];
         if (c == '{' && i + 1 < format.size() && format[i + 1] == '{') {
-            out.push_back('{');
+            emit(std::string_view("{"));
             ++i;
             continue;
         }
         if (c == '}' && i + 1 < format.size() && format[i + 1] == '}') {
-            out.push_back('}');
+            emit(std::string_view("}"));
             ++i;
             continue;
         }
@@ -29,13 +29,22 @@ std::string FormatTextList(std::string_view format, const std::vector<std::strin
                 ++j;
             }
             if (digits && j < format.size() && format[j] == '}' && index < values.size()) {
-                out += values[index];
+                emit(std::string_view(values[index]));
                 i = j;
                 continue;
             }
         }
-        out.push_back(c);
+        emit(format.substr(i, 1));
     }
+}
+} // namespace
+
+std::string FormatTextList(std::string_view format, std::span<const std::string> values) {
+    size_t size = 0;
+    FillFormat(format, values, [&](std::string_view piece) { size += piece.size(); });
+    std::string out;
+    out.reserve(size);
+    FillFormat(format, values, [&](std::string_view piece) { out += piece; });
     return out;
 }
 
