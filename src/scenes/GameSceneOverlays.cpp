@@ -255,8 +255,7 @@ SceneObject& BuildHud(engine::World& world, SceneObject& canvas, const GameOverl
     auto& hint = UiFactory::MakeLabel(world, overlay, "Hold Hint", {W() / 2 - 160, H() - 160, 320, 44}, data.holdHint, 26);
     hint.Object().SetActive(false);
     SuperGaugeProgress::Parts gaugeParts{&fillImage, progressButton.Object().FindChild("Text")->GetComponent<engine::Label>(),
-                                         &hint.Object()};
-    gaugeParts.run = run;
+                                         &hint.Object(), run};
     parts.superGaugeProgress = &gauge.AddComponent<SuperGaugeProgress>(gaugeParts);
     parts.spellCue = &BuildSpellCue(world, overlay, data.spellCue, run);
 

@@ -125,7 +125,9 @@ TEST(EndlessChunks, EachChunkHasItsShapeWaitsAndClosingPart) {
         for (size_t i = 0; i < chunk.size(); ++i) {
             EXPECT_FLOAT_EQ(chunk[i].DifficultyMultiplier, m) << "entry " << i;
             // The entries that do not wait for a clear field are the middle ones, W apart.
-            if (!chunk[i].WaitForNoEnemies) EXPECT_NEAR(chunk[i].WaitTime, W(k.c), 1e-5f) << "entry " << i;
+            if (!chunk[i].WaitForNoEnemies) {
+                EXPECT_NEAR(chunk[i].WaitTime, W(k.c), 1e-5f) << "entry " << i;
+            }
         }
     }
 }

@@ -50,7 +50,7 @@ void MusicRoom::GenerateMusicButtons() {
         }
         const std::string name = tracks[static_cast<size_t>(i)] ? tracks[static_cast<size_t>(i)]->Name() : std::string();
         auto& button = GetWorld().Instantiate(*parts.musicButtonTemplate, parts.musicButtonsContainer);
-        char number[8];
+        char number[12];   // room for any int, though the list is short
         std::snprintf(number, sizeof number, "%02d", i + 1);
         button.SetName("Track " + std::string(number));
         if (auto* label = button.GetComponentInChildren<engine::Label>()) label->SetText(engine::FormatText(label->Format(), number, name));
