@@ -1,5 +1,6 @@
 #include "music/MusicRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <numbers>

@@ -4,6 +4,8 @@
 #include <numbers>
 #include <stdexcept>
 
+#include <nlohmann/json.hpp>
+
 namespace bake {
 
 Colour PictureRecipe::parseColour(const std::string& text) {

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include <nlohmann/json.hpp>
+
 #include "audio/Oscillator.h"
 #include "synth/Note.h"
 

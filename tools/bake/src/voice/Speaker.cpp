@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include <nlohmann/json.hpp>
+
 namespace bake {
 
 Speaker Speaker::fromJson(const std::string& name, const nlohmann::json& j) {

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <stdexcept>
 
+#include <nlohmann/json.hpp>
+
 namespace bake {
 
 SpeakerBook::SpeakerBook(const nlohmann::json& speakers) {
