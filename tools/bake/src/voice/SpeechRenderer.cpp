@@ -1,8 +1,7 @@
 #include "voice/SpeechRenderer.h"
 
-#include <espeak-ng/speak_lib.h>
-
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,87 +15,48 @@
 
 #include "audio/Filter.h"
 #include "audio/Resampler.h"
+#include "voice/SpeechProtocol.h"
+
+extern char** environ;
 
 namespace bake {
 
 namespace {
 
-// What the speaking child tells the baker before the samples.
-enum class ChildStatus : std::int32_t { Spoke = 0, NoEngine = 1, NoVoice = 2, Failed = 3 };
-
-struct ChildHeader {
-    ChildStatus status = ChildStatus::Failed;
-    std::int32_t rate = 0;
-};
-
-int collect(short* wav, int count, espeak_EVENT* events) {
-    if (wav && count > 0 && events) {
-        auto* out = static_cast<std::vector<short>*>(events->user_data);
-        out->insert(out->end(), wav, wav + count);
-    }
-    return 0;
-}
-
-bool writeAll(int fd, const void* data, std::size_t bytes) {
-    const auto* p = static_cast<const char*>(data);
-    while (bytes > 0) {
-        const ssize_t n = ::write(fd, p, bytes);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        p += n;
-        bytes -= std::size_t(n);
-    }
-    return true;
-}
-
-// Runs in the forked child: a speech engine of its own, one line, the samples down the pipe.
-[[noreturn]] void speakInChild(int fd, const std::string& text, const Speaker& speaker) {
-    ChildHeader header;
-    std::vector<short> pcm;
-    header.rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 200, nullptr, espeakINITIALIZE_DONT_EXIT);
-    if (header.rate <= 0) {
-        header.status = ChildStatus::NoEngine;
-    } else if (espeak_SetVoiceByName(speaker.voice.c_str()) != EE_OK) {
-        header.status = ChildStatus::NoVoice;
-    } else {
-        espeak_SetSynthCallback(collect);
-        espeak_SetParameter(espeakRATE, speaker.rate, 0);
-        espeak_SetParameter(espeakPITCH, speaker.pitch, 0);
-        espeak_SetParameter(espeakRANGE, speaker.range, 0);
-        espeak_SetParameter(espeakWORDGAP, speaker.wordGap, 0);
-        espeak_SetParameter(espeakVOLUME, 100, 0);
-        const espeak_ERROR err = espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0,
-                                              espeakCHARS_UTF8, nullptr, &pcm);
-        espeak_Synchronize();
-        header.status = err == EE_OK ? ChildStatus::Spoke : ChildStatus::Failed;
-    }
-    const bool sent = writeAll(fd, &header, sizeof header) &&
-                      (pcm.empty() || writeAll(fd, pcm.data(), pcm.size() * sizeof(short)));
-    ::_exit(sent ? 0 : 1);
-}
+#ifndef EARSHOT_BAKE_SPEAK
+#error "the build names the speaking program: EARSHOT_BAKE_SPEAK, the path of earshot_bake_speak"
+#endif
+constexpr const char* kSpeakProgram = EARSHOT_BAKE_SPEAK;
 
 }  // namespace
 
 // espeak-ng carries state from one utterance to the next inside a process (the same line spoken
 // twice in a row comes out a few samples apart), and the baker's workers reach the lines in no
 // fixed order. A line spoken by a freshly started engine is the same on every bake, so each line
-// is spoken in a child process of its own: starting the engine costs about 10 ms, and the
-// children of several workers speak at once. Restarting the engine inside one process is no
-// way out: its synchronise call never returns after a restart.
+// is spoken by a program started for it (earshot_bake_speak): starting it and the engine costs
+// about 10 ms, and the programs of several workers speak at once. Restarting the engine inside
+// one process is no way out (its synchronise call never returns after a restart), and neither is
+// a forked child of the baker: it may inherit a lock one of the other workers held at the fork.
 AudioBuffer SpeechRenderer::synthesise(const std::string& text, const Speaker& speaker) {
     int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("no pipe for the speech engine's child");
-    const pid_t child = ::fork();
-    if (child < 0) {
-        ::close(fds[0]);
-        ::close(fds[1]);
-        throw std::runtime_error("could not start a child process to speak \"" + text + "\"");
-    }
-    if (child == 0) {
-        ::close(fds[0]);
-        speakInChild(fds[1], text, speaker);
-    }
+    if (::pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("no pipe for the speaking program");
+    const std::string rate = std::to_string(speaker.rate), pitch = std::to_string(speaker.pitch),
+                      range = std::to_string(speaker.range), gap = std::to_string(speaker.wordGap);
+    const char* args[] = {kSpeakProgram, speaker.voice.c_str(), rate.c_str(), pitch.c_str(),
+                          range.c_str(), gap.c_str(), text.c_str(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    // dup2 clears close-on-exec on the copy, so the program's standard output is the pipe.
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    pid_t child = -1;
+    const int spawned = ::posix_spawn(&child, kSpeakProgram, &actions, nullptr, const_cast<char* const*>(args), environ);
+    posix_spawn_file_actions_destroy(&actions);
     ::close(fds[1]);
+    if (spawned != 0) {
+        ::close(fds[0]);
+        throw std::runtime_error(std::string("could not start the speaking program ") + kSpeakProgram + " (" +
+                                 std::strerror(spawned) + ") to speak \"" + text + "\"");
+    }
     std::vector<char> bytes;
     char chunk[1 << 15];
     for (;;) {
@@ -109,16 +69,17 @@ AudioBuffer SpeechRenderer::synthesise(const std::string& text, const Speaker& s
     int wstatus = 0;
     while (::waitpid(child, &wstatus, 0) < 0 && errno == EINTR) {
     }
-    ChildHeader header;
+    SpeechHeader header;
     if (bytes.size() < sizeof header || !WIFEXITED(wstatus) || WEXITSTATUS(wstatus) != 0)
-        throw std::runtime_error("the speech engine's child died speaking \"" + text + "\"");
+        throw std::runtime_error(std::string("the speaking program ") + kSpeakProgram + " died speaking \"" + text + "\"");
     std::memcpy(&header, bytes.data(), sizeof header);
     switch (header.status) {
-    case ChildStatus::Spoke: break;
-    case ChildStatus::NoEngine: throw std::runtime_error("espeak-ng could not start (is espeak-ng-data installed?)");
-    case ChildStatus::NoVoice:
+    case SpeechStatus::Spoke: break;
+    case SpeechStatus::NoEngine: throw std::runtime_error("espeak-ng could not start (is espeak-ng-data installed?)");
+    case SpeechStatus::NoVoice:
         throw std::runtime_error("espeak-ng has no voice '" + speaker.voice + "' (speaker '" + speaker.name + "')");
-    case ChildStatus::Failed: throw std::runtime_error("espeak-ng failed to speak \"" + text + "\"");
+    case SpeechStatus::Failed: throw std::runtime_error("espeak-ng failed to speak \"" + text + "\"");
+    case SpeechStatus::BadRequest: throw std::runtime_error(std::string("the speaking program ") + kSpeakProgram + " did not understand its request");
     }
     const std::size_t count = (bytes.size() - sizeof header) / sizeof(short);
     std::vector<short> pcm(count);
