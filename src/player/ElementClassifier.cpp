@@ -52,7 +52,7 @@ void ElementClassifier::LearnLoop(Element element, std::vector<float> hearingLoo
     Learn(std::move(loop), hearingLoop, from);
 }
 
-void ElementClassifier::LearnOneShot(std::vector<float> hearingClip, int windowFrames) {
+void ElementClassifier::LearnOneShot(std::vector<float> hearingClip, int windowFrames, std::optional<Element> announces) {
     assert(windowFrames > 0 && "LearnOneShot needs the window length Hear will be given");
     if (hearingClip.empty()) return;
     window = windowFrames;
@@ -61,6 +61,7 @@ void ElementClassifier::LearnOneShot(std::vector<float> hearingClip, int windowF
     hearingClip.resize(hearingClip.size() + static_cast<size_t>(window), 0.0f);
     Loop loop;
     loop.enemy = false;
+    loop.announces = announces;
     Learn(std::move(loop), hearingClip, 0);
 }
 
@@ -194,6 +195,7 @@ std::vector<ElementClassifier::Detection> ElementClassifier::Hear(const std::vec
                                                                   const std::vector<float>& right,
                                                                   std::minstd_rand& guess) {
     std::vector<Detection> heard;
+    heralds.clear();
     if (loops.empty() || left.size() != static_cast<size_t>(window) || right.size() != left.size()) return heard;
 
     // Both ears at once: the window as left - i right, so that one correlation gives the left ear's
@@ -298,7 +300,8 @@ std::vector<ElementClassifier::Detection> ElementClassifier::Hear(const std::vec
             // A one-shot heard better than a loop in its place is what the loop matched there (a
             // herald in the centre passes for a loop of the middle lane); a loop heard better than
             // the one-shot is an enemy beside it.
-            if (!loops[static_cast<size_t>(k->d.loop)].enemy) return k->strength >= kOneShotLead * p.strength;
+            const Loop& other = loops[static_cast<size_t>(k->d.loop)];
+            if (!other.enemy) return k->strength >= kOneShotLead * p.strength;
             // Two loops of one element in one place (an elemental's and a tank's share much of
             // their sound) are one enemy: two would send two spells where one is needed.
             if (loops[static_cast<size_t>(p.d.loop)].enemy && k->d.element == p.d.element) return true;
@@ -308,7 +311,9 @@ std::vector<ElementClassifier::Detection> ElementClassifier::Hear(const std::vec
         });
         if (taken) continue;
         kept.push_back(&p);
-        if (loops[static_cast<size_t>(p.d.loop)].enemy) heard.push_back(p.d);
+        const Loop& loop = loops[static_cast<size_t>(p.d.loop)];
+        if (loop.enemy) heard.push_back(p.d);
+        if (loop.announces) heralds.push_back(*loop.announces);
     }
     std::stable_sort(heard.begin(), heard.end(), [](const Detection& a, const Detection& b) {
         return a.left + a.right > b.left + b.right;
