@@ -13,7 +13,7 @@ namespace earshot {
 namespace {
 constexpr int kPeakGuard = 300;          // hearing frames either side of a peak that belong to it (50 ms)
 constexpr float kSecondPeakShare = 0.35f; // a further enemy of one kind is at least this loud beside the first
-constexpr float kOneShotLead = 1.0f;      // how much better a one-shot must match than a loop to hide it
+constexpr float kOneShotLead = 1.25f;     // how much better a one-shot must match than a loop to hide it
 // Two learnt sounds this alike (a stretch of one matching the other this well, normalised) are one
 // sound to the ears: a peak both claim is one enemy. Unlike sounds in one place are two enemies.
 constexpr float kAlike = 0.8f;
@@ -297,9 +297,10 @@ std::vector<ElementClassifier::Detection> ElementClassifier::Hear(const std::vec
         const bool taken = std::any_of(kept.begin(), kept.end(), [&](const Peak* k) {
             if (k->d.loop == p.d.loop || std::abs(k->balance - p.balance) >= 0.3f) return false;
             const bool alike = Likeness(k->d.loop, p.d.loop) >= kAlike;
-            // A one-shot heard better than a loop in its place is what the loop matched there (a
-            // herald in the centre passes for a loop of the middle lane); a loop heard better than
-            // the one-shot is an enemy beside it.
+            // A one-shot heard clearly better than a loop in its place is what the loop matched
+            // there (a herald or the bot's own cast in the centre passes for a loop of the middle
+            // lane); a loop heard about as well is an enemy beside it (the earth loop's rumble
+            // is heard only faintly, and a one-shot just ahead of it must not hide it).
             const Loop& other = loops[static_cast<size_t>(k->d.loop)];
             if (!other.enemy) return k->strength >= kOneShotLead * p.strength;
             // Two loops of one element in one place (an elemental's and a tank's share much of
