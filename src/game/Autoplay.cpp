@@ -1,6 +1,8 @@
 #include "game/Autoplay.h"
 
 #include <algorithm>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,15 +51,37 @@ struct EnemySound {
     // A kind's herald, heard once in the centre as it comes: the bot learns it so as not to take
     // it for a loop.
     std::string spawnSfx;
+    // How many good hits the kind takes: a player learns that the heavy ones take more than one.
+    int lives = 1;
+    // What a hit on it and its death sound like: the answers to the bot's own spells.
+    std::string goodHitSound;
+    std::string badHitSound;
+    std::vector<std::string> deathSound;
     static constexpr auto JsonFields() {
         using engine::json::Field;
         return std::tuple{Field{"mark", &EnemySound::mark}, Field{"element", &EnemySound::element}, Field{"loop", &EnemySound::loop},
-                          Field{"weaknesses", &EnemySound::weaknesses}, Field{"spawnSfx", &EnemySound::spawnSfx}};
+                          Field{"weaknesses", &EnemySound::weaknesses}, Field{"spawnSfx", &EnemySound::spawnSfx},
+                          Field{"lives", &EnemySound::lives}, Field{"goodHitSound", &EnemySound::goodHitSound},
+                          Field{"badHitSound", &EnemySound::badHitSound}, Field{"deathSound", &EnemySound::deathSound}};
     }
 };
 struct EnemySoundsFile {
     std::vector<EnemySound> enemies;
     static constexpr auto JsonFields() { return std::tuple{engine::json::Field{"enemies", &EnemySoundsFile::enemies}}; }
+};
+// The bot's own spells' sounds: the choice, the cast, the flight down the lane and the strike.
+struct SpellSound {
+    std::string selectClip, spellReady, castClip, cancelClip, flightLoop, impactClip;
+    static constexpr auto JsonFields() {
+        using engine::json::Field;
+        return std::tuple{Field{"selectClip", &SpellSound::selectClip}, Field{"spellReady", &SpellSound::spellReady},
+                          Field{"castClip", &SpellSound::castClip}, Field{"cancelClip", &SpellSound::cancelClip},
+                          Field{"flightLoop", &SpellSound::flightLoop}, Field{"impactClip", &SpellSound::impactClip}};
+    }
+};
+struct SpellSoundsFile {
+    std::vector<SpellSound> spells;
+    static constexpr auto JsonFields() { return std::tuple{engine::json::Field{"spells", &SpellSoundsFile::spells}}; }
 };
 // Adds a clip's name once, skipping the empty ones.
 void AddName(std::vector<std::string>& names, const std::string& name) {
@@ -89,10 +113,14 @@ void Autoplay::StartListening() {
     const EarFeatures hearing(engine::kMixRate);
     const auto sounds = engine::Resources::Global().LoadData<EnemySoundsFile>("templates", "enemies");
     std::vector<std::string> oneShots;   // the spawns' heralds, by name
+    std::map<std::string, Element> announced;   // the element of the enemy a herald brings, if an elemental's
     if (sounds && App::HasAudio()) {
         std::vector<std::string> learnt;   // loop clips, by name
         for (const auto& kind : sounds->enemies) {
             AddName(oneShots, kind.spawnSfx);
+            AddName(oneShots, kind.goodHitSound);
+            AddName(oneShots, kind.badHitSound);
+            for (const auto& d : kind.deathSound) AddName(oneShots, d);
             // A marked kind (a trickster) sounds like its element with a mark of its own: the plain
             // loop already teaches the element, and learning the marked one as well made the bot
             // take voices and music for enemies (tutorial 1, seed 1: 13 misses instead of 5).
@@ -103,6 +131,7 @@ void Autoplay::StartListening() {
             // names no sound to learn, and its weaknesses would hide the elemental's.
             if (kind.weaknesses.size() >= kEveryElement) continue;
             if (index < 0) continue;
+            if (!kind.spawnSfx.empty()) announced.emplace(kind.spawnSfx, *element);
             auto& weak = weaknessesByElement[static_cast<size_t>(index)];
             if (weak.empty()) {   // the first kind of an element (the elemental) says what beats it
                 for (const auto& w : kind.weaknesses) {
@@ -114,14 +143,28 @@ void Autoplay::StartListening() {
             auto clip = App::Audio().GetSfx(kind.loop);
             if (!clip) continue;
             learnt.push_back(kind.loop);
+            const size_t before = classifier.LoopCount();
             classifier.LearnLoop(*element, hearing.DecimateLoop(MonoSamples(*clip)), EarFeatures::kWindow);
+            if (classifier.LoopCount() > before) livesByLoop.push_back(std::max(1, kind.lives));
+        }
+        // Its own spells' sounds cover the enemies for a while after each cast; known, they are
+        // told apart from the loops they resemble.
+        if (const auto spells = engine::Resources::Global().LoadData<SpellSoundsFile>("templates", "spells")) {
+            for (const auto& spell : spells->spells) {
+                for (const auto* name : {&spell.selectClip, &spell.spellReady, &spell.castClip, &spell.cancelClip,
+                                         &spell.flightLoop, &spell.impactClip}) {
+                    AddName(oneShots, *name);
+                }
+            }
         }
         // A spawn's whump can pass for a loop for a moment (the spawns sound in the centre, so a
         // phantom enemy stood in the middle lane); known as what they are, they no longer do.
         for (const auto& name : oneShots) {
             if (std::find(learnt.begin(), learnt.end(), name) != learnt.end()) continue;
             if (auto clip = App::Audio().GetSfx(name)) {
-                classifier.LearnOneShot(hearing.DecimateLoop(MonoSamples(*clip)), EarFeatures::kWindow);
+                const auto brings = announced.find(name);
+                classifier.LearnOneShot(hearing.DecimateLoop(MonoSamples(*clip)), EarFeatures::kWindow,
+                                        brings != announced.end() ? std::optional<Element>(brings->second) : std::nullopt);
             }
         }
     }
@@ -146,17 +189,56 @@ void Autoplay::StartListening() {
 void Autoplay::LookByEar(Spellcaster& caster) {
     const double now = Time().GameTime();
     while (!recentCasts.empty() && now - recentCasts.front().at > settings.spellFlightSeconds) recentCasts.pop_front();
+    while (!castHistory.empty() && now - castHistory.front().at > kCastMemorySeconds) castHistory.pop_front();
     const auto& heard = ears->Known();
-    for (size_t i = 0; i < heard.size(); ++i) {
+    // Each enemy heard is followed from the listen that first heard it: the spells sent down its
+    // lane since then that fit it, and have had time to strike, are hits it has taken.
+    auto same = [](const Followed& f, Element element, Lane lane) { return f.element == element && f.lane == lane; };
+    std::vector<Followed> still;
+    for (const auto& h : heard) {
+        auto it = std::find_if(followed.begin(), followed.end(), [&](const Followed& f) { return same(f, h.element, h.lane); });
+        Followed f = it != followed.end() ? *it : Followed{h.element, h.lane, now};
+        const size_t loop = static_cast<size_t>(h.loop);
+        f.lives = std::max(f.lives, loop < livesByLoop.size() ? livesByLoop[loop] : 1);
+        f.lastHeard = now;
+        if (std::none_of(still.begin(), still.end(), [&](const Followed& s) { return same(s, h.element, h.lane); })) still.push_back(f);
+    }
+    const size_t heardCount = still.size();
+    for (const auto& f : followed) {
+        if (now - f.lastHeard < kForgetSeconds &&
+            std::none_of(still.begin(), still.end(), [&](const Followed& s) { return same(s, f.element, f.lane); })) {
+            still.push_back(f);
+        }
+    }
+    followed = std::move(still);
+    for (size_t i = 0; i < followed.size(); ++i) {
+        const Followed& f = followed[i];
         AutoplayEnemy e;
-        e.lane = heard[i].lane;
-        // Louder is nearer: the order of loudness stands in for the order of arrival.
-        e.distance = static_cast<float>(i + 1) / static_cast<float>(heard.size() + 1);
+        e.lane = f.lane;
+        // Louder is nearer: the order of loudness stands in for the order of arrival (the enemies
+        // not heard just now come last).
+        e.distance = static_cast<float>(i + 1) / static_cast<float>(followed.size() + 1);
         e.secondsToArrive = static_cast<float>(i);
-        e.lives = 1;
-        e.weaknesses = weaknessesByElement[static_cast<size_t>(ElementClassifier::IndexOf(heard[i].element))];
+        e.weaknesses = weaknessesByElement[static_cast<size_t>(ElementClassifier::IndexOf(f.element))];
+        int struck = 0;
+        for (const auto& c : castHistory) {
+            if (c.lane == e.lane && c.at >= f.firstHeard && now - c.at > settings.spellFlightSeconds &&
+                std::find(e.weaknesses.begin(), e.weaknesses.end(), c.element) != e.weaknesses.end()) {
+                ++struck;
+            }
+        }
+        if (i < heardCount) {
+            // Still heard after its last hit should have landed: one more is needed, whatever the count.
+            e.lives = std::max(1, f.lives - struck);
+        } else {
+            // Not heard for a moment, its own spells' sounds may cover it: it is there until the
+            // hits it takes have had time to finish it, or it has been silent too long.
+            e.lives = f.lives - struck;
+            if (e.lives <= 0 || now - f.lastHeard > kHoldSeconds) continue;
+        }
         view.enemies.push_back(std::move(e));
     }
+    view.throwAwayUnfit = true;
     // A spell just cast is taken to be on its way to the loudest enemy of its lane.
     for (const auto& c : recentCasts) view.spells.push_back({c.lane, c.element, 0.0f, 1});
     (void)caster;
@@ -195,7 +277,10 @@ void Autoplay::Look() {
         // Hearing its own cast and choice sounds: the bot remembers when it cast and what it chose.
         castListener = caster.OnSpellCast().Add([this](Element e, Lane l) {
             lastCastTime = Time().GameTime();
-            if (mode == AutoplayMode::Ears) recentCasts.push_back({l, e, lastCastTime});
+            if (mode == AutoplayMode::Ears) {
+                recentCasts.push_back({l, e, lastCastTime});
+                castHistory.push_back({l, e, lastCastTime});
+            }
         });
         chosenListener = caster.OnSpellChosen().Add([this](Element e) { lastChosen = e; });
     }

@@ -10,7 +10,11 @@
 // The ear-only bot (--autoplay ears) plays the same way but does not look: what it knows of the
 // enemies is what its EarListener makes of the mix as it leaves the mixer (a tap on the engine's
 // output, after every volume and stereo setting), a reaction time late. It has learnt the enemies'
-// sounds from their loop clips. Of its own hands it knows what a player knows without looking: the
+// sounds from their loop clips, and the sounds that are not enemies from theirs (the heralds, its
+// own spells' sounds, the hits and deaths), so that these do not pass for loops; a herald tells it
+// which element comes next. It follows each enemy it has heard: a heavy kind takes several hits,
+// and one covered for a moment by the bot's own sounds is still there until its hits can have
+// finished it. Of its own hands it knows what a player knows without looking: the
 // spell order it was taught, which spells the level allows, the spell it chose, when it cast (and so
 // which lanes it has just sent a spell down) and, by the gauge's chime, when the super spell is ready.
 //
@@ -99,11 +103,28 @@ private:
         double at;
     };
 
+    // An enemy the ear-only bot has heard, from the first listen that heard it.
+    struct Followed {
+        Element element;
+        Lane lane;
+        double firstHeard;
+        double lastHeard = firstHeard;
+        int lives = 1;   // the good hits its kind takes
+    };
+    // How long a followed enemy not heard is remembered, and the casts kept to count its hits.
+    static constexpr double kForgetSeconds = 4.0;
+    // How long an enemy not heard is still aimed at, if its hits so far cannot have finished it.
+    static constexpr double kHoldSeconds = 1.5;
+    static constexpr double kCastMemorySeconds = 20.0;
+
     Settings settings;
     AutoplayMode mode = AutoplayMode::State;
     std::shared_ptr<EarListener> ears;   // shared so the component stays copyable; a copy shares the ears
-    std::deque<Cast> recentCasts;
-    std::array<std::vector<Element>, 4> weaknessesByElement;   // by ElementClassifier::kElements   // the ear-only bot's own spells that may still be flying
+    std::deque<Cast> recentCasts;   // the ear-only bot's own spells that may still be flying
+    std::deque<Cast> castHistory;   // its casts of the last kCastMemorySeconds
+    std::vector<Followed> followed;
+    std::vector<int> livesByLoop;   // the good hits each learnt loop's kind takes, in the order learnt
+    std::array<std::vector<Element>, 4> weaknessesByElement;   // by ElementClassifier::kElements
     AutoplayView view;
     Gesture gesture = Gesture::None;
     SwipeDirection direction = SwipeDirection::None;

@@ -116,6 +116,13 @@ AutoplayMove AutoplayPlanner::Decide(const AutoplayView& view, double leadSecond
             if (!WeakTo(t.weaknesses, view.chosen)) continue;
             return cooled ? AutoplayMove::Swipe(CastSwipe(t.lane)) : AutoplayMove::Wait();
         }
+        if (view.throwAwayUnfit && !targets.empty() && cooled) {
+            for (Lane lane : {Lane::Middle, Lane::Left, Lane::Right}) {
+                const bool empty = std::none_of(view.enemies.begin(), view.enemies.end(),
+                                                [&](const AutoplayEnemy& e) { return e.lane == lane && e.lives > 0; });
+                if (empty) return AutoplayMove::Swipe(CastSwipe(lane));
+            }
+        }
         return AutoplayMove::Wait();
     }
 

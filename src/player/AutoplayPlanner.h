@@ -53,6 +53,10 @@ struct AutoplayView {
     double secondsSinceCast = 1e9;        // game seconds since the last cast
     double castCooldown = 0.5;            // a cast sooner than this after the last one is lost
     double secondsUntilCancel = 1e9;      // until the chosen spell cancels itself, unused
+    // A chosen spell that fits no enemy is let go into an empty lane (a miss) when an enemy it does
+    // not fit waits, instead of being held until it cancels itself: the ear-only bot, which can
+    // choose for an enemy that is gone by the time it casts, would otherwise stand idle for seconds.
+    bool throwAwayUnfit = false;
 };
 
 enum class AutoplayMoveKind { Wait, Swipe, Hold };

@@ -33,6 +33,10 @@ const std::vector<EarListener::Heard>& EarListener::Listen() {
             const auto where = lanes.FromPowers(d.left * d.left, d.right * d.right);
             heard.push_back({d.element, where.lane, d.left + d.right, where.balance, where.confidence, d.loop, d.lag});
         }
+        for (Element e : classifier.HeraldsHeard()) {
+            const int i = ElementClassifier::IndexOf(e);
+            if (i >= 0) expectedUntil[static_cast<size_t>(i)] = now + settings.heraldSeconds;
+        }
         for (auto& h : heard) {
             for (const Heard& before : lastHeard) {
                 if (before.element != h.element || before.lane != h.lane) continue;
@@ -42,7 +46,10 @@ const std::vector<EarListener::Heard>& EarListener::Listen() {
                 if (off < 0) off += period;
                 if (std::min(off, period - off) <= kLagTolerance) h.listens = std::max(h.listens, before.listens + 1);
             }
-            if (h.listens >= std::max(2, settings.listensAlike)) moment.heard.push_back(h);
+            // An enemy a herald has just announced is the sound the ears wait for: two listens are enough.
+            const int i = ElementClassifier::IndexOf(h.element);
+            const bool expected = i >= 0 && now <= expectedUntil[static_cast<size_t>(i)];
+            if (h.listens >= (expected ? 2 : std::max(2, settings.listensAlike))) moment.heard.push_back(h);
         }
         lastHeard = std::move(heard);
         pending.push_back(std::move(moment));

@@ -4,6 +4,7 @@
 // and places each on a lane from the difference of its loudness at the two ears (LaneEstimator).
 // What it reports is what it heard a reaction time ago, as a person's answer lags what reaches
 // their ears. It knows nothing of the game's state.
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <random>
@@ -28,6 +29,10 @@ public:
         // far on in its loop as the time between them) before it counts as an enemy. A held note
         // of the music can pass for a moment of a loop over two listens; seldom over more.
         int listensAlike = 2;
+        // After a herald is heard, how long an enemy of its element is awaited (heard after
+        // two listens alike, however many listensAlike asks): the herald lasts about a second, and
+        // the enemy comes as it ends.
+        float heraldSeconds = 1.5f;
     };
 
     struct Heard {
@@ -74,6 +79,7 @@ private:
     std::vector<Heard> lastHeard;   // the listen before, for telling a sound that lasts from a flicker
     std::vector<float> left, right;
     std::minstd_rand guess{20260101u};
+    std::array<double, 4> expectedUntil{-1e9, -1e9, -1e9, -1e9};   // by ElementClassifier::kElements
 };
 
 } // namespace earshot

@@ -13,7 +13,7 @@ namespace earshot {
 namespace {
 constexpr int kPeakGuard = 300;          // hearing frames either side of a peak that belong to it (50 ms)
 constexpr float kSecondPeakShare = 0.35f; // a further enemy of one kind is at least this loud beside the first
-constexpr float kOneShotLead = 2.0f;      // how much better a one-shot must match than a loop to hide it
+constexpr float kOneShotLead = 1.25f;     // how much better a one-shot must match than a loop to hide it
 // Two learnt sounds this alike (a stretch of one matching the other this well, normalised) are one
 // sound to the ears: a peak both claim is one enemy. Unlike sounds in one place are two enemies.
 constexpr float kAlike = 0.8f;
@@ -52,7 +52,7 @@ void ElementClassifier::LearnLoop(Element element, std::vector<float> hearingLoo
     Learn(std::move(loop), hearingLoop, from);
 }
 
-void ElementClassifier::LearnOneShot(std::vector<float> hearingClip, int windowFrames) {
+void ElementClassifier::LearnOneShot(std::vector<float> hearingClip, int windowFrames, std::optional<Element> announces) {
     assert(windowFrames > 0 && "LearnOneShot needs the window length Hear will be given");
     if (hearingClip.empty()) return;
     window = windowFrames;
@@ -61,6 +61,7 @@ void ElementClassifier::LearnOneShot(std::vector<float> hearingClip, int windowF
     hearingClip.resize(hearingClip.size() + static_cast<size_t>(window), 0.0f);
     Loop loop;
     loop.enemy = false;
+    loop.announces = announces;
     Learn(std::move(loop), hearingClip, 0);
 }
 
@@ -194,6 +195,7 @@ std::vector<ElementClassifier::Detection> ElementClassifier::Hear(const std::vec
                                                                   const std::vector<float>& right,
                                                                   std::minstd_rand& guess) {
     std::vector<Detection> heard;
+    heralds.clear();
     if (loops.empty() || left.size() != static_cast<size_t>(window) || right.size() != left.size()) return heard;
 
     // Both ears at once: the window as left - i right, so that one correlation gives the left ear's
@@ -238,6 +240,8 @@ std::vector<ElementClassifier::Detection> ElementClassifier::Hear(const std::vec
         for (int n = 0; n < kMaxPerLoop * 4 && static_cast<int>(balances.size()) < kMaxPerLoop; ++n) {
             const auto best = std::max_element(score.begin(), score.end());
             const size_t lag = static_cast<size_t>(best - score.begin());
+            // Read before the guard below clears the peak's neighbourhood (the peak with it).
+            const float top = *best;
             Detection d;
             d.element = loop.element;
             d.loop = static_cast<int>(li);
@@ -245,9 +249,9 @@ std::vector<ElementClassifier::Detection> ElementClassifier::Hear(const std::vec
             // The loop's own energy over the stretch it matched turns the match into a gain.
             const float energy = static_cast<float>(
                 std::max(1e-9, loop.energyBefore[lag + static_cast<size_t>(window)] - loop.energyBefore[lag]));
-            if (*best < loop.peakRatio * rms) break;
-            if (!balances.empty() && *best < kSecondPeakShare * firstScore) break;
-            if (balances.empty()) firstScore = *best;
+            if (top < loop.peakRatio * rms) break;
+            if (!balances.empty() && top < kSecondPeakShare * firstScore) break;
+            if (balances.empty()) firstScore = top;
             // The gains are the plain (unweighted) match at that point, worked out directly.
             double atLeft = 0, atRight = 0, recent = 0;
             const int recentFrom = window - window / kRecentShare;
@@ -277,7 +281,7 @@ std::vector<ElementClassifier::Detection> ElementClassifier::Hear(const std::vec
             if (stopped) continue;
             if (std::any_of(balances.begin(), balances.end(), [&](float b) { return std::abs(b - balance) < 0.3f; })) continue;
             balances.push_back(balance);
-            peaks.push_back({lag, d, *best / (loop.peakRatio * rms), balance});
+            peaks.push_back({lag, d, top / (loop.peakRatio * rms), balance});
         }
     }
 
@@ -293,18 +297,24 @@ std::vector<ElementClassifier::Detection> ElementClassifier::Hear(const std::vec
         const bool taken = std::any_of(kept.begin(), kept.end(), [&](const Peak* k) {
             if (k->d.loop == p.d.loop || std::abs(k->balance - p.balance) >= 0.3f) return false;
             const bool alike = Likeness(k->d.loop, p.d.loop) >= kAlike;
-            // A one-shot matches everything a little (a clip followed by silence has few offsets
-            // that are all noise), so it hides only a loop that sounds like it, and only where it
-            // is far the better match: the spawns' heralds in the centre would otherwise hide the
-            // enemies of the middle lane.
-            if (!loops[static_cast<size_t>(k->d.loop)].enemy) return alike && k->strength >= kOneShotLead * p.strength;
+            // A one-shot heard clearly better than a loop in its place is what the loop matched
+            // there (a herald or the bot's own cast in the centre passes for a loop of the middle
+            // lane); a loop heard about as well is an enemy beside it (the earth loop's rumble
+            // is heard only faintly, and a one-shot just ahead of it must not hide it).
+            const Loop& other = loops[static_cast<size_t>(k->d.loop)];
+            if (!other.enemy) return k->strength >= kOneShotLead * p.strength;
+            // Two loops of one element in one place (an elemental's and a tank's share much of
+            // their sound) are one enemy: two would send two spells where one is needed.
+            if (loops[static_cast<size_t>(p.d.loop)].enemy && k->d.element == p.d.element) return true;
             // An enemy's loop matches the other loops a little too: a far weaker claim in its place
             // is that, not a second enemy.
             return alike || k->strength >= kCrossLead * p.strength;
         });
         if (taken) continue;
         kept.push_back(&p);
-        if (loops[static_cast<size_t>(p.d.loop)].enemy) heard.push_back(p.d);
+        const Loop& loop = loops[static_cast<size_t>(p.d.loop)];
+        if (loop.enemy) heard.push_back(p.d);
+        if (loop.announces) heralds.push_back(*loop.announces);
     }
     std::stable_sort(heard.begin(), heard.end(), [](const Detection& a, const Detection& b) {
         return a.left + a.right > b.left + b.right;

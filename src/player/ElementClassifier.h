@@ -13,6 +13,7 @@
 #include <array>
 #include <complex>
 #include <map>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -56,7 +57,9 @@ public:
     // A sound heard once that no enemy carries (a herald, a hit, a death), brought down the same
     // way. It is never reported; where it is what the ears hear best, the loops that it happens to
     // resemble (a spawn's low whump is very like the earth loop's rumble) are not heard there.
-    void LearnOneShot(std::vector<float> hearingClip, int window);
+    // A herald (`announces`: the element of the enemy it brings) is heard as one too, and then an
+    // enemy of that element may follow at once: a herald does not hide its own element's loop.
+    void LearnOneShot(std::vector<float> hearingClip, int window, std::optional<Element> announces = std::nullopt);
     bool Ready() const { return std::any_of(loops.begin(), loops.end(), [](const Loop& l) { return l.enemy; }); }
     size_t LoopCount() const { return loops.size(); }
     // A learnt loop's length in hearing frames (a one-shot's with its trailing silence).
@@ -67,6 +70,8 @@ public:
     // calls should be successive windows of one mix.
     std::vector<Detection> Hear(const std::vector<float>& left, const std::vector<float>& right,
                                 std::minstd_rand& guess);
+    // The elements announced by the heralds heard in the last Hear call.
+    const std::vector<Element>& HeraldsHeard() const { return heralds; }
     // How alike two learnt sounds are: the best match of a stretch of one anywhere in the other,
     // 1 for the same sound, near 0 for unrelated ones.
     float Likeness(int a, int b) const { return likeness[static_cast<size_t>(a)][static_cast<size_t>(b)]; }
@@ -98,9 +103,11 @@ private:
         std::vector<double> energyBefore;            // the loop's energy before each frame (one window past a period)
         float peakRatio = kPeakRatio;                // what this loop needs to stand out (see LearnLoop)
         bool enemy = true;                           // false for a one-shot (LearnOneShot)
+        std::optional<Element> announces;            // a herald's enemy element
     };
     std::vector<Loop> loops;
     std::vector<std::vector<float>> likeness;   // by pair of loops
+    std::vector<Element> heralds;
     int window = 0;
     // The mix's spectrum by FFT size, averaged over the calls: what the loops are heard against.
     std::map<size_t, std::vector<float>> mixPower;

@@ -39,6 +39,42 @@ TEST(AutoplayPlanner, CastsTheChosenSpellIntoTheLaneItFitsOnceCooledDown) {
     EXPECT_EQ(AutoplayPlanner::Decide(v), AutoplayMove::Wait()) << "a spell that fits no lane is never wasted";
 }
 
+// The ear-only bot may hold a spell chosen for an enemy it no longer hears: let go into an empty
+// lane, it frees the hand for the enemy that waits; with no empty lane it is held as before.
+TEST(AutoplayPlanner, AnUnfitChosenSpellIsLetGoIntoAnEmptyLaneOnlyWhenAskedAndAnEnemyWaits) {
+    struct Case {
+        const char* what;
+        bool throwAway;
+        std::vector<AutoplayEnemy> enemies;
+        AutoplayMove expected;
+    };
+    const std::vector<Case> cases{
+        {"the state bot keeps its rule", false, {Foe(Lane::Left, 0.5f, 3, {Element::Water})}, AutoplayMove::Wait()},
+        {"into the middle, which is empty", true, {Foe(Lane::Left, 0.5f, 3, {Element::Water})},
+         AutoplayMove::Swipe(SwipeDirection::Up)},
+        {"into the one empty lane",
+         true,
+         {Foe(Lane::Middle, 0.5f, 3, {Element::Water}), Foe(Lane::Left, 0.6f, 4, {Element::Water})},
+         AutoplayMove::Swipe(SwipeDirection::Right)},
+        {"no lane is empty: a bad hit would be no better",
+         true,
+         {Foe(Lane::Middle, 0.5f, 3, {Element::Water}), Foe(Lane::Left, 0.6f, 4, {Element::Water}),
+          Foe(Lane::Right, 0.7f, 5, {Element::Water})},
+         AutoplayMove::Wait()},
+        {"no enemy waits: nothing to free the hand for", true, {}, AutoplayMove::Wait()},
+    };
+    for (const auto& c : cases) {
+        AutoplayView v;
+        v.enemies = c.enemies;
+        v.choosing = false;
+        v.chosen = Element::Lightning;   // fits none of them
+        v.throwAwayUnfit = c.throwAway;
+        EXPECT_EQ(AutoplayPlanner::Decide(v), c.expected) << c.what;
+        v.secondsSinceCast = 0.1;
+        EXPECT_EQ(AutoplayPlanner::Decide(v), AutoplayMove::Wait()) << c.what << ": not inside the cool-down";
+    }
+}
+
 TEST(AutoplayPlanner, SpellsInFlightAreHandedToTheNearestEnemiesFirst) {
     struct Case {
         const char* what;

@@ -143,6 +143,32 @@ TEST(ElementFromSound, TwoLoopsThatAreTheSameAreOneSoundOfEitherElement) {
     EXPECT_GT(answers[Element::Earth], 60);
 }
 
+// Two enemies of unlike elements may share a lane: both loops, heard in one place, are two enemies,
+// and neither is taken for the other's echo however the claims fall.
+TEST(ElementFromSound, TwoUnlikeLoopsInOnePlaceAreTwoEnemies) {
+    Loops loops;
+    ASSERT_EQ(loops.samples.size(), 4u);
+    earshot::EarFeatures ear(48000);
+    std::vector<float> stereo;
+    const size_t frames = static_cast<size_t>(earshot::EarFeatures::kWindow * earshot::EarFeatures::kDecimation);
+    for (size_t i = 0; i < frames; ++i) {
+        const float v = 0.3f * loops.samples[Element::Fire][i + 90000] + 0.3f * loops.samples[Element::Water][i + 30000];
+        stereo.push_back(v);
+        stereo.push_back(v);
+    }
+    ear.Push(stereo.data(), static_cast<int64_t>(frames));
+    std::vector<float> l, r;
+    ear.Latest(l, r);
+    for (unsigned seed : {1u, 2u, 3u, 4u, 5u}) {   // the claims are shuffled: every order must keep both
+        std::minstd_rand guess(seed);
+        const auto heard = loops.classifier.Hear(l, r, guess);
+        std::map<Element, int> elements;
+        for (const auto& h : heard) ++elements[h.element];
+        EXPECT_EQ(elements[Element::Fire], 1) << "guess " << seed << ": " << heard.size() << " heard";
+        EXPECT_EQ(elements[Element::Water], 1) << "guess " << seed << ": " << heard.size() << " heard";
+    }
+}
+
 // An enemy's loop runs on with time. A sound made of the loop that does not (the same quarter
 // second of it over and over, as a stuck tape would play it) matches the loop just as well at
 // every listen, but at the same point each time, and is no enemy.
