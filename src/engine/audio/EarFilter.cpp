@@ -1,28 +1,14 @@
 #include "engine/audio/EarFilter.h"
 
-#include <cstring>
 
 #include "engine/audio/HrtfSet.h"
+#include "engine/audio/WideVectors.h"
 
 namespace engine {
 
-// The vector helpers below are always inlined into code built for their width: no call passes a
-// wide vector across the ABI the warning is about.
-#pragma GCC diagnostic ignored "-Wpsabi"
-
 namespace {
+using namespace wide;
 constexpr int kTaps = HrtfSet::kFilterTaps;
-
-template <class V>
-inline __attribute__((always_inline)) V Load(const float* p) {
-    V v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-template <class V>
-inline __attribute__((always_inline)) void Store(float* p, V v) {
-    std::memcpy(p, &v, sizeof v);
-}
 
 // Eight sums side by side, so that the multiply-adds of one tap do not wait on each other's.
 template <class V, int W>
@@ -45,8 +31,6 @@ inline __attribute__((always_inline)) void Run(const float* x, const float* taps
     }
 }
 
-typedef float F4 __attribute__((vector_size(16)));
-typedef float F8 __attribute__((vector_size(32)));
 
 __attribute__((target("avx2,fma"))) void AddWide(const float* x, const float* taps, float* out, int n) {
     Run<F8, 8>(x, taps, out, n);

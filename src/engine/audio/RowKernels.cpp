@@ -1,30 +1,16 @@
 #include "engine/audio/RowKernels.h"
 
 #include <cassert>
-#include <cstring>
 
 #include <immintrin.h>
 
+#include "engine/audio/WideVectors.h"
+
 namespace engine {
 
-// The vector helpers below are always inlined into code built for their width: no call passes a
-// wide vector across the ABI the warning is about.
-#pragma GCC diagnostic ignored "-Wpsabi"
-
 namespace {
-typedef float F4 __attribute__((vector_size(16)));
-typedef float F8 __attribute__((vector_size(32)));
+using namespace wide;
 
-template <class V>
-inline __attribute__((always_inline)) V Load(const float* p) {
-    V v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-template <class V>
-inline __attribute__((always_inline)) void Store(float* p, V v) {
-    std::memcpy(p, &v, sizeof v);
-}
 template <class V, int W>
 inline __attribute__((always_inline)) V Ramp(float g0, float dg) {
     V v;

@@ -1,0 +1,27 @@
+#pragma once
+// The headphone renderer's kernels' vectors: four floats for every processor, eight where the
+// kernel is built for AVX2, and unaligned loads and stores of them. For the kernels' own files
+// only: the helpers are always inlined into code built for their width, so no call passes a wide
+// vector across the ABI the -Wpsabi warning is about, which is silenced here for the files that
+// include it.
+#include <cstring>
+
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+namespace engine::wide {
+
+typedef float F4 __attribute__((vector_size(16)));
+typedef float F8 __attribute__((vector_size(32)));
+
+template <class V>
+inline __attribute__((always_inline)) V Load(const float* p) {
+    V v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+template <class V>
+inline __attribute__((always_inline)) void Store(float* p, V v) {
+    std::memcpy(p, &v, sizeof v);
+}
+
+} // namespace engine::wide
