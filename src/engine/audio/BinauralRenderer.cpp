@@ -203,7 +203,8 @@ void BinauralRenderer::AddShares(const float* src, int at, int count, bool lasti
 void BinauralRenderer::AddPending() {
     if (pendingCount_ == 0) return;
     // Bin by bin, the pieces that start at the same frame and run as long (nearly all of them),
-    // up to eight at a time, so the bin's row is loaded and stored once for them.
+    // up to eight at a time, so the bin's row is loaded and stored once for them; a piece unlike
+    // the one before it starts a run of its own.
     const float* src[RowKernels::kMaxSources];
     float g0[RowKernels::kMaxSources], dg[RowKernels::kMaxSources];
     for (int b = 0; b < kAllBins; ++b) {
@@ -220,14 +221,6 @@ void BinauralRenderer::AddPending() {
                 src[k] = p.src;
                 g0[k] = p.g0;
                 dg[k++] = p.dg;
-                i = p.next;
-            }
-            if (k == 0) {   // a piece unlike the one before it: on its own
-                const Pending& p = pending_[static_cast<size_t>(i)];
-                src[0] = p.src;
-                g0[0] = p.g0;
-                dg[0] = p.dg;
-                k = 1;
                 i = p.next;
             }
             RowKernels::Add(row + at, src, g0, dg, k, count);
@@ -293,10 +286,7 @@ void BinauralRenderer::Hear(const HrtfSet& set, int n, float (*out)[kMaxBlockFra
         const int b = live_[i];
         const Spread& s = spread_[static_cast<size_t>(b)];
         const float* row = Bin(b) + kReach - kHistory;
-        int delay[2];
-        for (int ear = 0; ear < 2; ++ear) {
-            delay[ear] = std::clamp(static_cast<int>(std::lround(set.Delay(s.ring, ear))), 0, HrtfSet::kMaxDelay);
-        }
+        const int delay[2] = {set.Delay(s.ring, 0), set.Delay(s.ring, 1)};
         for (int side = 0; side < 2; ++side) {
             if (s.weight[side] == 0.0f) continue;
             const int d = s.dir[side];

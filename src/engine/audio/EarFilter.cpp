@@ -31,16 +31,11 @@ inline __attribute__((always_inline)) void Run(const float* x, const float* taps
     }
 }
 
-
 __attribute__((target("avx2,fma"))) void AddWide(const float* x, const float* taps, float* out, int n) {
     Run<F8, 8>(x, taps, out, n);
 }
 
-bool HasWide() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
-}
-const bool kWide = HasWide();
+const bool kWide = EightWide();
 } // namespace
 
 void EarFilter::AddNarrow(const float* x, const float* taps, float* out, int n) { Run<F4, 4>(x, taps, out, n); }

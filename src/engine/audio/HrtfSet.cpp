@@ -100,7 +100,8 @@ std::shared_ptr<HrtfSet> HrtfSet::FromRing(const float* left, const float* right
     }
     const double earliest = *std::min_element(onsets.begin(), onsets.end());
     for (size_t i = 0; i < onsets.size(); ++i) {
-        set->delays_[i] = static_cast<float>(std::min(onsets[i] - earliest, double(kMaxDelay)));
+        const float frames = static_cast<float>(std::min(onsets[i] - earliest, double(kMaxDelay)));
+        set->delays_[i] = std::clamp(static_cast<int>(std::lround(frames)), 0, kMaxDelay);
     }
     // Loudness: on average over the ring the two ears together get the power of the stereo pan
     // law (1), so switching modes keeps the game's balance.

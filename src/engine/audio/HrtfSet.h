@@ -49,8 +49,8 @@ public:
     // The filter of virtual direction d for an ear (0 left, 1 right), taps in time order.
     const float* Filter(int direction, int ear) const { return filters_[Index(direction, ear)].data(); }
     // Frames after which an ear hears a sound from ring direction r (r * 360 / kRingDirections
-    // degrees), fractions kept.
-    float Delay(int ring, int ear) const { return delays_[static_cast<size_t>(ring * 2 + ear)]; }
+    // degrees), to the nearest frame (0 to kMaxDelay), worked out once at load for the renderer.
+    int Delay(int ring, int ear) const { return delays_[static_cast<size_t>(ring * 2 + ear)]; }
 
     const std::filesystem::path& Path() const { return path_; }
     // What the file says it is ("MIT, KEMAR, normal pinna"), for the log.
@@ -65,7 +65,7 @@ private:
     static size_t Index(int direction, int ear) { return static_cast<size_t>(direction * 2 + ear); }
 
     std::array<std::array<float, kFilterTaps>, kDirections * 2> filters_{};
-    std::array<float, kRingDirections * 2> delays_{};
+    std::array<int, kRingDirections * 2> delays_{};
     std::filesystem::path path_;
     std::string description_;
 };

@@ -159,11 +159,7 @@ __attribute__((target("avx2,fma"))) void LowPassWide(float* const* rows, float (
     }
 }
 
-bool HasWide() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
-}
-const bool kWide = HasWide();
+const bool kWide = EightWide();
 } // namespace
 
 void RowKernels::AddNarrow(float* row, const float* const* src, const float* g0, const float* dg, int count, int n) {

@@ -24,4 +24,11 @@ inline __attribute__((always_inline)) void Store(float* p, V v) {
     std::memcpy(p, &v, sizeof v);
 }
 
+// Whether this processor runs the eight-wide kernels (AVX2 with fused multiply-adds). Each kernel
+// file asks once, as it is loaded, and keeps the answer.
+inline bool EightWide() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+}
+
 } // namespace engine::wide
