@@ -240,6 +240,10 @@ TEST_F(SavedProgress, ASaveThatFailsIsToldOnceByVoiceAndMadeAtTheNextChance) {
         if (!c.diskStaysFull) {
             EXPECT_EQ(Saved()["StoryModeProgress"], 4) << "saved when the game ended";
             EXPECT_GT(Saved().value("LEVEL 4 STAR RATING", 0), 0);
+            for (const auto& e : fs::directory_iterator(Data())) {
+                const auto name = e.path().filename().string();
+                EXPECT_TRUE(name == "player.json" || name == "player.json.bak") << "nothing else is left: " << name;
+            }
         }
     }
 }

@@ -275,7 +275,10 @@ bool SettingsStore::Flush() {
     backupTmp += ".tmp";
     ::unlink(backupTmp.c_str());
     if (::link(file_.c_str(), backupTmp.c_str()) == 0) {
-        if (::rename(backupTmp.c_str(), backup.c_str()) != 0) ::unlink(backupTmp.c_str());
+        // When the backup already is the current file (a save after one that could not write the
+        // new file), the rename does nothing and leaves the temporary link: it goes either way.
+        ::rename(backupTmp.c_str(), backup.c_str());
+        ::unlink(backupTmp.c_str());
     } else if (errno != ENOENT) {
         // No hard links on this file system: copy the file instead, durably.
         std::string readError, writeError;
