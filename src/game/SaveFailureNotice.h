@@ -26,9 +26,6 @@ public:
 
     SaveFailureNotice(Preferences& preferences, Settings settings);
 
-    // Whether the failure is told and not yet followed by a save that worked.
-    bool Told() const { return told; }
-
 protected:
     void Awake() override;
     void OnDestroy() override;
@@ -39,7 +36,7 @@ private:
     Preferences& preferences;
     Settings settings;
     engine::ListenerHandle listener;
-    bool told = false;
+    bool told = false;   // said, and no save has worked since
 };
 
 } // namespace earshot
