@@ -97,9 +97,10 @@ engine::Routine IntroOverlay::IntroSequence() {
     // The lines may be skipped by a player who has started this level (or a later one) before.
     const bool hasLines = std::any_of(game.level->IntroVoiceLines.begin(), game.level->IntroVoiceLines.end(),
                                       [](const std::string& line) { return !line.empty(); });
-    const bool maySkip =
-        hasLines && game.Preferences().LevelsTriedProgress() >= selected->Index && !game.IsEndlessMode();
-    if (auto* reader = engine::ScreenReader::Current(); reader && maySkip && !parts.skipHint.empty()) {
+    auto maySkip = [&] {
+        return hasLines && game.Preferences().LevelsTriedProgress() >= selected->Index && !game.IsEndlessMode();
+    };
+    if (auto* reader = engine::ScreenReader::Current(); reader && maySkip() && !parts.skipHint.empty()) {
         std::string name;
         for (char c : levelText) name += c == '\n' ? ' ' : c;
         reader->Speak(engine::FormatText(parts.skipHint, name));
@@ -133,7 +134,7 @@ engine::Routine IntroOverlay::IntroSequence() {
         commentator.SayVoiceLine(line, !hasVoiceLines, 0);
         hasVoiceLines = true;
     }
-    if (maySkip) showSkip(true);
+    if (hasVoiceLines && maySkip()) showSkip(true);
     setSpeed(parts.introFaceAnimator, 1);
     engine::Trace::Event("intro").Str("level", levelText).Bool("voiceLines", hasVoiceLines).Write();
 
