@@ -31,7 +31,7 @@ struct MenuPageTexts {
     PopUpText volume{"Music at full volume", "", "Close"};
     PopUpText lockedTracks{"More music to come", "", "Close"};
     // Reading pages
-    std::string showMore = "Show more", showPrevious = "Show previous", version = "Version {0}";
+    std::string showMore = "Show more", showPrevious = "Previous", version = "Version {0}";
 
     static constexpr auto JsonFields() {
         using engine::json::Field;

@@ -1,4 +1,4 @@
-// The menu's reading pages: the instructions (panels, "Show more" and "Show previous"), about
+// The menu's reading pages: the instructions (panels, "Show more" and "Previous"), about
 // (with the version) and credits (a line at a time). The arrow keys walk their texts with their
 // controls. Their texts are resources: the folders "Instructions" and "About", the text
 // "Texts/Credits".
@@ -15,6 +15,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
+#include "engine/ui/UiCanvas.h"
 #include "engine/ui/UiFactory.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "scenes/MenuBuild.h"
@@ -34,8 +35,10 @@ namespace {
 using engine::SceneObject;
 
 float H() { return static_cast<float>(engine::Screen::Height()); }
+float W() { return static_cast<float>(engine::Screen::Width()); }
 constexpr float TEXT_TOP = 140;
 constexpr float CREDITS_LINE_SPACING = 14;
+constexpr float PAGER_GAP = 16;
 
 std::vector<std::string> TextsOf(const char* folder) {
     std::vector<std::string> out;
@@ -68,9 +71,16 @@ void BuildInstructionsPage(MenuBuild& b) {
         label.Style().align = engine::TextAlign::Left;
         panels.push_back(&label.Object());
     }
-    auto& column = b.ui.Column(page, H() - 3 * MenuWidgets::ROW_HEIGHT - 84);
-    auto& more = b.ui.MakeButton(column, b.pages.showMore, nullptr);
-    auto& previous = b.ui.MakeButton(column, b.pages.showPrevious, nullptr);
+    // "Show more" and "Previous" side by side, the one read first on the left.
+    auto& row = b.world.CreateObject("Pager", &page);
+    row.AddComponent<engine::RectTransform>(engine::Rect{0, H() - 2 * MenuWidgets::ROW_HEIGHT - 70, 0, MenuWidgets::ROW_HEIGHT})
+        .StretchWidth(MenuWidgets::SIDE_INSET, MenuWidgets::SIDE_INSET);
+    row.AddComponent<engine::FocusGroup>();
+    auto& more = b.ui.MakeButton(row, b.pages.showMore, nullptr);
+    auto& previous = b.ui.MakeButton(row, b.pages.showPrevious, nullptr);
+    const float half = (W() - 2 * MenuWidgets::SIDE_INSET - PAGER_GAP) / 2;
+    more.Object().GetComponent<engine::RectTransform>()->SetLocalRect({0, 0, half, MenuWidgets::ROW_HEIGHT});
+    previous.Object().GetComponent<engine::RectTransform>()->SetLocalRect({half + PAGER_GAP, 0, half, MenuWidgets::ROW_HEIGHT});
     b.ui.BackButton(page, b.nav);
     page.AddComponent<InstructionsMenu>(panels, more, &previous);
     std::vector<SceneObject*> preferred;

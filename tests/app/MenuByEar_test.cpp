@@ -117,7 +117,7 @@ TEST_F(MenuByEar, EveryTextOfAPageIsReachedByTabAndThoseThatMatterAreSaidWithIts
 }
 
 TEST_F(MenuByEar, TheReadingPagesAreReadAgainBackwardsAndLineByLine) {
-    // Instructions: Show more, Up reads the panel again, Show previous goes back a panel.
+    // Instructions: Show more, Up reads the panel again, Previous goes back a panel.
     const Texts panel1 = NonBlankLines(Asset("Instructions/01 Listen.txt"));
     const Texts panel2 = NonBlankLines(Asset("Instructions/02 Two swipes.txt"));
     ASSERT_FALSE(panel1.empty());
@@ -128,7 +128,7 @@ TEST_F(MenuByEar, TheReadingPagesAreReadAgainBackwardsAndLineByLine) {
     for (auto& t : said) t = t.substr(0, 30);
     const std::string p1 = panel1.front().substr(0, 30), p2 = panel2.front().substr(0, 30);
     EXPECT_EQ(said, (Texts{p1, "Show more, 1 of 3", p2, "Show more, 1 of 3", p2, "Show more, 1 of 3",
-                           "Show previous, 2 of 3", p1}));
+                           "Previous, 2 of 3", p1}));
 
     // Credits: the arrows go through the credits a line at a time, both ways.
     const Texts lines = NonBlankLines(Asset("Texts/Credits.txt"));

@@ -1,8 +1,8 @@
 #pragma once
 // The instructions: panels shown one at a time, in reading order, a "Show more" button that goes
-// on to the next and a "Show previous" button that goes back to the one before. The screen
+// on to the next and a "Previous" button that goes back to the one before. The screen
 // reader's focus moves to each panel shown, so a player who cannot see hears it at once; at the
-// last panel "Show more" can no longer be used, at the first "Show previous". Leaving the page
+// last panel "Show more" can no longer be used, at the first "Previous". Leaving the page
 // goes back to the first panel.
 #include <vector>
 

@@ -51,12 +51,7 @@ void MenuNavigator::Start() {
 engine::SceneObject* MenuNavigator::FocusedOn(MenuPageId id) const {
     auto* reader = engine::ScreenReader::Current();
     auto* focused = reader ? reader->FocusedElement() : nullptr;
-    engine::SceneObject* page = Page(id);
-    if (!focused || !page) return nullptr;
-    for (engine::SceneObject* o = &focused->Object(); o; o = o->Parent()) {
-        if (o == page) return &focused->Object();
-    }
-    return nullptr;
+    return focused && FocusedOnPage(&focused->Object(), id) ? &focused->Object() : nullptr;
 }
 
 void MenuNavigator::ReturnFocusTo(MenuPageId id, engine::SceneObject* control) {

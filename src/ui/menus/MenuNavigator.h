@@ -48,6 +48,7 @@ private:
     engine::SceneObject* Page(MenuPageId id) const;
     // The focused element's object when it lies on that page, else nullptr.
     engine::SceneObject* FocusedOn(MenuPageId id) const;
+    // Whether the object lies on that page.
     bool FocusedOnPage(const engine::SceneObject* control, MenuPageId id) const;
     void ReturnFocusTo(MenuPageId id, engine::SceneObject* control);
     void ShowTop(bool shown);
