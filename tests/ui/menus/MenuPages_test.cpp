@@ -114,8 +114,8 @@ TEST(EndlessPage, ExplainsOnceWarnsOnceBeforeTheStoryIsTriedAndThenStarts) {
     EXPECT_FALSE(w.Switching());
     EXPECT_TRUE(earshot::App::Preferences().EndlessSpoilerPopUpShown());
     w.Press(Key::Escape);
-    w.Press(Key::Escape);   // back to the game mode page, and in again: no explanation this time
-    w.Press(Key::Down);
+    w.Press(Key::Escape);   // back to the game mode page, on Endless, and in again: no explanation this time
+    EXPECT_EQ(Last(w), "Endless, 2 of 3");
     w.Press(Key::Enter);
     w.Seconds(1);
     EXPECT_FALSE(Shown(w, "Endless Explained Pop Up"));
