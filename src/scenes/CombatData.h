@@ -143,13 +143,31 @@ struct PositionalAudioData {
     }
 };
 
+// A sound the spellcaster makes when it does not do what a swipe asked.
+struct RefusalSoundData {
+    std::string sfx;
+    float volume = 1.0f;
+    static constexpr auto JsonFields() {
+        using engine::json::Field;
+        return std::tuple{Field{"sfx", &RefusalSoundData::sfx}, Field{"volume", &RefusalSoundData::volume}};
+    }
+};
+
 struct SpellcasterData {
     float autoCancelDelay = 4.0f;
     float superModeHoldTime = 0.8f;
+    RefusalSoundData notAvailable;      // a choice of an element the level does not allow
+    // What the screen reader says then; "{element}" stands for the element's name.
+    std::string notAvailableSpeech = "{element} is not available yet";
+    RefusalSoundData coolDown;          // a cast inside the cool-down
     static constexpr auto JsonFields() {
         using engine::json::Field;
-        return std::tuple{Field{"autoCancelDelay", &SpellcasterData::autoCancelDelay},
-                          Field{"superModeHoldTime", &SpellcasterData::superModeHoldTime}};
+        using T = SpellcasterData;
+        return std::tuple{Field{"autoCancelDelay", &T::autoCancelDelay},
+                          Field{"superModeHoldTime", &T::superModeHoldTime},
+                          Field{"notAvailable", &T::notAvailable},
+                          Field{"notAvailableSpeech", &T::notAvailableSpeech},
+                          Field{"coolDown", &T::coolDown}};
     }
 };
 

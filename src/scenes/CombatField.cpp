@@ -6,6 +6,7 @@
 #include "content/Preferences.h"
 #include "content/Unlocks.h"
 #include "enemies/EnemyManager.h"
+#include "engine/accessibility/ScreenReader.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/log/Log.h"
@@ -89,6 +90,11 @@ Player& BuildPlayer(engine::World& world, const CombatConfig& config, const Spel
     caster.autoCancelDelay = data.spellcaster.autoCancelDelay;
     caster.superModeHoldTime = data.spellcaster.superModeHoldTime;
     caster.spellcasterAudioSource = &spellVoice;
+    caster.notAvailableSound = sfx.Get(data.spellcaster.notAvailable.sfx, "spellcaster notAvailable in data/combat");
+    caster.notAvailableVolume = data.spellcaster.notAvailable.volume;
+    caster.notAvailableSpeech = data.spellcaster.notAvailableSpeech;
+    caster.coolDownSound = sfx.Get(data.spellcaster.coolDown.sfx, "spellcaster coolDown in data/combat");
+    caster.coolDownVolume = data.spellcaster.coolDown.volume;
     caster.run = run;
     // Off until gameplay starts (after the intro).
     object.AddComponent<Spellcaster>(caster).SetEnabled(false);
@@ -116,6 +122,7 @@ RunContextPtr MakeRunContext() {
     if (App::HasPreferences()) run->preferences = &App::Preferences();
     if (App::HasTouchInput()) run->touch = &App::TouchInput();
     if (App::HasUnlocks()) run->unlocks = &App::Unlocks();
+    run->screenReader = engine::ScreenReader::Current();
     run->level = App::SelectedLevel();
     if (run->level && App::HasLevels()) run->nextLevel = App::Levels().GetNextLevel(run->level->Index);
     run->hat = App::SelectedHat();
