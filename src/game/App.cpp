@@ -107,7 +107,10 @@ void App::Start() {
         preferences.SetBuildVersion(version);
         preferences.SaveChanges();
     }
-    engine::ScreenReader::Get().SetSpeechLanguage(SPEECH_LANGUAGE);
+    auto& reader = engine::ScreenReader::Get();
+    reader.SetSpeechLanguage(SPEECH_LANGUAGE);
+    reader.SetNumberFormatter(
+        engine::NumberFormatter::FromEnvironment(engine::NumberFormatter::GroupsOfThree(SPEECH_THOUSANDS_SEPARATOR)));
     Audio().SetMusicVolume(preferences.MusicVolume());
     // The player's other sound settings, so the splash already sounds as they chose.
     Audio().SetEffectsVolume(preferences.EffectsVolume());

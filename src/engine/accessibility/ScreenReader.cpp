@@ -73,6 +73,11 @@ void ScreenReader::ToggleEnabled() {
     SetEnabled(on);
     // Said even when switching off, so the player knows the key worked.
     queue_.Say({on ? "Screen reader on" : "Screen reader off", UtteranceKind::System, {}});
+    // Back on, the player is told where they are: the focused control, after the switch's word (a
+    // read from the top that a listener started reads it anyway).
+    if (AccessibleElement* focused = focus_.Get(); on && focused && focused->IsActiveAndEnabled() && !readAll_) {
+        Announce(*focused, UtteranceKind::Element, true);
+    }
 }
 
 // ---------------------------------------------------------------- speech
