@@ -135,13 +135,24 @@ TEST_F(Readouts, ErasingAllProgressSaysSoBeforeTheMenuIsBuiltAnew) {
 }
 
 TEST_F(Readouts, SwitchedBackOnTheScreenReaderSaysWhereTheFocusIs) {
-    Outcome run = Earshot("--seconds 5 --keys 2.5:Return,3.5:Down,4:F2,4.5:F2");
-    ASSERT_EQ(run.exitCode, 0) << run.output;
-    const auto said = run.Field("speech", "text");
-    const auto off = std::find(said.begin(), said.end(), "Screen reader off");
-    ASSERT_NE(off, said.end()) << run.output;
-    EXPECT_EQ(std::vector<std::string>(off, said.end()),
-              (std::vector<std::string>{"Screen reader off", "Screen reader on", "Hats, 2 of 8"}));
+    const struct {
+        const char* args;
+        const char* focus;
+    } cases[] = {
+        {"--seconds 5 --keys 2.5:Return,3.5:Down,4:F2,4.5:F2", "Hats, 2 of 8"},   // the menu kept its focus
+        // Switched off in play, the run pauses behind a silent pause overlay: back on, it is read.
+        {"--level 4 --seconds 15 --keys 13:F2,14:F2", "Resume, 1 of 3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        Outcome run = Earshot(c.args);
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        const auto said = run.Field("speech", "text");
+        const auto off = std::find(said.begin(), said.end(), "Screen reader off");
+        ASSERT_NE(off, said.end()) << run.output;
+        EXPECT_EQ(std::vector<std::string>(off, said.end()),
+                  (std::vector<std::string>{"Screen reader off", "Screen reader on", c.focus}));
+    }
 }
 
 } // namespace
