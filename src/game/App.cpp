@@ -111,6 +111,8 @@ void App::Start() {
     reader.SetSpeechLanguage(SPEECH_LANGUAGE);
     reader.SetNumberFormatter(
         engine::NumberFormatter::FromEnvironment(engine::NumberFormatter::GroupsOfThree(SPEECH_THOUSANDS_SEPARATOR)));
+    // The player's pace from the first word on (the reader hands it to whichever voice speaks).
+    reader.SetSpeechRate(preferences.SpeechRate());
     Audio().SetMusicVolume(preferences.MusicVolume());
     // The player's other sound settings, so the splash already sounds as they chose.
     Audio().SetEffectsVolume(preferences.EffectsVolume());

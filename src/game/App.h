@@ -8,8 +8,8 @@
 // tests register what they use with the setters and call Clear() after.
 //
 // Before its first frame it runs the app's start-up: the build version is stored (and the
-// settings saved) when it differs from the stored one, the screen reader speaks English, the stored
-// music volume is applied, "Splash" is loaded as the only scene, and the screen is kept awake.
+// settings saved) when it differs from the stored one, the screen reader speaks English at the
+// stored speech rate, the stored music volume is applied, "Splash" is loaded as the only scene, and the screen is kept awake.
 #include <memory>
 
 #include "engine/scene/Component.h"

@@ -143,7 +143,9 @@ void BuildHatsPage(MenuBuild& b) {
     services.wear = [](HatSelect::Hat hat) { App::SetSelectedHat(std::move(hat)); };
     services.picture = [](const std::string& sprite) { return Picture(sprite); };
     page.AddComponent<HatSelect>(parts, services);
-    Prefer(page, {&name.Object()});
+    // The hat worn and what it does are heard as the page opens; the focus waits on the button.
+    Summarise(page, {&name.Object(), &parts.hatDescription->Object(), &count.Object()});
+    Prefer(page, {&parts.changeHatButton->Object()});
 }
 
 void BuildMusicRoomPage(MenuBuild& b) {
@@ -190,6 +192,7 @@ void BuildEndlessPage(MenuBuild& b) {
     services.startLevel = b.startLevel;
     services.generateLevel = [] { return Level::GenerateEndlessLevel(); };
     page.AddComponent<EndlessModePage>(parts, services);
+    Summarise(page, {&score.Object()});
     Prefer(page, {&begin.Object()});
 }
 

@@ -97,12 +97,13 @@ TEST_F(Install, TheLicenceIsInstalledNamedInTheMetadataAndSpokenOnTheAboutAndCre
     EXPECT_NE(Read(Share() / "metainfo" / "org.earshot.Earshot.metainfo.xml").find("<project_license>GPL-3.0-or-later</project_license>"),
               std::string::npos);
 
-    // About, then Credits, opened by letters from the main menu.
+    // About, then Credits, opened by letters from the main menu; the credits are read a line at a
+    // time, the licence's line the second after the heading.
     const fs::path trace = dir->Path() / "licence.jsonl";
     Ran pages = testing_support::RunShellWithTrace(
         "cd " + Quoted(dir->Path()) + " && env -u EARSHOT_TEST_ASSETS " + Quoted(Prefix() / "bin" / "earshot") +
             " --headless --data-dir " + Quoted(dir->Path() / "licence-data") + " --trace " + Quoted(trace) +
-            " --seconds 7 --keys 2.5:Return,3.5:A,3.7:Return,5:Escape,5.5:C,5.7:Return",
+            " --seconds 8 --keys 2.5:Return,3.5:A,3.7:Return,5:Escape,5.5:C,5.7:Return,6.5:Down,7:Down",
         trace);
     ASSERT_EQ(pages.exitCode, 0) << pages.output;
     int pagesNamingIt = 0;
