@@ -107,9 +107,12 @@ void App::Start() {
         preferences.SetBuildVersion(version);
         preferences.SaveChanges();
     }
-    engine::ScreenReader::Get().SetSpeechLanguage(SPEECH_LANGUAGE);
+    auto& reader = engine::ScreenReader::Get();
+    reader.SetSpeechLanguage(SPEECH_LANGUAGE);
+    reader.SetNumberFormatter(
+        engine::NumberFormatter::FromEnvironment(engine::NumberFormatter::GroupsOfThree(SPEECH_THOUSANDS_SEPARATOR)));
     // The player's pace from the first word on (the reader hands it to whichever voice speaks).
-    engine::ScreenReader::Get().SetSpeechRate(preferences.SpeechRate());
+    reader.SetSpeechRate(preferences.SpeechRate());
     Audio().SetMusicVolume(preferences.MusicVolume());
     // The player's other sound settings, so the splash already sounds as they chose.
     Audio().SetEffectsVolume(preferences.EffectsVolume());

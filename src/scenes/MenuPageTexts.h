@@ -17,7 +17,7 @@ struct MenuPageTexts {
                 speechVolume = "Speech volume", speechRate = "Speech rate", rateSample = "This is how fast I speak.",
                 resetProgress = "Erase all progress", defaultSettings = "Default settings";
     PopUpText resetConfirm{"Erase all progress?", "Stars, levels, hats and the high score are lost.", "Cancel"};
-    std::string erase = "Erase";
+    std::string erase = "Erase", progressErased = "All progress erased.";
     PopUpText musicMuted{"The music is muted", "The music volume is at zero. Raise it in the options to hear the music.", "Close"};
     // Endless
     std::string hiScore = "High score: {0}";
@@ -42,6 +42,7 @@ struct MenuPageTexts {
                           Field{"musicVolume", &T::musicVolume}, Field{"effectsVolume", &T::effectsVolume},
                           Field{"speechVolume", &T::speechVolume}, Field{"speechRate", &T::speechRate},
                           Field{"rateSample", &T::rateSample}, Field{"resetProgress", &T::resetProgress},
+                          Field{"progressErased", &T::progressErased},
                           Field{"defaultSettings", &T::defaultSettings}, Field{"resetConfirm", &T::resetConfirm},
                           Field{"erase", &T::erase}, Field{"musicMuted", &T::musicMuted},
                           Field{"hiScore", &T::hiScore}, Field{"endlessExplained", &T::endlessExplained},

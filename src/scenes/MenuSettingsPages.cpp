@@ -103,6 +103,7 @@ void BuildOptionsPage(MenuBuild& b) {
     parts.resetProgressButton = &b.ui.MakeButton(list, t.resetProgress, nullptr);
     parts.rateSample = t.rateSample;
     parts.headphonesFailed = t.headphonesFailed;
+    parts.progressErased = t.progressErased;
     b.ui.BackButton(page, b.nav);
     parts.musicMutedPopUp = &BuildPopUp(b, "Music Muted Pop Up", t.musicMuted);
     // "Cancel" comes first, where the focus lands: one press must never lose everything.

@@ -80,6 +80,19 @@ void ScreenReader::ToggleEnabled() {
     SetEnabled(on);
     // Said even when switching off, so the player knows the key worked.
     queue_.Say({on ? "Screen reader on" : "Screen reader off", UtteranceKind::System, {}});
+    // Back on, the player is told where they are: the focused control, after the switch's word (a
+    // read from the top that a listener started reads it anyway). A page shown while the reader
+    // was off placed no focus: its first usable control takes it.
+    if (!on || readAll_ || paused_) return;
+    AccessibleElement* focused = focus_.Get();
+    if (!focused || !focused->IsActiveAndEnabled()) {
+        const auto& order = ElementsInOrder();
+        auto first = std::find_if(order.begin(), order.end(), [](AccessibleElement* e) {
+            return e->Control() && e->IsInteractable();
+        });
+        focused = first != order.end() ? *first : nullptr;
+    }
+    if (focused) MoveFocus(focused, true, UtteranceKind::Element, true);
 }
 
 // ---------------------------------------------------------------- speech

@@ -263,12 +263,19 @@ TEST(Options, ProgressIsErasedOnlyAfterTheConfirmationAndTheMenuIsBuiltAnew) {
     w.Press(Key::Enter);
     w.Seconds(1.5);
     w.Press(Key::Down);    // Erase
+    w.Voice().HoldUtterances(true);   // a real voice takes its time
     w.Press(Key::Enter);
     EXPECT_EQ(earshot::App::Preferences().StoryModeProgress(), -1);
+    EXPECT_EQ(Last(w), "All progress erased.");
     EXPECT_TRUE(w.Switching()) << "the menu is loaded anew";
     ASSERT_TRUE(w.RunUntil([&] { return !w.Switching(); }));
     w.Seconds(0.5);
     EXPECT_EQ(Nav(w).Current(), MenuPageId::Main);
+    EXPECT_EQ(Last(w), "All progress erased.") << "the new menu waits until it has been heard";
+    w.Voice().HoldUtterances(false);
+    w.Voice().FinishSpeaking();
+    w.Frames(2);
+    EXPECT_EQ(Last(w), "Play, 1 of 8");
 }
 
 TEST(Options, DefaultSettingsMoveTheMusicSliderAndTheMusicAtOnceAndMutedMusicIsToldOnLeaving) {
