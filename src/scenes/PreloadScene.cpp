@@ -1,3 +1,4 @@
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "engine/ui/UiCanvas.h"
 #include "input/TouchInput.h"
 #include "scenes/AudioSettings.h"
+#include "scenes/KeysPageTexts.h"
 #include "scenes/FaderSettings.h"
 #include "scenes/Scenes.h"
 #include "scenes/TouchInputSettings.h"
@@ -100,13 +102,19 @@ void BuildPreloadScene(engine::World& world, engine::Scene&) {
     app.AddComponent<Levels>();
     app.AddComponent<Hats>(Hats::LoadThresholds(resources));
     app.AddComponent<SceneSwitcher>(&faderTemplate);
-    app.AddComponent<Audio>(sound.ostTrackCount, LoadClips(resources, "Music", sound.music),
-                            LoadClips(resources, "Ambience", sound.ambience), players);
+    auto& audio = app.AddComponent<Audio>(sound.ostTrackCount, LoadClips(resources, "Music", sound.music),
+                                          LoadClips(resources, "Ambience", sound.ambience), players);
+    std::map<std::string, std::string, std::less<>> titles;
+    for (const auto& t : sound.titles) titles.emplace(t.music, t.title);
+    audio.SetTrackTitles(std::move(titles));
     ReportMissingSoundNames(resources);   // once per process: Log::Once drops the repeats
     app.AddComponent<Preferences>(Preferences::LoadDefaults(resources));
     app.AddComponent<Unlocks>(Unlocks::LoadDefaultUnlock(resources));
     app.AddComponent<App>();
-    app.AddComponent<Controls>(Settings<Controls::Settings>(resources, "controls"));
+    app.AddComponent<Controls>(Settings<Controls::Settings>(resources, "controls"),
+                               [keys = Settings<KeysPageTexts>(resources, "keys-page")](engine::KeyAction action) {
+                                   return keys.NameOf(action);
+                               });
     app.AddComponent<DDOL>();
 }
 

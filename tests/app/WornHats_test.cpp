@@ -1,0 +1,92 @@
+// Hats as a player meets them, through the executable: a hat a level gives is theirs the moment the
+// level is won, the hat they chose is worn from the first run of a start, and each hat does what its
+// description says.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "support/GameStart.h"
+
+namespace {
+
+using Outcome = testing_support::ShellRun;
+
+class WornHats : public ::testing::Test {
+protected:
+    // The lives the endless run starts with, once its intro is over.
+    static int StartingLives(const Outcome& run) {
+        const auto lives = run.Events("lives");
+        return lives.empty() ? -1 : lives.front()["lives"].get<int>();
+    }
+    testing_support::GameStart game;
+};
+
+TEST_F(WornHats, AHatALevelGivesIsStoredWhenTheLevelIsWonAndCanBeWornAtTheNextStart) {
+    // Index 6 gives hat 5, and its outro tells the player to keep it.
+    game.Save({{"StoryModeProgress", 5}, {"LevelsTriedProgress", 5}});
+    Outcome won = game.Run("--level 6 --autoplay --seed 6");
+    ASSERT_EQ(won.exitCode, 0) << won.output;
+    ASSERT_EQ(won.Field("run_ended", "result"), (std::vector<std::string>{"victory"})) << won.output;
+    EXPECT_EQ(game.Saved().value("HatsUnlocked", ""), "0,5") << "the hat is the player's before any menu page is opened";
+
+    // The next start: Hats, then Change hat puts it on.
+    Outcome menu = game.Run("--seconds 9 --keys 2.5:Return,4:H,4.5:Return,6:C,6.5:Return");
+    ASSERT_EQ(menu.exitCode, 0) << menu.output;
+    const auto said = menu.Field("speech", "text");
+    ASSERT_FALSE(said.empty());
+    EXPECT_EQ(said.back(), "Hat of Second Chances") << menu.output;
+}
+
+TEST_F(WornHats, TheStoredHatIsWornFromTheStartWithoutOpeningTheHatsPage) {
+    const struct {
+        int hat;
+        int lives;
+    } cases[] = {{0, 3}, {5, 5}, {666, 1}, {1002, 7}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hat);
+        game.Save({{"HatsUnlocked", "0,5,666,1002"}, {"SelectedHat", c.hat}});
+        Outcome run = game.Run("--endless --seconds 14");
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_EQ(StartingLives(run), c.lives) << run.output;
+    }
+}
+
+TEST_F(WornHats, AStoredHatTheGameDoesNotKnowGivesTheFirstHatAndTheRunGoesOn) {
+    game.Save({{"HatsUnlocked", "0,5"}, {"SelectedHat", 4242}});
+    Outcome run = game.Run("--endless --seconds 14");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(StartingLives(run), 3);
+    EXPECT_NE(run.output.find("Could not find hat with id 4242."), std::string::npos) << run.output;
+}
+
+// The helm's description: seven lives, no super spell; nothing about the spells trading places.
+TEST_F(WornHats, TheOldSoldiersHelmKeepsEverySpellWhereItWas) {
+    game.Save({{"HatsUnlocked", "0,1002"}, {"SelectedHat", 1002}});
+    // Each of the four choosing swipes, then Up to cast it, after the intro.
+    Outcome run = game.Run("--endless --seconds 18 --keys 14:Up,14.2:Up,15:Right,15.2:Up,16:Down,16.2:Up,17:Left,17.2:Up");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.Field("spell_cast", "element"), (std::vector<std::string>{"Fire", "Water", "Lightning", "Earth"}))
+        << "the first run of a start plays the spells in their first order";
+}
+
+// The hood's description says the spells trade directions and the cue keeps its secrets; the super
+// spell stays. The helm's says there is none. The bot plays long enough to charge the gauge.
+TEST_F(WornHats, TheSuperGaugeChargesUnderTheTrickstersHoodAndNeverUnderTheHelm) {
+    const struct {
+        int hat;
+        bool charges;
+    } cases[] = {{13, true}, {1002, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hat);
+        game.Save({{"HatsUnlocked", "0,13,1002"}, {"SelectedHat", c.hat}});
+        Outcome run = game.Run("--endless --autoplay --seed 3 --seconds 90");
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        ASSERT_GT(run.Events("performance").size(), 10u) << "the bot played";
+        const auto sounds = run.Field("sfx", "name");
+        EXPECT_EQ(std::find(sounds.begin(), sounds.end(), "Super Charged") != sounds.end(), c.charges);
+    }
+}
+
+} // namespace
