@@ -20,6 +20,18 @@ protected:
         const auto lives = run.Events("lives");
         return lives.empty() ? -1 : lives.front()["lives"].get<int>();
     }
+    // The story played through and every pop-up seen, wearing the hat: the endless page is a
+    // few presses away.
+    void SaveWearing(int hat) const {
+        game.Save({{"HatsUnlocked", "0,13,1002"}, {"SelectedHat", hat}, {"StoryModeProgress", 23},
+                   {"LevelsTriedProgress", 23}, {"EndlessMenuPopUpShown", "True"}, {"EndlessSpoilerPopUpShown", "True"},
+                   {"EndlessUnlockedPopUpShown", "True"}, {"StoryModeFinishedPopUpShown", "True"}});
+    }
+    // As a player would: the Hats page shows the hat worn, then Play, Endless, Begin. The run's
+    // intro is over at about 20 s.
+    static constexpr const char* kThroughTheHatsToAnEndlessRun =
+        "2.5:Return,3.5:H,3.7:Return,4.5:Escape,5:P,5.2:Return,6:E,6.2:Return,7:Return";
+
     testing_support::GameStart game;
 };
 
@@ -63,12 +75,14 @@ TEST_F(WornHats, AStoredHatTheGameDoesNotKnowGivesTheFirstHatAndTheRunGoesOn) {
 
 // The helm's description: seven lives, no super spell; nothing about the spells trading places.
 TEST_F(WornHats, TheOldSoldiersHelmKeepsEverySpellWhereItWas) {
-    game.Save({{"HatsUnlocked", "0,1002"}, {"SelectedHat", 1002}});
-    // Each of the four choosing swipes, then Up to cast it, after the intro.
-    Outcome run = game.Run("--endless --seconds 18 --keys 14:Up,14.2:Up,15:Right,15.2:Up,16:Down,16.2:Up,17:Left,17.2:Up");
+    SaveWearing(1002);
+    // After the intro each of the four choosing swipes, and Up to cast it.
+    Outcome run = game.Run(std::string("--seconds 28 --keys ") + kThroughTheHatsToAnEndlessRun +
+                           ",24:Up,24.2:Up,25:Right,25.2:Up,26:Down,26.2:Up,27:Left,27.2:Up");
     ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(StartingLives(run), 7);
     EXPECT_EQ(run.Field("spell_cast", "element"), (std::vector<std::string>{"Fire", "Water", "Lightning", "Earth"}))
-        << "the first run of a start plays the spells in their first order";
+        << "the spells are where a first run of a start has them";
 }
 
 // The hood's description says the spells trade directions and the cue keeps its secrets; the super
@@ -80,8 +94,8 @@ TEST_F(WornHats, TheSuperGaugeChargesUnderTheTrickstersHoodAndNeverUnderTheHelm)
     } cases[] = {{13, true}, {1002, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.hat);
-        game.Save({{"HatsUnlocked", "0,13,1002"}, {"SelectedHat", c.hat}});
-        Outcome run = game.Run("--endless --autoplay --seed 3 --seconds 90");
+        SaveWearing(c.hat);
+        Outcome run = game.Run(std::string("--autoplay --seed 3 --seconds 110 --keys ") + kThroughTheHatsToAnEndlessRun);
         ASSERT_EQ(run.exitCode, 0) << run.output;
         ASSERT_GT(run.Events("performance").size(), 10u) << "the bot played";
         const auto sounds = run.Field("sfx", "name");
