@@ -68,4 +68,18 @@ TEST_F(ChosenKeys, AnActionLeftWithoutAKeyIsSaidOnceAtTheStart) {
     }
 }
 
+TEST_F(ChosenKeys, TheKeysPageShowsTheActionWithoutAKeyAndAKeyChosenThereEndsTheMessage) {
+    game.Save({{"KEY SwipeUp", "Space"}});
+    // Options, Keys, T for "Tap and hold", Enter, then X as its key.
+    Outcome page = game.Run("--seconds 7 --keys 2.5:Return,3.5:O,3.7:Return,4.1:K,4.3:Return,5:T,5.5:Return,6:X");
+    ASSERT_EQ(page.exitCode, 0) << page.output;
+    const auto said = page.Field("speech", "text");
+    EXPECT_EQ(Count(said, "Tap and hold: no key, 5 of 11"), 1) << page.output;
+    EXPECT_EQ(Count(said, "Tap and hold: X"), 1) << page.output;
+
+    Outcome next = game.Run("--seconds 3");
+    ASSERT_EQ(next.exitCode, 0) << next.output;
+    for (const auto& text : next.Field("speech", "text")) EXPECT_EQ(text.find("has no key"), std::string::npos) << text;
+}
+
 } // namespace
