@@ -35,7 +35,7 @@ protected:
     testing_support::GameStart game;
 };
 
-TEST_F(WornHats, AHatALevelGivesIsStoredWhenTheLevelIsWonAndCanBeWornAtTheNextStart) {
+TEST_F(WornHats, AHatALevelGivesIsStoredWhenTheLevelIsWonAndOnceChosenIsWornFromTheNextStart) {
     // Index 6 gives hat 5, and its outro tells the player to keep it.
     game.Save({{"StoryModeProgress", 5}, {"LevelsTriedProgress", 5}});
     Outcome won = game.Run("--level 6 --autoplay --seed 6");
@@ -49,6 +49,11 @@ TEST_F(WornHats, AHatALevelGivesIsStoredWhenTheLevelIsWonAndCanBeWornAtTheNextSt
     const auto said = menu.Field("speech", "text");
     ASSERT_FALSE(said.empty());
     EXPECT_EQ(said.back(), "Hat of Second Chances") << menu.output;
+
+    // The start after that wears it straight away: an endless run with two more lives.
+    Outcome endless = game.Run("--endless --seconds 14");
+    ASSERT_EQ(endless.exitCode, 0) << endless.output;
+    EXPECT_EQ(StartingLives(endless), 5) << game.Saved().dump();
 }
 
 TEST_F(WornHats, TheStoredHatIsWornFromTheStartWithoutOpeningTheHatsPage) {

@@ -47,6 +47,9 @@ void HatSelect::OnEnable() {
 
 void HatSelect::OnDisable() {
     if (auto* b = parts.changeHatButton) b->OnClick.Remove(changeListener);
+    // The choice is kept when the page closes (or the game does), so the next start wears it.
+    if (changed) services.preferences->SaveChanges();
+    changed = false;
 }
 
 void HatSelect::UpdateHatInfo(const WizardingHat& hat) {
@@ -68,6 +71,7 @@ void HatSelect::ChangeHat() {
     }
     services.wear(next);
     services.preferences->SetSelectedHat(next->Id);
+    changed = true;
     UpdateHatInfo(*next);
     auto* reader = engine::ScreenReader::Current();
     if (reader && reader->IsEnabled() && parts.hatName) {
