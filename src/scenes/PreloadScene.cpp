@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -105,7 +106,14 @@ void BuildPreloadScene(engine::World& world, engine::Scene&) {
     auto& audio = app.AddComponent<Audio>(sound.ostTrackCount, LoadClips(resources, "Music", sound.music),
                                           LoadClips(resources, "Ambience", sound.ambience), players);
     std::map<std::string, std::string, std::less<>> titles;
-    for (const auto& t : sound.titles) titles.emplace(t.music, t.title);
+    for (const auto& t : sound.titles) {
+        if (std::find(sound.music.begin(), sound.music.end(), t.music) == sound.music.end()) {
+            engine::Log::Once(engine::LogLevel::Warning, "data/audio: the title '" + t.title + "' is for '" + t.music +
+                                                             "', which is not in \"music\"; it is not used.");
+            continue;
+        }
+        titles.emplace(t.music, t.title);
+    }
     audio.SetTrackTitles(std::move(titles));
     ReportMissingSoundNames(resources);   // once per process: Log::Once drops the repeats
     app.AddComponent<Preferences>(Preferences::LoadDefaults(resources));
