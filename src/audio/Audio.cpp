@@ -114,7 +114,8 @@ void Audio::TransitionToMixerSnapshot(MixerSnapshot snapshot, float duration) {
 }
 
 void Audio::SetMusicVolume(float value) {
-    if (auto* player = musicAudioSource.Get()) player->SetVolume(std::clamp(value * value, 0.0f, 1.0f));
+    // Clamped before it is squared: a setting below 0 is silence, as the options slider shows it.
+    if (auto* player = musicAudioSource.Get()) player->SetVolume(SquareLaw(value));
 }
 
 void Audio::StartOn(engine::AudioSource& player, const Clip& clip) {

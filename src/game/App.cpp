@@ -116,6 +116,8 @@ void App::Start() {
         if (auto worn = hats->StoredHat()) S().selectedHat = std::move(worn);
     }
     engine::ScreenReader::Get().SetSpeechLanguage(SPEECH_LANGUAGE);
+    // The player's pace from the first word on (the reader hands it to whichever voice speaks).
+    engine::ScreenReader::Get().SetSpeechRate(preferences.SpeechRate());
     Audio().SetMusicVolume(preferences.MusicVolume());
     // The player's other sound settings, so the splash already sounds as they chose.
     Audio().SetEffectsVolume(preferences.EffectsVolume());

@@ -9,8 +9,9 @@
 //
 // Before its first frame it runs the app's start-up: the build version is stored (and the
 // settings saved) when it differs from the stored one, hats earned but not yet unlocked are
-// unlocked and the stored hat is worn, the screen reader speaks English, the stored music volume
-// is applied, "Splash" is loaded as the only scene, and the screen is kept awake.
+// unlocked and the stored hat is worn, the screen reader speaks English at the stored speech rate,
+// the stored music volume is applied, "Splash" is loaded as the only scene, and the screen is kept
+// awake.
 #include <memory>
 
 #include "engine/scene/Component.h"

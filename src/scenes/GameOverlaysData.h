@@ -19,6 +19,7 @@ struct GameOverlaysData {
     std::string gaugeLabel = "Super gauge";
     std::string holdHint = "Hold to activate";
     std::string skipIntro = "Skip intro";
+    std::string skipIntroHint = "{0}. Press Enter to skip the intro.";   // {0} the level's name
     std::string pauseTitle = "Paused";
     std::string deadTitle = "You were defeated";
     std::string completedFormat = "{0} complete!";
@@ -52,6 +53,7 @@ struct GameOverlaysData {
                           Field{"gaugeLabel", &D::gaugeLabel},
                           Field{"holdHint", &D::holdHint},
                           Field{"skipIntro", &D::skipIntro},
+                          Field{"skipIntroHint", &D::skipIntroHint},
                           Field{"pauseTitle", &D::pauseTitle},
                           Field{"deadTitle", &D::deadTitle},
                           Field{"completedFormat", &D::completedFormat},

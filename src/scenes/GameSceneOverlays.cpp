@@ -145,6 +145,7 @@ IntroOverlay& BuildIntro(engine::World& world, SceneObject& canvas, const GameOv
     auto& skip = UiFactory::MakeButton(world, overlay, "Skip Intro", {W() / 2 - 130, H() * 0.74f, 260, 64}, data.skipIntro);
     skip.Object().SetActive(false);
     parts.skipIntroButton = &skip;
+    parts.skipHint = data.skipIntroHint;
 
     for (const auto& faceName : data.faces) parts.introFaces.push_back({faceName, PictureNamed(faceName)});
 

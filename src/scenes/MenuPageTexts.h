@@ -31,7 +31,7 @@ struct MenuPageTexts {
     PopUpText volume{"Music at full volume", "", "Close"};
     PopUpText lockedTracks{"More music to come", "", "Close"};
     // Reading pages
-    std::string showMore = "Show more", version = "Version {0}";
+    std::string showMore = "Show more", showPrevious = "Previous", version = "Version {0}";
 
     static constexpr auto JsonFields() {
         using engine::json::Field;
@@ -50,6 +50,7 @@ struct MenuPageTexts {
                           Field{"tracksUnlocked", &T::tracksUnlocked}, Field{"trackText", &T::trackText},
                           Field{"trackLabel", &T::trackLabel}, Field{"volume", &T::volume},
                           Field{"lockedTracks", &T::lockedTracks}, Field{"showMore", &T::showMore},
+                          Field{"showPrevious", &T::showPrevious},
                           Field{"version", &T::version}};
     }
 

@@ -143,7 +143,9 @@ void BuildHatsPage(MenuBuild& b) {
     services.wear = [](HatSelect::Hat hat) { App::SetSelectedHat(std::move(hat)); };
     services.picture = [](const std::string& sprite) { return Picture(sprite); };
     page.AddComponent<HatSelect>(parts, services);
-    Prefer(page, {&name.Object()});
+    // The hat worn and what it does are heard as the page opens; the focus waits on the button.
+    Summarise(page, {&name.Object(), &parts.hatDescription->Object(), &count.Object()});
+    Prefer(page, {&parts.changeHatButton->Object()});
 }
 
 void BuildMusicRoomPage(MenuBuild& b) {
@@ -157,7 +159,7 @@ void BuildMusicRoomPage(MenuBuild& b) {
     parts.tracksUnlockedText = &count;
     auto& list = ScrollingList(b, page, LIST_TOP + 100);
     // "3 of 14" is the third track of fourteen: Back is no track.
-    list.AddComponent<engine::FocusGroup>(false, true);
+    list.AddComponent<engine::FocusGroup>().countedApart = true;
     parts.musicButtonsContainer = &list;
 
     auto& button = b.world.CreateTemplate("Track Button");
@@ -192,6 +194,7 @@ void BuildEndlessPage(MenuBuild& b) {
     services.startLevel = b.startLevel;
     services.generateLevel = [] { return Level::GenerateEndlessLevel(); };
     page.AddComponent<EndlessModePage>(parts, services);
+    Summarise(page, {&score.Object()});
     Prefer(page, {&begin.Object()});
 }
 

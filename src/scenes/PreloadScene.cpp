@@ -14,6 +14,7 @@
 #include "game/App.h"
 #include "game/Controls.h"
 #include "game/DDOL.h"
+#include "game/SaveFailureNotice.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/log/Log.h"
@@ -116,7 +117,8 @@ void BuildPreloadScene(engine::World& world, engine::Scene&) {
     }
     audio.SetTrackTitles(std::move(titles));
     ReportMissingSoundNames(resources);   // once per process: Log::Once drops the repeats
-    app.AddComponent<Preferences>(Preferences::LoadDefaults(resources));
+    auto& preferences = app.AddComponent<Preferences>(Preferences::LoadDefaults(resources));
+    app.AddComponent<SaveFailureNotice>(preferences, Settings<SaveFailureNotice::Settings>(resources, "save-notice"));
     app.AddComponent<Unlocks>(Unlocks::LoadDefaultUnlock(resources));
     app.AddComponent<App>();
     app.AddComponent<Controls>(Settings<Controls::Settings>(resources, "controls"),

@@ -28,6 +28,13 @@ const SceneObject* GroupOf(const AccessibleElement& e) {
     return root;
 }
 
+// Where Tab stops: a text is a stop of its own (a page's texts often sit beside its Back button,
+// in no list), a control stops with its group.
+const void* TabStopOf(const AccessibleElement& e) {
+    if (!e.Control()) return &e;
+    return GroupOf(e);
+}
+
 // The menu group around an element, or nullptr.
 const SceneObject* MenuOf(const AccessibleElement& e) {
     for (const SceneObject* p = e.Object().Parent(); p; p = p->Parent()) {
@@ -217,6 +224,10 @@ std::string ScreenReader::Describe(const AccessibleElement& e) {
     if (auto [index, count] = PlaceOf(e); index > 0) {
         add(FormatInteger(index) + " of " + FormatInteger(count));
     }
+    if (e.Control() && !e.IsInteractable() && !e.UnavailableHint().empty()) {
+        if (!out.empty()) out += ". ";
+        out += e.UnavailableHint();
+    }
     return out;
 }
 
@@ -273,7 +284,8 @@ std::vector<AccessibleElement*> ScreenReader::NavigationScope() {
     AccessibleElement* focused = focus_.Get();
     const SceneObject* menu = focused && focused->IsActiveAndEnabled() ? MenuOf(*focused) : nullptr;
     if (!menu) return list;
-    std::erase_if(list, [&](AccessibleElement* e) { return !e->Control() || MenuOf(*e) != menu; });
+    const bool reading = menu->GetComponent<FocusGroup>()->reading;
+    std::erase_if(list, [&](AccessibleElement* e) { return (!reading && !e->Control()) || MenuOf(*e) != menu; });
     return list;
 }
 
@@ -332,11 +344,11 @@ bool ScreenReader::FocusNextGroup() {
     if (list.empty()) return false;
     auto it = std::find(list.begin(), list.end(), focus_.Get());
     if (it == list.end()) return MoveFocus(list.front(), true);
-    const SceneObject* group = GroupOf(**it);
+    const void* group = TabStopOf(**it);
     size_t n = list.size(), start = static_cast<size_t>(it - list.begin());
     for (size_t k = 1; k < n; ++k) {
         auto* e = list[(start + k) % n];
-        if (GroupOf(*e) != group) return MoveFocus(e, true);
+        if (TabStopOf(*e) != group) return MoveFocus(e, true);
     }
     return false;  // one group only
 }
@@ -348,14 +360,14 @@ bool ScreenReader::FocusPreviousGroup() {
     if (list.empty()) return false;
     auto it = std::find(list.begin(), list.end(), focus_.Get());
     if (it == list.end()) return MoveFocus(list.back(), true);
-    const SceneObject* group = GroupOf(**it);
+    const void* group = TabStopOf(**it);
     size_t n = list.size(), start = static_cast<size_t>(it - list.begin());
     // Walk back to the nearest element of another group, then to the first element of that group.
     for (size_t k = 1; k < n; ++k) {
         size_t i = (start + n - k) % n;
-        const SceneObject* g = GroupOf(*list[i]);
+        const void* g = TabStopOf(*list[i]);
         if (g == group) continue;
-        while (GroupOf(*list[(i + n - 1) % n]) == g && (i + n - 1) % n != start) i = (i + n - 1) % n;
+        while (TabStopOf(*list[(i + n - 1) % n]) == g && (i + n - 1) % n != start) i = (i + n - 1) % n;
         return MoveFocus(list[i], true);
     }
     return false;

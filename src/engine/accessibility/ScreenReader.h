@@ -95,7 +95,8 @@ public:
     // The live elements in reading order.
     const std::vector<AccessibleElement*>& ElementsInOrder();
     // What is said for an element: "Play, 1 of 8", "Endless, unavailable, 2 of 3",
-    // "Volume, slider, 40 percent, 1 of 5"; a text is its label alone.
+    // "Volume, slider, 40 percent, 1 of 5"; a text is its label alone. An unavailable control
+    // with a hint ends with it: "Endless, unavailable, 2 of 3. Win The Village Gate to open it."
     std::string Describe(const AccessibleElement& element);
     // The element's place among the controls of its group (1-based) and their number; {0, 0} for
     // an element without a control.

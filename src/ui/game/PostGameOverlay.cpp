@@ -88,7 +88,14 @@ void PostGameOverlay::OnEnable() {
         text->Object().SetActive(true);
     }
     engine::Trace::Event("unlock_shown").Str("name", unlock.Name).Write();
-    StartRoutine(ScreenReaderHelper::ReadFromTop(READ_AFTER_UNLOCK));
+    StartRoutine(ReadThenFocusNext(READ_AFTER_UNLOCK));
+}
+
+// Read from the top, then Enter plays the next level (the first thing offered) when there is one.
+engine::Routine PostGameOverlay::ReadThenFocusNext(float delay) {
+    co_await ScreenReaderHelper::ReadFromTop(delay);
+    engine::Weak<engine::SceneObject> next(parts.nextLevelButton ? &parts.nextLevelButton->Object() : nullptr);
+    co_await ScreenReaderHelper::FocusAfterReading(&Object(), next);
 }
 
 void PostGameOverlay::OnDisable() {
@@ -116,7 +123,7 @@ engine::Routine PostGameOverlay::RevealStars(int starFlags) {
         RequireRun(parts.run).Audio().PlaySfx(won ? sfx::StarWon.name : sfx::StarMissed.name, 1);
         engine::Trace::Event("star_reveal").Int("index", static_cast<long long>(i)).Bool("won", won).Write();
     }
-    co_await ScreenReaderHelper::ReadFromTop(READ_AFTER_STARS);
+    co_await ReadThenFocusNext(READ_AFTER_STARS);
 }
 
 } // namespace earshot

@@ -68,6 +68,7 @@ protected:
 
 private:
     engine::Routine RevealStars(int starFlags);
+    engine::Routine ReadThenFocusNext(float delay);
     engine::AccessibleElement* Accessible(engine::Component* c) const;
 
     Parts parts;

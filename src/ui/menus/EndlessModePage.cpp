@@ -88,6 +88,8 @@ void EndlessModePage::OnEnable() {
     if (!prefs.EndlessMenuPopUpShown() && parts.endlessModePopUp) {
         parts.endlessModePopUp->Show();
         prefs.SetEndlessMenuPopUpShown(true);
+        // Saved at once, so the explanation is heard once over every start.
+        prefs.SaveChanges();
     }
 }
 
@@ -99,6 +101,7 @@ void EndlessModePage::BeginChallenge() {
     Preferences& prefs = *services.preferences;
     if (!prefs.EndlessSpoilerPopUpShown()) {
         prefs.SetEndlessSpoilerPopUpShown(true);
+        prefs.SaveChanges();
         if (prefs.LevelsTriedProgress() <= SPOILER_UNTIL_PROGRESS && parts.spoilerPopUp) {
             parts.spoilerPopUp->Show();
             return;

@@ -85,3 +85,24 @@ TEST(PostGameOverlayNext, WithoutANextLevelTheButtonCannotBeUsed) {
 }
 
 } // namespace
+
+namespace {
+
+// Once the results have been read to their end, Enter plays what was offered first: the next
+// level, or with none, the restart.
+TEST(PostGameOverlayNext, AfterTheReadingTheFocusIsOnTheNextLevelOrElseOnRestart) {
+    const std::vector<std::pair<int, std::string>> cases{{4, "Next level"}, {999, "Restart"}};
+    for (const auto& [index, focused] : cases) {
+        SCOPED_TRACE(index);
+        StoryWorld w(StoryWorld::SimpleLevel(index));
+        Win(w, false);
+        ASSERT_TRUE(w.RunUntil([] { return !StoryWorld::Lines("read_from_top").empty(); }, 10));
+        ASSERT_TRUE(w.RunUntil([&] { return !w.Reader().IsReadingAll() && !w.Reader().IsSpeaking(); }, 10));
+        w.Frames(2);
+        ASSERT_NE(w.Reader().FocusedElement(), nullptr);
+        EXPECT_EQ(w.Reader().FocusedElement()->Object().Name(), focused);
+        EXPECT_EQ(w.Voice().LastText().rfind("Back to menu", 0), 0u) << "the reading ended on the last button";
+    }
+}
+
+} // namespace

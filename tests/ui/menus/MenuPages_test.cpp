@@ -114,8 +114,8 @@ TEST(EndlessPage, ExplainsOnceWarnsOnceBeforeTheStoryIsTriedAndThenStarts) {
     EXPECT_FALSE(w.Switching());
     EXPECT_TRUE(earshot::App::Preferences().EndlessSpoilerPopUpShown());
     w.Press(Key::Escape);
-    w.Press(Key::Escape);   // back to the game mode page, and in again: no explanation this time
-    w.Press(Key::Down);
+    w.Press(Key::Escape);   // back to the game mode page, on Endless, and in again: no explanation this time
+    EXPECT_EQ(Last(w), "Endless, 2 of 3");
     w.Press(Key::Enter);
     w.Seconds(1);
     EXPECT_FALSE(Shown(w, "Endless Explained Pop Up"));
@@ -219,8 +219,8 @@ TEST(MusicRoom, TracksAfterTheTenthWaitForTheStoryAndTheRoomHasItsOwnMix) {
 
 TEST(Options, SwitchesWriteAtOnceTheRateSliderFollowsTheReaderAndSaysASample) {
     MenuWorld w;
-    w.platform.Reader().SetSpeechRate(37);
     w.ToMenu();
+    w.platform.Reader().SetSpeechRate(37);   // after the start, which hands the reader the stored rate
     OpenFromMain(w, 'o');
     ASSERT_EQ(Nav(w).Current(), MenuPageId::Options);
     auto* rate = Control<engine::Slider>(w, "Speech rate");
@@ -277,15 +277,22 @@ TEST(Options, DefaultSettingsMoveTheMusicSliderAndTheMusicAtOnceAndMutedMusicIsT
     MenuWorld w([](Preferences& p) { p.SetMusicVolume(0.2f); });
     w.ToMenu();
     const float defaultVolume = earshot::App::Preferences().GetDefaults().musicVolume;
+    const int defaultRate = earshot::App::Preferences().GetDefaults().speechRate;
     OpenFromMain(w, 'o');
     auto* music = Control<engine::Slider>(w, "Music volume");
-    ASSERT_TRUE(music);
+    auto* rate = Control<engine::Slider>(w, "Speech rate");
+    ASSERT_TRUE(music && rate);
     EXPECT_NEAR(music->NormalizedValue(), 0.2f, 1e-6);
+    rate->SetNormalizedValue(0.7f);
+    EXPECT_EQ(earshot::App::Preferences().SpeechRate(), 70) << "a new rate is kept for the next start";
     auto* player = earshot::App::Audio().MusicPlayer();
     EXPECT_NEAR(player->Volume(), 0.04f, 1e-5);
     Control<engine::Button>(w, "Default settings")->Click();
     EXPECT_NEAR(music->NormalizedValue(), defaultVolume, 1e-6);
     EXPECT_NEAR(player->Volume(), defaultVolume * defaultVolume, 1e-5);
+    EXPECT_EQ(w.platform.Reader().SpeechRate(), defaultRate) << "the reader speaks at the default pace again";
+    EXPECT_NEAR(rate->NormalizedValue(), defaultRate / 100.0f, 1e-6);
+    EXPECT_EQ(earshot::App::Preferences().SpeechRate(), defaultRate);
     EXPECT_FALSE(Shown(w, "Music Muted Pop Up"));
     music->SetNormalizedValue(0);
     w.Press(Key::Escape);
