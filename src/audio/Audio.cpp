@@ -150,6 +150,12 @@ void Audio::PauseMusic(bool paused) {
     GameTrace::Music(paused ? "pause" : "resume", clip ? clip->Name() : "", player->Volume());
 }
 
+std::string Audio::TrackTitle(const Clip& clip) const {
+    if (!clip) return {};
+    auto it = trackTitles.find(clip->Name());
+    return it == trackTitles.end() ? clip->Name() : it->second;
+}
+
 Audio::Clip Audio::GetCurrentMusicClip() const {
     auto* player = musicAudioSource.Get();
     return player ? player->Clip() : nullptr;

@@ -55,6 +55,10 @@ public:
 
     const std::vector<Clip>& MusicTracks() const { return music; }
     int OstTrackCount() const { return ostTrackCount; }
+    // The titles a player reads for music clips whose asset name is no title ("Level 1"), by clip
+    // name. TrackTitle gives a clip's title, or its name when it has none; "" for no clip.
+    void SetTrackTitles(std::map<std::string, std::string, std::less<>> titles) { trackTitles = std::move(titles); }
+    std::string TrackTitle(const Clip& clip) const;
 
     void TransitionToMixerSnapshot(MixerSnapshot snapshot, float duration);
     // The music player's volume becomes value squared, clamped to 0..1 (the slider's square law).
@@ -105,6 +109,7 @@ private:
     void StartOn(engine::AudioSource& player, const Clip& clip);
 
     int ostTrackCount;
+    std::map<std::string, std::string, std::less<>> trackTitles;
     std::vector<Clip> music;
     std::vector<Clip> ambience;
     engine::Weak<engine::AudioSource> sfxAudioSource, musicAudioSource, ambienceAudioSource;

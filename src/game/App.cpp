@@ -55,6 +55,7 @@ earshot::Unlocks& App::Unlocks() { return Require(S().unlocks.Get(), "Unlocks");
 
 bool App::HasTouchInput() { return S().touchInput.Get() != nullptr; }
 bool App::HasLevels() { return S().levels.Get() != nullptr; }
+bool App::HasHats() { return S().hats.Get() != nullptr; }
 bool App::HasSceneSwitcher() { return S().sceneSwitcher.Get() != nullptr; }
 bool App::HasAudio() { return S().audio.Get() != nullptr; }
 bool App::HasPreferences() { return S().preferences.Get() != nullptr; }
@@ -106,6 +107,13 @@ void App::Start() {
     if (preferences.BuildVersion() != version) {
         preferences.SetBuildVersion(version);
         preferences.SaveChanges();
+    }
+    if (auto* hats = S().hats.Get(); hats && HasLevels()) {
+        // Hats earned in a run that ended before they were unlocked (the game closed during it),
+        // and the hat the player chose: worn in every run from the first, not only once the hat
+        // page has been opened.
+        hats->CheckHatUnlocks();
+        if (auto worn = hats->StoredHat()) S().selectedHat = std::move(worn);
     }
     auto& reader = engine::ScreenReader::Get();
     reader.SetSpeechLanguage(SPEECH_LANGUAGE);

@@ -19,6 +19,7 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UiCanvas.h"
 #include "engine/ui/UiFactory.h"
 #include "game/App.h"
 #include "scenes/MenuBuild.h"
@@ -158,6 +159,8 @@ void BuildMusicRoomPage(MenuBuild& b) {
     count.Object().GetComponent<engine::AccessibleElement>()->SetLabelFormat(t.tracksUnlocked);
     parts.tracksUnlockedText = &count;
     auto& list = ScrollingList(b, page, LIST_TOP + 100);
+    // "3 of 14" is the third track of fourteen: Back is no track.
+    list.AddComponent<engine::FocusGroup>().countedApart = true;
     parts.musicButtonsContainer = &list;
 
     auto& button = b.world.CreateTemplate("Track Button");

@@ -43,6 +43,17 @@ const SceneObject* MenuOf(const AccessibleElement& e) {
     return nullptr;
 }
 
+// The list counted apart around an element, below its menu group, or nullptr.
+const SceneObject* CountedApartOf(const AccessibleElement& e) {
+    for (const SceneObject* p = e.Object().Parent(); p; p = p->Parent()) {
+        auto* g = p->GetComponent<FocusGroup>();
+        if (!g) continue;
+        if (g->menu) return nullptr;
+        if (g->countedApart) return p;
+    }
+    return nullptr;
+}
+
 char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 } // namespace
 
@@ -194,13 +205,20 @@ std::pair<int, int> ScreenReader::PlaceOf(const AccessibleElement& e) {
     if (!e.Control()) return {0, 0};
     const SceneObject* menu = MenuOf(e);
     const SceneObject* group = menu ? menu : GroupOf(e);
+    const SceneObject* apart = menu ? CountedApartOf(e) : nullptr;
     int index = 0, count = 0;
+    bool besideAList = false;
     for (auto* other : ElementsInOrder()) {
         if (!other->Control()) continue;
         if ((menu ? MenuOf(*other) : GroupOf(*other)) != group) continue;
+        if (menu && CountedApartOf(*other) != apart) {
+            besideAList = true;
+            continue;
+        }
         ++count;
         if (other == &e) index = count;
     }
+    if (!apart && besideAList && count == 1) return {0, 0};
     return {index, count};
 }
 

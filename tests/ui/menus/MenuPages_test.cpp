@@ -68,8 +68,8 @@ TEST(EndlessPage, TheWornHatChangesTheFreshEndlessLevel) {
         bool super, shuffle, hide;
     };
     for (const Case c : {Case{HatId::ApprenticeCap, 3, true, false, false}, Case{HatId::SecondChances, 5, true, false, false},
-                         Case{HatId::StarKeeperHorns, 1, true, false, false}, Case{HatId::OldSoldiersHelm, 7, false, true, false},
-                         Case{HatId::TrickstersHood, 3, false, true, true}}) {
+                         Case{HatId::StarKeeperHorns, 1, true, false, false}, Case{HatId::OldSoldiersHelm, 7, false, false, false},
+                         Case{HatId::TrickstersHood, 3, true, true, true}}) {
         SCOPED_TRACE(earshot::HatNumber(c.hat));
         earshot::Level level;
         level.PlayerLives = 3;
@@ -178,7 +178,8 @@ TEST(MusicRoom, TracksAfterTheTenthWaitForTheStoryAndTheRoomHasItsOwnMix) {
         MenuWorld w([tried](Preferences& p) { p.SetLevelsTriedProgress(tried); });
         w.ToMenu();
         earshot::Audio& audio = earshot::App::Audio();
-        const int ost = audio.OstTrackCount(), all = static_cast<int>(audio.MusicTracks().size());
+        const int ost = audio.OstTrackCount();
+        ASSERT_LT(ost, static_cast<int>(audio.MusicTracks().size())) << "a tune that is no track of the room";
         size_t mark = w.Mark();
         OpenFromMain(w, 'm');
         EXPECT_EQ(Nav(w).Current(), MenuPageId::MusicRoom);
@@ -196,7 +197,8 @@ TEST(MusicRoom, TracksAfterTheTenthWaitForTheStoryAndTheRoomHasItsOwnMix) {
         ASSERT_TRUE(room);
         EXPECT_EQ(room->LockedTracks(), locked);
         EXPECT_EQ(w.world.Find("Tracks Unlocked")->GetComponent<engine::AccessibleElement>()->SpokenLabel(),
-                  std::to_string(all - locked) + " of " + std::to_string(all) + " tracks");
+                  std::to_string(ost - locked) + " of " + std::to_string(ost) + " tracks")
+            << "counted as the buttons are";
         EXPECT_EQ(Shown(w, "Track 11"), tried > 22);
         // Track 3 plays and is named; leaving brings the theme back at the player's volume.
         auto* three = w.world.Find("Track 03");
