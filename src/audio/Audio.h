@@ -75,6 +75,10 @@ public:
     // asked for is the one in use: a file that cannot be read keeps stereo (and is logged once).
     // Without an audio system (some tests) it does nothing and returns true.
     bool SetHeadphones(bool on, std::string_view sofaFile);
+    // The same at start: the file is read on a thread of its own, and the mode changes once it is
+    // read (a file that cannot be read keeps stereo, logged once), so the first frame never waits.
+    // Headless (offline mixing, no player waiting) it is read at once, so every run sounds the same.
+    void StartHeadphones(bool on, std::string_view sofaFile);
     // Restarts from the beginning, even the clip already playing. Unknown names leave the music be.
     void PlayMusic(std::string_view name);
     void PlayMusic(int index);

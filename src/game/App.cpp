@@ -127,8 +127,8 @@ void App::Start() {
     Audio().SetSpeechVolume(preferences.SpeechVolume());
     Audio().SetMono(preferences.MonoAudio());
     // A stored headphone mode whose file has gone keeps stereo for this run (logged once), and
-    // stays chosen for the next.
-    Audio().SetHeadphones(preferences.Headphones(), preferences.HrtfFile());
+    // stays chosen for the next. The file is read beside the splash, never before its first frame.
+    Audio().StartHeadphones(preferences.Headphones(), preferences.HrtfFile());
     world.LoadScene(FIRST_SCENE, engine::LoadMode::Single);
     world.App().SetScreenSleep(engine::ScreenSleep::NeverSleep);
 }

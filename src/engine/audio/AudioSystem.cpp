@@ -8,6 +8,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioStream.h"
 #include "engine/audio/DistanceModel.h"
+#include "engine/audio/HrtfLoader.h"
 #include "engine/audio/HrtfSet.h"
 #include "engine/audio/OfflineRenderer.h"
 #include "engine/audio/SdlAudioDevice.h"
@@ -104,6 +105,11 @@ void AudioSystem::SetBinauralSettings(const BinauralSettings& settings) {
 }
 
 bool AudioSystem::UseHeadphones(const std::filesystem::path& sofaFile) {
+    if (reading_ && reading_->Path() == sofaFile) {
+        useWhenRead_ = true;
+        return FinishReading();
+    }
+    useWhenRead_ = false;
     for (const auto& set : hrtfSets_) {
         if (set->Path() == sofaFile) {
             hrtf_ = set.get();
@@ -125,7 +131,41 @@ bool AudioSystem::UseHeadphones(const std::filesystem::path& sofaFile) {
     return true;
 }
 
+void AudioSystem::UseHeadphonesWhenRead(const std::filesystem::path& sofaFile) {
+    for (const auto& set : hrtfSets_) {
+        if (set->Path() == sofaFile) {
+            UseHeadphones(sofaFile);
+            return;
+        }
+    }
+    if (!reading_ || reading_->Path() != sofaFile) {
+        if (reading_) FinishReading();
+        reading_ = std::make_unique<HrtfLoader>(sofaFile);
+    }
+    useWhenRead_ = true;
+}
+
+bool AudioSystem::FinishReading() {
+    HrtfLoader::Result read = reading_->Take();
+    const std::filesystem::path file = reading_->Path();
+    reading_.reset();
+    const bool use = useWhenRead_;
+    useWhenRead_ = false;
+    if (!read.set) {
+        Log::Once(LogLevel::Warning, read.error + "; the sound stays in stereo.");
+        if (use) UseStereo();
+        return false;
+    }
+    hrtfSets_.push_back(read.set);
+    if (!use) return true;
+    Log::Info("Headphone sound from \"" + file.string() + "\" (" + read.set->Description() + ").");
+    hrtf_ = read.set.get();
+    SendBinaural();
+    return true;
+}
+
 void AudioSystem::UseStereo() {
+    useWhenRead_ = false;
     if (!hrtf_) return;
     hrtf_ = nullptr;
     SendBinaural();
@@ -399,6 +439,7 @@ void AudioSystem::DrainCapture() {
 }
 
 void AudioSystem::AfterUpdate(World& world) {
+    if (reading_ && reading_->Ready()) FinishReading();
     const double now = world.Time().RealTime();
     mix_.Advance(now - lastRealTime_);
     lastRealTime_ = now;

@@ -34,6 +34,7 @@ namespace engine {
 
 class AudioSource;
 class AudioRecorder;
+class HrtfLoader;
 class HrtfSet;
 class OfflineRenderer;
 class SdlAudioDevice;
@@ -101,6 +102,12 @@ public:
     // cannot be read leaves the sound in stereo: one warning names the file and what is wrong, and
     // false is returned. The sets read stay loaded, so switching back is at once.
     bool UseHeadphones(const std::filesystem::path& sofaFile);
+    // The same, with the file read on a thread of its own: the sound stays as it is until the set
+    // is read (checked at each update), then switches to it, or stays in stereo with the warning.
+    // UseHeadphones with the same file meanwhile waits for that read; UseStereo keeps stereo.
+    void UseHeadphonesWhenRead(const std::filesystem::path& sofaFile);
+    // A set is still being read on its own thread.
+    bool ReadingHeadphones() const { return reading_ != nullptr; }
     void UseStereo();
     bool Headphones() const { return hrtf_ != nullptr; }
     // The set in use (null in stereo).
@@ -159,6 +166,7 @@ private:
     void Send(const MixerCommand& c);
     void ComputeGains(const AudioSource& source, const AudioClip& clip, float volumeScale, MixerCommand& c) const;
     void SendBinaural();
+    bool FinishReading();
     void FollowSources();
     void FreeEnded();
     void SendGroups();
@@ -182,6 +190,8 @@ private:
     BinauralSettings binauralSettings_;
     std::vector<std::shared_ptr<const HrtfSet>> hrtfSets_;   // every set read, alive with the mixer
     const HrtfSet* hrtf_ = nullptr;
+    std::unique_ptr<HrtfLoader> reading_;   // a set being read on its own thread
+    bool useWhenRead_ = false;
     std::vector<Slot> slots_;
     std::vector<uint32_t> freeSlots_;
     std::vector<uint32_t> usedSlots_;
