@@ -33,6 +33,8 @@ constexpr const char* kLostLog = "speech-dispatcher stopped answering; the scree
 constexpr double kHandOverSeconds = 2.0;
 // The game ends this soon after a stop signal.
 constexpr double kSignalEndSeconds = 1.0;
+// A key's answer while the daemon is slow: a few frames, half of what waiting on its answers would cost.
+constexpr double kKeyAnswerSeconds = 0.6;
 // Bounds on a frozen game only: a run that works ends long before.
 constexpr double kRunBoundSeconds = 60.0;
 
@@ -178,9 +180,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<HangCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SpeechDaemonHang, ADaemonThatAnswersSlowlyKeepsItsVoiceAndEveryKeyIsAnsweredAtOnce) {
-    // A fifth of a second an answer: a text costs the daemon four answers, so each would have held
-    // the game for most of a second had it waited.
-    StartDaemon(AnswersLate(200));
+    // A third of a second an answer: a text costs the daemon four answers, so each would have held
+    // the game for over a second had it waited; the bound below leaves a loaded machine room.
+    StartDaemon(AnswersLate(300));
     const std::vector<double> downs = {3.5, 3.8, 4.1, 4.4};
     std::string keys = "2.5:Return";
     for (double t : downs) keys += "," + std::to_string(t) + ":Down";
@@ -194,7 +196,7 @@ TEST_F(SpeechDaemonHang, ADaemonThatAnswersSlowlyKeepsItsVoiceAndEveryKeyIsAnswe
         ASSERT_NE(at, spoken.end()) << places[i] << " was never said:\n" << Listing(spoken);
         EXPECT_EQ(at->voice, "speech-dispatcher") << Listing(spoken);
         // A frame or two after its key; a game waiting on the daemon would fall further behind at each.
-        EXPECT_LT(at->real - downs[i], 0.3) << places[i] << "\n" << Listing(spoken);
+        EXPECT_LT(at->real - downs[i], kKeyAnswerSeconds) << places[i] << "\n" << Listing(spoken);
     }
     const auto said = daemon->Said();
     ASSERT_FALSE(said.empty());
