@@ -126,6 +126,7 @@ int RunGame(const Options& o) {
     }
     engine::AudioSystem audio(world, audioOptions);
     if (o.recordAudio) audio.StartRecording(*o.recordAudio);
+    for (const auto& name : o.silence) audio.SilenceClip(name);
     std::unique_ptr<SoundOutTrace> soundOut;
     if (traceSoundOut && audio.Output() == engine::AudioOutput::Device) {
         soundOut = std::make_unique<SoundOutTrace>(world, audio, outputClock);

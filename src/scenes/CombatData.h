@@ -135,11 +135,12 @@ struct PositionalAudioData {
     float volume = 1.0f;
     float minDistance = 2.0f;    // full loudness up to here
     float maxDistance = 40.0f;   // quietest from here on
+    float rolloff = 1.0f;        // how steeply it falls between (1: open air)
     static constexpr auto JsonFields() {
         using engine::json::Field;
         using T = PositionalAudioData;
         return std::tuple{Field{"volume", &T::volume}, Field{"minDistance", &T::minDistance},
-                          Field{"maxDistance", &T::maxDistance}};
+                          Field{"maxDistance", &T::maxDistance}, Field{"rolloff", &T::rolloff}};
     }
 };
 

@@ -13,6 +13,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/World.h"
 #include "game/App.h"
+#include "game/BedDucking.h"
 #include "game/GameManager.h"
 #include "input/TouchInput.h"
 #include "player/Performance.h"
@@ -143,6 +144,7 @@ CombatField BuildCombatField(engine::World& world, const CombatConfig& config, S
     run.run = std::make_shared<GameRun>(*field.gameManager);
     field.enemyManager = &controller.AddComponent<EnemyManager>(field.enemyTemplates, field.run);
     run.lanes = field.enemyManager;
+    controller.AddComponent<BedDucking>(*field.enemyManager);
     run.score = &controller.AddComponent<Score>(field.run);
     const PerformanceData& perf = config.combat.performance;
     Performance::Settings performance;

@@ -85,6 +85,15 @@ void AudioSystem::SetGroupVolume(MixerGroup group, float db) {
     mix_.SetGroup(group, g);
 }
 
+void AudioSystem::SetDuckKey(bool on) {
+    if (on == duckKey_) return;
+    duckKey_ = on;
+    MixerCommand c;
+    c.type = MixerCommandType::SetDuckKey;
+    c.loop = on;
+    Send(c);
+}
+
 void AudioSystem::SetGroupTrim(MixerGroup group, float gain) {
     trims_[GroupIndex(group)] = std::clamp(gain, 0.0f, 1.0f);
     groupsSent_ = false;   // resend every group with its new gain at the next update
@@ -205,8 +214,9 @@ void AudioSystem::Send(const MixerCommand& c) {
 
 void AudioSystem::ComputeGains(const AudioSource& source, const AudioClip& clip, float volumeScale, MixerCommand& c) const {
     const float distance = source.ListenerDistance();
-    const float attenuation = distance < 0 ? 1.0f : DistanceGain(distance, source.MinDistance(), source.MaxDistance());
-    const float volume = source.Volume() * volumeScale * attenuation;
+    const float attenuation = distance < 0 ? 1.0f : DistanceGain(distance, source.MinDistance(), source.MaxDistance(), source.Rolloff());
+    const bool silenced = !silenced_.empty() && std::find(silenced_.begin(), silenced_.end(), clip.Name()) != silenced_.end();
+    const float volume = silenced ? 0.0f : source.Volume() * volumeScale * attenuation;
     c.positional = source.Positional();
     c.gain = volume;
     c.azimuth = -source.Pan() * binauralSettings_.panDegrees * kRadiansPerDegree;
@@ -399,6 +409,20 @@ void AudioSystem::SendGroups() {
         c.groupGain = MixerState::DbToGain(now[group].volumeDb) * trims_[GroupIndex(group)];
         c.cutoffHz = now[group].lowPassHz;
         Send(c);
+    }
+    if (!groupsSent_ || mix_.Limiter() != sentLimiter_) {
+        MixerCommand c;
+        c.type = MixerCommandType::SetLimiter;
+        c.limiter = mix_.Limiter();
+        Send(c);
+        sentLimiter_ = mix_.Limiter();
+    }
+    if (!groupsSent_ || mix_.Ducking() != sentDuck_) {
+        MixerCommand c;
+        c.type = MixerCommandType::SetDucking;
+        c.duck = mix_.Ducking();
+        Send(c);
+        sentDuck_ = mix_.Ducking();
     }
     sentGroups_ = now;
     groupsSent_ = true;

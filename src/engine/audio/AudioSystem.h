@@ -83,6 +83,11 @@ public:
     // do: the snapshots shape the mix, the player's settings scale it.
     void SetGroupTrim(MixerGroup group, float gain);
     float GroupTrim(MixerGroup group) const { return trims_[GroupIndex(group)]; }
+    // Voices of a clip of this name play at no volume from now on; everything else about them
+    // (their length, their end) is as before. For taking a mix apart into its parts.
+    void SilenceClip(const std::string& name) { silenced_.push_back(name); }
+    // The ducking's key (see DuckSettings): on while the game wants its bed down.
+    void SetDuckKey(bool on);
     // Both channels carry the same mix (for one ear or one speaker).
     void SetMono(bool mono);
     bool Mono() const { return mono_; }
@@ -184,6 +189,9 @@ private:
     std::unique_ptr<AudioRecorder> recorder_;
     MixerState mix_;
     SnapshotSettings sentGroups_;
+    LimiterSettings sentLimiter_;
+    DuckSettings sentDuck_;
+    bool duckKey_ = false;
     std::array<float, kMixerGroupCount> trims_{1, 1, 1, 1, 1, 1};
     bool mono_ = false;
     bool groupsSent_ = false;
@@ -201,6 +209,7 @@ private:
     std::vector<float> captured_;
     std::vector<float> scratch_;
     std::vector<MixTap*> taps_;
+    std::vector<std::string> silenced_;
 };
 
 } // namespace engine
