@@ -31,6 +31,8 @@ struct EnemySpawnData {
     // The file the instruction was read from, for warnings about its content (not a key of the
     // file; the level catalogue sets it, and it is empty for instructions made in code).
     std::string Source;
+    // The instruction's own key in that file ("EnemySpawnData[3]"), likewise.
+    std::string SourceKey;
 
     static constexpr auto JsonFields() {
         using engine::json::Field;

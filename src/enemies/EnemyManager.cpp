@@ -101,17 +101,23 @@ engine::Routine EnemyManager::SpawnEnemiesFromQueue() {
         }
         co_await engine::WaitSeconds(instruction.WaitTime);
 
+        const Enemy* enemyTemplate = nullptr;
+        std::string name;
         if (!instruction.EnemiesToSpawn.empty()) {
             const auto& names = instruction.EnemiesToSpawn;
-            const std::string& name = names[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(names.size())))];
-            const Enemy* enemyTemplate = nullptr;
+            name = names[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(names.size())))];
             try {
                 enemyTemplate = &GetEnemyTemplateByName(name);
             } catch (const KeyNotFoundError& e) {
-                // Bad content: the level names a kind the scene does not have. Nothing further spawns.
-                engine::Log::Error(std::string(e.what()) + " The spawn queue stops here.");
-                co_return;
+                // Bad content: the instruction names a kind the scene does not have. It is skipped like
+                // a pause, so the rest of the level still comes and the level still ends.
+                const std::string where = instruction.Source.empty()
+                                              ? std::string("A spawn instruction")
+                                              : instruction.Source + ", key \"" + instruction.SourceKey + ".EnemiesToSpawn\"";
+                engine::Log::Once(engine::LogLevel::Warning, where + ": " + e.what() + " No enemy is spawned for it.");
             }
+        }
+        if (enemyTemplate) {
             if (!enemyTemplate->SpawnSfx().empty()) {
                 const float length = RequireRun(run).Audio().PlaySfx(enemyTemplate->SpawnSfx(), 1.0f);
                 co_await engine::WaitSeconds(length);

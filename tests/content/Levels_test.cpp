@@ -132,11 +132,13 @@ TEST(Levels, LookUpsByIndexWithGapsInTheNumbering) {
 
 TEST(Levels, DraftsAreSkippedAndTheFirstFileOfAnIndexWins) {
     ContentWorld cw({{"Levels/_draft.json", LevelJson(2)},
-                     {"Levels/Level 03 a.json", "{\"Name\": \"first\", \"Index\": 3}"},
-                     {"Levels/Level 03 b.json", "{\"Name\": \"second\", \"Index\": 3}"},
+                     {"Levels/Level 03 a.json", "{\"Name\": \"first\", \"Index\": 3, \"EnemySpawnData\": [{}]}"},
+                     {"Levels/Level 03 b.json", "{\"Name\": \"second\", \"Index\": 3, \"EnemySpawnData\": [{}]}"},
                      {"Levels/notes.md", "not a level"}});
     EXPECT_EQ(cw.levels->GetLevels().size(), 1u);
     EXPECT_EQ(cw.levels->GetLevel(3)->Name, "first");
+    EXPECT_NE(engine::Log::TakeCaptured().find("Level 03 b.json: key \"Index\": 3 is already used by"), std::string::npos)
+        << "the second file of an index is not dropped in silence";
     EXPECT_EQ(cw.levels->GetNextLevel(0)->Index, 3) << "the draft's index 2 is not in the catalogue";
 
     cw.levels->Load(engine::Resources::Global(), /*includeDrafts=*/true);

@@ -112,6 +112,11 @@ bool MixerState::LoadSnapshots(const std::filesystem::path& path) {
     }
     try {
         const auto json = nlohmann::json::parse(in);
+        if (!json.is_object()) {
+            Log::Once(LogLevel::Warning, "Mixer snapshot file '" + path.string() +
+                                             "' holds no snapshots by name (an object is expected); the built-in mix is used.");
+            return false;
+        }
         auto snapshots = snapshots_;
         for (int s = 0; s < kMixerSnapshotCount; ++s) {
             if (!json.contains(kSnapshotNames[s])) continue;
