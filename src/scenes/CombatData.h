@@ -38,7 +38,7 @@ struct EnemyTemplateData {
     std::string colour = "#FFFFFF";
     float triggerRadius = 1.0f;
     std::string mark;                   // a trickster's marking drawn on its shape: "Stripes" or none
-    std::string picture;                // its picture ("Pictures/<name>"); "<name> High Contrast" in that look
+    std::string picture;                // the name of its baked picture; with " High Contrast" after it in that look
     std::optional<TricksterData> trickster;
     std::optional<FriendData> friendOf; // the tea-bringing friend ("friend" in the file)
     std::optional<BodyData> body;

@@ -1,5 +1,5 @@
 #pragma once
-// Baked pictures by name ("Pictures/<name>.png"), decoded once per process and shared: every game
+// Baked pictures by name (the bake's picture folder), decoded once per process and shared: every game
 // scene shows the same faces, stars and creatures. A picture that is not there is nullptr (the
 // resources log it once).
 #include <memory>
