@@ -1,5 +1,7 @@
 #include "player/Player.h"
 
+#include "content/Preferences.h"
+
 #include <algorithm>
 #include <cassert>
 #include <cstdlib>
@@ -72,6 +74,7 @@ void Player::TakeDamage(int amount) {
     const int old = lives;
     SetLives(std::max(0, old - std::abs(std::min(amount, MAX_LIVES))));
     livesLost += old - lives;
+    if (old > lives) onLivesLost.Invoke(old - lives);
     ShakeCamera(0.5f, 1.0f, 8.0f);
     if (old <= 0) return;
     if (lives == 0) {
@@ -98,6 +101,7 @@ engine::Routine Player::DeathSequence() {
 
 void Player::ShakeCamera(float duration, float magnitude, float speed) {
     if (shaking || !mainCamera) return;
+    if (settings.run && settings.run->preferences && settings.run->preferences->ReduceMotion()) return;
     StartRoutine(Shake(duration, magnitude, speed));
 }
 

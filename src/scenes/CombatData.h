@@ -38,6 +38,7 @@ struct EnemyTemplateData {
     std::string colour = "#FFFFFF";
     float triggerRadius = 1.0f;
     std::string mark;                   // a trickster's marking drawn on its shape: "Stripes" or none
+    std::string picture;                // the name of its baked picture; with " High Contrast" after it in that look
     std::optional<TricksterData> trickster;
     std::optional<FriendData> friendOf; // the tea-bringing friend ("friend" in the file)
     std::optional<BodyData> body;
@@ -70,6 +71,7 @@ struct EnemyTemplateData {
                           Field{"colour", &T::colour},
                           Field{"triggerRadius", &T::triggerRadius},
                           Field{"mark", &T::mark},
+                          Field{"picture", &T::picture},
                           Field{"trickster", &T::trickster},
                           Field{"friend", &T::friendOf},
                           Field{"body", &T::body},

@@ -24,12 +24,13 @@
 #include "scenes/ConfigValues.h"
 #include "scenes/GameRun.h"
 #include "scenes/SfxLibrary.h"
+#include "ui/field/DamageEdge.h"
 #include "ui/field/LaneView.h"
 
 namespace earshot {
 namespace {
 
-void BuildLanes(engine::World& world, const CombatData& data) {
+LaneView& BuildLanes(engine::World& world, const CombatData& data, bool highContrast) {
     const CombatData defaults;
     for (const char* name : EnemyManager::LANE_OBJECT_NAMES) {
         const LaneData* lane = nullptr;
@@ -48,7 +49,7 @@ void BuildLanes(engine::World& world, const CombatData& data) {
         world.CreateObject("Spawn Point", &object).SetPosition(ToVec3(lane->spawn, {0, 0, 30}, what + " spawn"));
         world.CreateObject("End Point", &object).SetPosition(ToVec3(lane->end, {0, 0, 2}, what + " end"));
     }
-    world.CreateObject("Lanes View").AddComponent<LaneView>(LaneView::Settings{data.laneWidth});
+    return world.CreateObject("Lanes View").AddComponent<LaneView>(LaneView::Settings{data.laneWidth, highContrast});
 }
 
 engine::SceneObject& BuildCamera(engine::World& world, const CameraData& data) {
@@ -158,9 +159,12 @@ CombatField BuildCombatField(engine::World& world, const CombatConfig& config, S
     performance.run = field.run;
     run.performance = &controller.AddComponent<Performance>(performance);
 
-    BuildLanes(world, config.combat);
+    const bool highContrast = run.preferences && run.preferences->HighContrast();
+    LaneView& lanes = BuildLanes(world, config.combat, highContrast);
     field.camera = &BuildCamera(world, config.combat.camera);
     field.player = &BuildPlayer(world, config, field.spellTemplates, *field.camera, sfx, field.run);
+    if (auto* caster = field.player->Object().GetComponent<Spellcaster>()) lanes.Follow(*caster);
+    world.CreateObject("Damage Edge").AddComponent<DamageEdge>(DamageEdge::Settings{field.player});
     run.player = field.player;
     field.gameManager->SetPlayer(field.player);
     return field;

@@ -15,7 +15,8 @@ struct MenuPageTexts {
                 mono = "Mono sound", headphones = "Headphones (3D sound)",
                 headphonesFailed = "The 3D sound file could not be read. The sound stays in stereo.", musicVolume = "Music volume", effectsVolume = "Sound effects volume",
                 speechVolume = "Speech volume", speechRate = "Speech rate", rateSample = "This is how fast I speak.",
-                resetProgress = "Erase all progress", defaultSettings = "Default settings";
+                resetProgress = "Erase all progress", defaultSettings = "Default settings",
+                highContrast = "High contrast", reduceMotion = "Reduce motion";
     PopUpText resetConfirm{"Erase all progress?", "Stars, levels, hats and the high score are lost.", "Cancel"};
     std::string erase = "Erase", progressErased = "All progress erased.";
     PopUpText musicMuted{"The music is muted", "The music volume is at zero. Raise it in the options to hear the music.", "Close"};
@@ -37,6 +38,7 @@ struct MenuPageTexts {
         using engine::json::Field;
         using T = MenuPageTexts;
         return std::tuple{Field{"introduction", &T::introduction}, Field{"spellCue", &T::spellCue},
+                          Field{"highContrast", &T::highContrast}, Field{"reduceMotion", &T::reduceMotion},
                           Field{"narrowStereo", &T::narrowStereo}, Field{"mono", &T::mono},
                           Field{"headphones", &T::headphones}, Field{"headphonesFailed", &T::headphonesFailed},
                           Field{"musicVolume", &T::musicVolume}, Field{"effectsVolume", &T::effectsVolume},

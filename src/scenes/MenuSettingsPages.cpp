@@ -31,6 +31,7 @@
 #include "ui/menus/HatSelect.h"
 #include "ui/menus/MenuNavigator.h"
 #include "ui/menus/MusicRoom.h"
+#include "ui/menus/LookSwitch.h"
 #include "ui/menus/Options.h"
 #include "ui/menus/PopUp.h"
 #include "ui/menus/ToggleSfx.h"
@@ -100,6 +101,11 @@ void BuildOptionsPage(MenuBuild& b) {
     parts.speechVolumeSlider = &LabelledSlider(b, list, t.speechVolume);
     parts.speechRateSlider = &LabelledSlider(b, list, t.speechRate);
     AddControlsToOptions(b, page, list);
+    Preferences& prefs = b.prefs;
+    page.AddComponent<LookSwitch>(Switch(b, list, t.highContrast), [&prefs] { return prefs.HighContrast(); },
+                                  [&prefs](bool on) { prefs.SetHighContrast(on); });
+    page.AddComponent<LookSwitch>(Switch(b, list, t.reduceMotion), [&prefs] { return prefs.ReduceMotion(); },
+                                  [&prefs](bool on) { prefs.SetReduceMotion(on); });
     parts.defaultSettingsButton = &b.ui.MakeButton(list, t.defaultSettings, nullptr);
     parts.resetProgressButton = &b.ui.MakeButton(list, t.resetProgress, nullptr);
     parts.rateSample = t.rateSample;
