@@ -46,6 +46,8 @@ double Quantile(std::vector<double> v, double q) {
 // The pixels of `with` inside the box that differ from `without`, and the ground behind them.
 struct Figure {
     std::vector<double> drawn, ground;
+    int top = 1 << 20, bottom = -1;   // the rows it spans
+    int Height() const { return bottom < top ? 0 : bottom - top + 1; }
 };
 
 Figure Compare(const Picture& with, const Picture& without, engine::Rect box) {
@@ -58,6 +60,8 @@ Figure Compare(const Picture& with, const Picture& without, engine::Rect box) {
             const Color a = with.At(x, y), b = without.At(x, y);
             if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) < 0.03f) continue;
             f.drawn.push_back(Luminance(a));
+            f.top = std::min(f.top, y);
+            f.bottom = std::max(f.bottom, y);
             f.ground.push_back(Luminance(b));
         }
     }
@@ -99,10 +103,12 @@ struct Look {
 constexpr Look kLooks[] = {{"normal look", false, kNormalLeast}, {"high contrast", true, kHighContrastLeast}};
 
 // The text's strokes (the pixels that changed most) against the lightest or darkest ground behind
-// the text, whichever is nearer the text: the worst place a letter stands on.
-TEST(ScreenContrast, TheHudTextStandsOutFromWhatIsBehindIt) {
-    for (const auto& look : kLooks) {
-        for (const auto environment : earshot::Level::Environments) {
+// the text, whichever is nearer the text: the worst place a letter stands on. The high-contrast
+// look's letters are half as tall again.
+TEST(ScreenContrast, TheHudTextStandsOutFromWhatIsBehindItAndIsLargerInHighContrast) {
+    for (const auto environment : earshot::Level::Environments) {
+        int heights[2] = {0, 0};
+        for (const auto& look : kLooks) {
             SCOPED_TRACE(std::string(look.name) + ", " + std::string(environment));
             StoryWorld w(In(std::string(environment)));
             StartRun(w, look.highContrast);
@@ -125,8 +131,11 @@ TEST(ScreenContrast, TheHudTextStandsOutFromWhatIsBehindIt) {
                 const double ground = Quantile(f.ground, light ? 0.99 : 0.01);
                 EXPECT_GE(Ratio(stroke, ground), look.least) << readout << " \"" << shown << "\": text " << stroke
                                                               << " on ground " << ground;
+                heights[look.highContrast] = f.Height();
             }
         }
+        EXPECT_GE(heights[1], 1.45 * heights[0]) << environment << ": the text's height in pixels, normal " << heights[0]
+                                                  << ", high contrast " << heights[1];
     }
 }
 
