@@ -61,6 +61,8 @@ struct MenuTexts {
     std::string levelLabel = "{0}{1}, {2}";    // {0} "Level N: ", {1} name, {2} "K stars"
     std::string totalStars = "{0} / {1}";
     std::string totalStarsLabel = "{0} of {1} stars";
+    // Shown and said in place of the star total when no story level could be read.
+    std::string noLevels = "No story level could be read, so there is nothing to play.";
 
     PageText endlessPage{"Endless", ""};
     std::string beginEndless = "Begin";
@@ -97,6 +99,7 @@ struct MenuTexts {
                           Field{"levelLabel", &M::levelLabel},
                           Field{"totalStars", &M::totalStars},
                           Field{"totalStarsLabel", &M::totalStarsLabel},
+                          Field{"noLevels", &M::noLevels},
                           Field{"endlessPage", &M::endlessPage},
                           Field{"beginEndless", &M::beginEndless},
                           Field{"hatsPage", &M::hatsPage},
