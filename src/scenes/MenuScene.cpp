@@ -1,6 +1,7 @@
 #include <memory>
 
 #include "audio/Audio.h"
+#include "content/EnemyRoster.h"
 #include "content/Level.h"
 #include "content/Hats.h"
 #include "content/Levels.h"
@@ -100,7 +101,9 @@ void BuildGameModePage(MenuBuild& b) {
     auto& endless = b.ui.MakeButton(column, t.endless, [&nav] { nav.Open(MenuPageId::Endless); });
     b.ui.BackButton(page, nav);
     // Before the page's focus is placed, so a locked endless button is known to be unavailable.
-    page.AddComponent<GameModeMenu>(b.prefs, endless, EndlessLockedHint(b));
+    // Without the enemy list the challenge would spawn nothing and never end.
+    const bool enemiesRead = EnemyRoster::Read(engine::Resources::Global()).GetState() != EnemyRoster::State::Broken;
+    page.AddComponent<GameModeMenu>(b.prefs, endless, EndlessLockedHint(b), enemiesRead ? "" : t.endlessUnplayable);
     Prefer(page, {&story.Object()});
 }
 

@@ -55,6 +55,8 @@ struct MenuTexts {
     std::string story = "Story", endless = "Endless";
     // Said after a locked Endless button: {0} the name of the level whose win opens it.
     std::string endlessLocked = "Win {0} to open it.";
+    // Said after the Endless button when no enemy could be read, so the challenge could never end.
+    std::string endlessUnplayable = "No enemy could be read, so it cannot start.";
 
     PageText levelSelect{"Story", ""};
     std::string levelText = "{0}   {1}";      // {0} name, {1} star glyphs
@@ -100,6 +102,7 @@ struct MenuTexts {
                           Field{"totalStars", &M::totalStars},
                           Field{"totalStarsLabel", &M::totalStarsLabel},
                           Field{"noLevels", &M::noLevels},
+                          Field{"endlessUnplayable", &M::endlessUnplayable},
                           Field{"endlessPage", &M::endlessPage},
                           Field{"beginEndless", &M::beginEndless},
                           Field{"hatsPage", &M::hatsPage},

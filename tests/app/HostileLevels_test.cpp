@@ -210,9 +210,10 @@ TEST_P(HostileLevel, TheCheckNamesItAndTheGameLeavesItOutOrPlaysItToAnEnd) {
 INSTANTIATE_TEST_SUITE_P(Cases, HostileLevel, ::testing::ValuesIn(Cases()),
                          [](const ::testing::TestParamInfo<HostileCase>& info) { return std::string(info.param.name); });
 
-// A broken enemy list leaves every story level out: the menus still work, and the level select
-// says there is nothing to play instead of listing nothing, with the way back focused.
-TEST(HostileLevel, WithEveryLevelLeftOutTheLevelSelectSaysSoAndLeadsBack) {
+// A broken enemy list leaves every story level out: the menus still work, the level select says
+// there is nothing to play instead of listing nothing, with the way back focused, and the endless
+// challenge (open by the progress) is unavailable, saying why, rather than a run that spawns nothing.
+TEST(HostileLevel, WithNoEnemyReadTheMenusSayThereIsNothingToPlay) {
     TempDir dir;
     const fs::path assets = dir.Path() / "assets";
     fs::create_directories(assets / "templates");
@@ -225,12 +226,17 @@ TEST(HostileLevel, WithEveryLevelLeftOutTheLevelSelectSaysSoAndLeadsBack) {
             fs::create_symlink(fs::absolute(t.path()), assets / "templates" / t.path().filename());
     }
     dir.Write("assets/templates/enemies.json", "{\"enemies\": [");
+    nlohmann::json entries = {{"StoryModeProgress", 23}, {"LevelsTriedProgress", 23}};
+    for (const char* shown : {"EndlessUnlockedPopUpShown", "EndlessMenuPopUpShown", "StoryModeFinishedPopUpShown",
+                              "MusicRoomPopUpShown", "VolumePopUpShown"})
+        entries[shown] = "True";
+    dir.Write("data/player.json", nlohmann::json{{"format", "earshot settings"}, {"version", 1}, {"entries", entries}}.dump());
     const fs::path trace = dir.Path() / "trace.jsonl";
-    // Splash, Play, Story; Enter on what the page focuses, then the game mode page is open again.
+    // Splash, Play, Story; Enter on what the page focuses, then down to Endless and Enter on it.
     const auto run = testing_support::RunShellWithTrace(
         "'" + std::string(EARSHOT_EXECUTABLE) + "' --headless --assets '" + assets.string() + "' --data-dir '" +
             (dir.Path() / "data").string() + "' --trace '" + trace.string() +
-            "' --seconds 9 --keys 2.5:Return,4:Return,5:Return,7:Return",
+            "' --seconds 11 --keys 2.5:Return,4:Return,5:Return,7:Return,8:Down,9:Return",
         trace);
     ASSERT_EQ(run.exitCode, 0) << run.output.substr(0, 4000);
     EXPECT_NE(run.output.find("(this level is left out)"), std::string::npos) << run.output.substr(0, 4000);
@@ -242,6 +248,11 @@ TEST(HostileLevel, WithEveryLevelLeftOutTheLevelSelectSaysSoAndLeadsBack) {
     ASSERT_LT(page + 2, static_cast<long>(said.size()));
     EXPECT_EQ(said[page + 1], "Back, 1 of 1") << "the way back is focused";
     EXPECT_EQ(said[page + 2], "Game mode") << "and Enter takes it";
+    const std::string endless = "Endless, unavailable, 2 of 3. No enemy could be read, so it cannot start. "
+                                "The game's log says why.";
+    EXPECT_GE(std::count(said.begin(), said.end(), endless), 2) << "said on reaching it and on pressing it";
+    EXPECT_EQ(std::count_if(said.begin(), said.end(), [](const std::string& s) { return s.rfind("Endless challenge", 0) == 0; }), 0)
+        << "the challenge never opens";
 }
 
 // The shipped story passes its own check.
