@@ -1,6 +1,7 @@
 #include <memory>
 
 #include "audio/Audio.h"
+#include "content/EnemyRoster.h"
 #include "content/Level.h"
 #include "content/Hats.h"
 #include "content/Levels.h"
@@ -100,7 +101,9 @@ void BuildGameModePage(MenuBuild& b) {
     auto& endless = b.ui.MakeButton(column, t.endless, [&nav] { nav.Open(MenuPageId::Endless); });
     b.ui.BackButton(page, nav);
     // Before the page's focus is placed, so a locked endless button is known to be unavailable.
-    page.AddComponent<GameModeMenu>(b.prefs, endless, EndlessLockedHint(b));
+    // Without the enemy list the challenge would spawn nothing and never end.
+    const bool enemiesRead = EnemyRoster::Read(engine::Resources::Global()).GetState() != EnemyRoster::State::Broken;
+    page.AddComponent<GameModeMenu>(b.prefs, endless, EndlessLockedHint(b), enemiesRead ? "" : t.endlessUnplayable);
     Prefer(page, {&story.Object()});
 }
 
@@ -108,14 +111,21 @@ void BuildLevelSelectPage(MenuBuild& b) {
     const MenuTexts& t = b.texts;
     engine::World& world = b.world;
     auto& page = NewPage(b, MenuPageId::LevelSelect, "Level Select Page", t.levelSelect);
-
-    auto& total = b.ui.Line(page, "Total Stars", t.totalStars, 130, 44);
-    total.Style().centerVertically = true;
-    total.Object().GetComponent<engine::AccessibleElement>()->SetLabelFormat(t.totalStarsLabel);
-    total.Object().AddComponent<TotalStarsText>(b.prefs);
-    Summarise(page, {&total.Object()});
-
     const float top = 190, bottom = H() - MenuWidgets::ROW_HEIGHT - 60;
+
+    if (b.levels.GetLevels().empty()) {
+        // Every level file was left out (the log says why): the page says so where the list would be,
+        // and not "0 of 0 stars".
+        auto& none = b.ui.Line(page, "No Levels", t.noLevels, top, bottom - top);
+        Summarise(page, {&none.Object()});
+    } else {
+        auto& total = b.ui.Line(page, "Total Stars", t.totalStars, 130, 44);
+        total.Style().centerVertically = true;
+        total.Object().GetComponent<engine::AccessibleElement>()->SetLabelFormat(t.totalStarsLabel);
+        total.Object().AddComponent<TotalStarsText>(b.prefs);
+        Summarise(page, {&total.Object()});
+    }
+
     auto& view = engine::UiFactory::MakeScrollView(world, page, "Levels", {0, top, W(), bottom - top});
     view.Object().GetComponent<engine::RectTransform>()->StretchWidth(MenuWidgets::SIDE_INSET, MenuWidgets::SIDE_INSET);
     SceneObject* content = view.Object().FindChild("Content");
@@ -134,7 +144,9 @@ void BuildLevelSelectPage(MenuBuild& b) {
     buttonTemplate.AddComponent<LevelButton>([start](const std::shared_ptr<const Level>& level) { start(level); });
 
     content->AddComponent<LevelContainer>(b.levels, b.prefs, buttonTemplate);
-    b.ui.BackButton(page, b.nav);
+    auto& back = b.ui.BackButton(page, b.nav);
+    // With no level to focus, the way back is the control said after the page.
+    if (b.levels.GetLevels().empty()) Prefer(page, {&back.Object()});
 }
 
 } // namespace

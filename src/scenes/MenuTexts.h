@@ -55,12 +55,16 @@ struct MenuTexts {
     std::string story = "Story", endless = "Endless";
     // Said after a locked Endless button: {0} the name of the level whose win opens it.
     std::string endlessLocked = "Win {0} to open it.";
+    // Said after the Endless button when no enemy could be read, so the challenge could never end.
+    std::string endlessUnplayable = "No enemy could be read, so it cannot start.";
 
     PageText levelSelect{"Story", ""};
     std::string levelText = "{0}   {1}";      // {0} name, {1} star glyphs
     std::string levelLabel = "{0}{1}, {2}";    // {0} "Level N: ", {1} name, {2} "K stars"
     std::string totalStars = "{0} / {1}";
     std::string totalStarsLabel = "{0} of {1} stars";
+    // Shown and said in place of the star total when no story level could be read.
+    std::string noLevels = "No story level could be read, so there is nothing to play.";
 
     PageText endlessPage{"Endless", ""};
     std::string beginEndless = "Begin";
@@ -97,6 +101,8 @@ struct MenuTexts {
                           Field{"levelLabel", &M::levelLabel},
                           Field{"totalStars", &M::totalStars},
                           Field{"totalStarsLabel", &M::totalStarsLabel},
+                          Field{"noLevels", &M::noLevels},
+                          Field{"endlessUnplayable", &M::endlessUnplayable},
                           Field{"endlessPage", &M::endlessPage},
                           Field{"beginEndless", &M::beginEndless},
                           Field{"hatsPage", &M::hatsPage},
