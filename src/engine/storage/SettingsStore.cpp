@@ -16,6 +16,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+void (*g_afterWrite)() = nullptr;
+
 std::string Errno() { return std::strerror(errno); }
 
 struct Fd {
@@ -164,8 +166,10 @@ void SettingsStore::Load() {
     // The file is damaged: keep it for the player (or a bug report) and fall back to the backup.
     fs::path aside = DamagedName(file_);
     std::string message = "Settings: " + file_.string() + " is damaged (" + main.error + ")";
-    if (::rename(file_.c_str(), aside.c_str()) == 0) message += "; it was kept as " + aside.string();
-    else message += "; it could not be moved aside (" + Errno() + ")";
+    if (::rename(file_.c_str(), aside.c_str()) == 0) {
+        message += "; it was kept as " + aside.string();
+        if (g_afterWrite) g_afterWrite();
+    } else message += "; it could not be moved aside (" + Errno() + ")";
 
     fs::path backup = BackupName(file_);
     std::string backupError;
@@ -265,7 +269,10 @@ bool SettingsStore::Flush() {
         Log::Once(LogLevel::Warning, "Settings: cannot sync the folder " + dir.string() + " (" + Errno() + ").");
     }
     dirty_ = false;
+    if (g_afterWrite) g_afterWrite();
     return true;
 }
+
+void SettingsStore::SetAfterWrite(void (*afterWrite)()) { g_afterWrite = afterWrite; }
 
 } // namespace engine
