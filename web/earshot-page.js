@@ -39,11 +39,13 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   var liveRegion = null, errorBox = null, tap = null, start = null, progress = null;
   var sayingUntil = 0;
 
+  // A message that stops the game (a bad option): shown, and said through the live region.
   function showError(text) {
     page.errors.push(text);
     if (!errorBox) return;
     errorBox.hidden = false;
     errorBox.textContent += text + '\n';
+    if (liveRegion) liveRegion.textContent = errorBox.textContent;
   }
 
   function speakAloud(text, interrupt, rate) {
