@@ -15,6 +15,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     trace: [],
     said: [],
     ended: null,
+    frames: { count: 0, totalMs: 0, longestMs: 0, longestAt: 0 },
     ready: false,
     started: false,
     errors: [],
@@ -82,6 +83,12 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       return performance.now() < sayingUntil || ('speechSynthesis' in window && window.speechSynthesis.speaking);
     },
     ended: function (code) { page.ended = code; },
+    frame: function (ms) {
+      var f = page.frames;
+      f.count += 1;
+      f.totalMs += ms;
+      if (ms > f.longestMs) { f.longestMs = ms; f.longestAt = f.count; }
+    },
   };
 
   Module.arguments = page.arguments;

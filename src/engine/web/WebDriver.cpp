@@ -26,6 +26,7 @@ void WebDriver::RunOne() {
     const double delta = std::clamp((now - lastMs_) / 1000.0, 0.0, kMaxDelta);
     lastMs_ = now;
     world_.RunFrame(delta);
+    WebPage::FrameCost(WebPage::NowMs() - now);
     if (world_.App().QuitRequested()) {
         stopped_ = true;
         emscripten_cancel_main_loop();

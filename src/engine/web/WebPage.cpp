@@ -12,6 +12,7 @@ EM_JS(void, earshot_page_say, (const char* text, int interrupt, int rate),
       { Module.earshotPage.say(UTF8ToString(text), interrupt != 0, rate); });
 EM_JS(void, earshot_page_stop_saying, (), { Module.earshotPage.stopSaying(); });
 EM_JS(int, earshot_page_saying, (), { return Module.earshotPage.saying() ? 1 : 0; });
+EM_JS(void, earshot_page_frame, (double ms), { Module.earshotPage.frame(ms); });
 EM_JS(void, earshot_page_ended, (int code), { Module.earshotPage.ended(code); });
 
 namespace engine {
@@ -34,6 +35,7 @@ void WebPage::Say(std::string_view text, bool interrupt, int rate) {
 void WebPage::StopSaying() { earshot_page_stop_saying(); }
 bool WebPage::Saying() { return earshot_page_saying() != 0; }
 void WebPage::Ended(int code) { earshot_page_ended(code); }
+void WebPage::FrameCost(double ms) { earshot_page_frame(ms); }
 double WebPage::NowMs() { return emscripten_get_now(); }
 
 } // namespace engine

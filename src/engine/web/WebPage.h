@@ -24,6 +24,9 @@ public:
     // The game has ended with this exit code (0: the bot's run is over, or a limit was reached; 2: a
     // bad option, whose message went to the page's error output): the page says so.
     static void Ended(int code);
+    // A frame took this many milliseconds of the page's thread (window.earshot.frames keeps the
+    // count, the total and the longest, for the benchmarks).
+    static void FrameCost(double ms);
     // Milliseconds since the page started, for the frame loop.
     static double NowMs();
 };

@@ -1,0 +1,60 @@
+// In headless Chromium, on level Index 4: the time from a cast's touch (the lift of the swipe that
+// casts) to the first sample of its sound leaving the game's audio code, at the median and the 95th
+// percentile, beside the audio context's own reported latencies; then the busiest frame and the
+// page's memory after the level.
+//
+//   scripts/web && node bench/web/touch-to-sound.mjs [CASTS]
+//
+// The page runs with a trace file, so the game writes its "sound_out" lines (the moment the buffer
+// holding a sound's first sample left the mixer, on the page's clock); the touch's time is the
+// touchend event's own time stamp, on the same clock.
+import { servePage, openPhone, startGame, swipe, traceOf, waitForTrace } from '../../tests/web/support.mjs';
+
+const casts = Number(process.argv[2] || 40);
+const server = await servePage();
+const phone = await openPhone();
+const { page } = phone;
+await page.addInitScript(() => {
+  window.touchEnds = [];
+  document.addEventListener('touchend', (e) => window.touchEnds.push(e.timeStamp), { capture: true });
+});
+await startGame(page, server.url, '?level=4&seed=1&trace=/tmp/trace.jsonl');
+await waitForTrace(page, { event: 'intro_finished' }, 120000);
+for (let i = 0; i < casts; ++i) {
+  await swipe(page, 'Up');
+  await page.waitForTimeout(120);
+  await swipe(page, 'Up');
+  await page.waitForTimeout(650);
+}
+await page.waitForTimeout(500);
+const trace = await traceOf(page);
+const touchEnds = await page.evaluate(() => window.touchEnds);
+const latencies = [];
+for (const cast of trace.filter((l) => l.event === 'spell_cast')) {
+  const out = trace.find((l) => l.event === 'sound_out' && l.play_frame === cast.frame);
+  if (!out) continue;
+  const leftMs = out.left_ns / 1e6;
+  const touch = touchEnds.filter((t) => t <= leftMs).pop();
+  if (touch !== undefined) latencies.push(leftMs - touch);
+}
+latencies.sort((a, b) => a - b);
+const pct = (p) => latencies[Math.min(latencies.length - 1, Math.floor((p / 100) * latencies.length))];
+const audio = await page.evaluate(() => {
+  const ctx = window.Module && window.Module.SDL2 && window.Module.SDL2.audioContext;
+  return ctx ? { sampleRate: ctx.sampleRate, baseLatency: ctx.baseLatency, outputLatency: ctx.outputLatency } : null;
+});
+const frames = await page.evaluate(() => window.earshot.frames);
+const cdp = await page.context().newCDPSession(page);
+await cdp.send('Performance.enable');
+const metrics = Object.fromEntries((await cdp.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
+const wasmBytes = await page.evaluate(() => (typeof wasmMemory !== 'undefined' ? wasmMemory.buffer.byteLength : HEAP8.length));
+console.log(JSON.stringify({
+  way: 'SDL ScriptProcessorNode',
+  casts: latencies.length,
+  touchToSoundMs: { p50: +pct(50).toFixed(1), p95: +pct(95).toFixed(1), min: +latencies[0].toFixed(1), max: +latencies[latencies.length - 1].toFixed(1) },
+  audioContext: audio,
+  frames: { count: frames.count, meanMs: +(frames.totalMs / frames.count).toFixed(2), longestMs: +frames.longestMs.toFixed(1), longestAtFrame: frames.longestAt },
+  memoryMB: { wasm: +(wasmBytes / 1048576).toFixed(1), jsHeapUsed: +(metrics.JSHeapUsedSize / 1048576).toFixed(1), jsHeapTotal: +(metrics.JSHeapTotalSize / 1048576).toFixed(1) },
+}, null, 1));
+await phone.close();
+await server.close();
