@@ -3,7 +3,7 @@
 // percentile, beside the audio context's own reported latencies; then the busiest frame and the
 // page's memory after the level.
 //
-//   scripts/web && node bench/web/touch-to-sound.mjs [CASTS]
+//   scripts/web && node bench/web/touch-to-sound.mjs [CASTS] [BUFFER_FRAMES]
 //
 // The page runs with a trace file, so the game writes its "sound_out" lines (the moment the buffer
 // holding a sound's first sample left the mixer, on the page's clock); the touch's time is the
@@ -11,6 +11,7 @@
 import { servePage, openPhone, startGame, swipe, traceOf, waitForTrace } from '../../tests/web/support.mjs';
 
 const casts = Number(process.argv[2] || 40);
+const buffer = process.argv[3] ? `&audio-buffer=${process.argv[3]}` : '';
 const server = await servePage();
 const phone = await openPhone();
 const { page } = phone;
@@ -18,7 +19,7 @@ await page.addInitScript(() => {
   window.touchEnds = [];
   document.addEventListener('touchend', (e) => window.touchEnds.push(e.timeStamp), { capture: true });
 });
-await startGame(page, server.url, '?level=4&seed=1&trace=/tmp/trace.jsonl');
+await startGame(page, server.url, `?level=4&seed=1&trace=/tmp/trace.jsonl${buffer}`);
 await waitForTrace(page, { event: 'intro_finished' }, 120000);
 for (let i = 0; i < casts; ++i) {
   await swipe(page, 'Up');
@@ -41,7 +42,9 @@ latencies.sort((a, b) => a - b);
 const pct = (p) => latencies[Math.min(latencies.length - 1, Math.floor((p / 100) * latencies.length))];
 const audio = await page.evaluate(() => {
   const ctx = window.Module && window.Module.SDL2 && window.Module.SDL2.audioContext;
-  return ctx ? { sampleRate: ctx.sampleRate, baseLatency: ctx.baseLatency, outputLatency: ctx.outputLatency } : null;
+  const node = window.Module.SDL2.audio && window.Module.SDL2.audio.scriptProcessorNode;
+  return ctx ? { sampleRate: ctx.sampleRate, baseLatency: ctx.baseLatency, outputLatency: ctx.outputLatency,
+    scriptProcessorFrames: node ? node.bufferSize : null } : null;
 });
 const frames = await page.evaluate(() => window.earshot.frames);
 const cdp = await page.context().newCDPSession(page);
@@ -49,7 +52,7 @@ await cdp.send('Performance.enable');
 const metrics = Object.fromEntries((await cdp.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
 const wasmBytes = await page.evaluate(() => (typeof wasmMemory !== 'undefined' ? wasmMemory.buffer.byteLength : HEAP8.length));
 console.log(JSON.stringify({
-  way: 'SDL ScriptProcessorNode',
+  way: `SDL ScriptProcessorNode, ${process.argv[3] || 512}-frame buffer`,
   casts: latencies.length,
   touchToSoundMs: { p50: +pct(50).toFixed(1), p95: +pct(95).toFixed(1), min: +latencies[0].toFixed(1), max: +latencies[latencies.length - 1].toFixed(1) },
   audioContext: audio,
