@@ -30,16 +30,20 @@ for (let i = 0; i < casts; ++i) {
 await page.waitForTimeout(500);
 const trace = await traceOf(page);
 const touchEnds = await page.evaluate(() => window.touchEnds);
-const latencies = [];
+const latencies = [], toPlayCall = [];
 for (const cast of trace.filter((l) => l.event === 'spell_cast')) {
   const out = trace.find((l) => l.event === 'sound_out' && l.play_frame === cast.frame);
   if (!out) continue;
   const leftMs = out.left_ns / 1e6;
   const touch = touchEnds.filter((t) => t <= leftMs).pop();
-  if (touch !== undefined) latencies.push(leftMs - touch);
+  if (touch === undefined) continue;
+  latencies.push(leftMs - touch);
+  toPlayCall.push(out.played_ns / 1e6 - touch);
 }
 latencies.sort((a, b) => a - b);
-const pct = (p) => latencies[Math.min(latencies.length - 1, Math.floor((p / 100) * latencies.length))];
+toPlayCall.sort((a, b) => a - b);
+const pctOf = (list, p) => list[Math.min(list.length - 1, Math.floor((p / 100) * list.length))];
+const pct = (p) => pctOf(latencies, p);
 const audio = await page.evaluate(() => {
   const ctx = window.Module && window.Module.SDL2 && window.Module.SDL2.audioContext;
   const node = window.Module.SDL2.audio && window.Module.SDL2.audio.scriptProcessorNode;
@@ -55,6 +59,8 @@ console.log(JSON.stringify({
   way: `SDL ScriptProcessorNode, ${process.argv[3] || 512}-frame buffer`,
   casts: latencies.length,
   touchToSoundMs: { p50: +pct(50).toFixed(1), p95: +pct(95).toFixed(1), min: +latencies[0].toFixed(1), max: +latencies[latencies.length - 1].toFixed(1) },
+  // Of that, from the touch to the game's play call (the frame that handles the lift).
+  touchToPlayCallMs: { p50: +pctOf(toPlayCall, 50).toFixed(1), p95: +pctOf(toPlayCall, 95).toFixed(1) },
   audioContext: audio,
   frames: { count: frames.count, meanMs: +(frames.totalMs / frames.count).toFixed(2), longestMs: +frames.longestMs.toFixed(1), longestAtFrame: frames.longestAt },
   memoryMB: { wasm: +(wasmBytes / 1048576).toFixed(1), jsHeapUsed: +(metrics.JSHeapUsedSize / 1048576).toFixed(1), jsHeapTotal: +(metrics.JSHeapTotalSize / 1048576).toFixed(1) },
