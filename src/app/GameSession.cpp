@@ -116,6 +116,7 @@ GameSession::GameSession(const Options& o) : options_(o), wallStart_(std::chrono
     }
     audio_ = std::make_unique<engine::AudioSystem>(world, audioOptions);
     if (o.recordAudio) audio_->StartRecording(*o.recordAudio);
+    for (const auto& name : o.silence) audio_->SilenceClip(name);
     if (traceSoundOut && audio_->Output() == engine::AudioOutput::Device) {
         soundOut_ = std::make_unique<SoundOutTrace>(world, *audio_, *outputClock_);
     }
@@ -167,6 +168,8 @@ GameSession::~GameSession() {
 void GameSession::Finish(bool timedOut) {
     if (finished_) return;
     finished_ = true;
+    // Whatever was chosen and not yet written (a page left open) is kept.
+    engine::SettingsStore::Instance().Flush();
     platform_->Input().SetExtraSource(nullptr);
     if (options_.report) {
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();

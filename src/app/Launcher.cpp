@@ -3,9 +3,11 @@
 #include "app/GameSession.h"
 #include "app/RunLimit.h"
 #include "engine/app/HeadlessDriver.h"
+#include "engine/app/QuitSignal.h"
 #include "engine/log/Log.h"
 #include "engine/platform/WindowedDriver.h"
 #include "engine/scene/World.h"
+#include "engine/storage/SettingsStore.h"
 
 namespace earshot::app {
 namespace {
@@ -18,6 +20,8 @@ constexpr double kAutoplayHeadlessSeconds = 3600.0;
 } // namespace
 
 int RunGame(const Options& o) {
+    // First, so a stop asked for during start-up still ends the game through its own shutdown.
+    engine::QuitSignal::Install();
     auto session = std::make_unique<GameSession>(o);
     if (auto error = session->StartError()) return *error;
     auto& world = session->World();
@@ -36,7 +40,7 @@ int RunGame(const Options& o) {
             }
         }
         engine::HeadlessDriver(world).Run(limits);
-        timedOut = !world.App().QuitRequested();
+        timedOut = !world.App().QuitRequested() && !engine::QuitSignal::Received();
     } else {
         RunLimit limit(o.frames, o.seconds);
         world.AddSystem(limit);
@@ -45,6 +49,7 @@ int RunGame(const Options& o) {
         timedOut = limit.Reached();
     }
 
+    if (engine::QuitSignal::Received()) engine::Log::Info("Asked to stop; the game ends.");
     session->Finish(timedOut);
     return 0;
 }

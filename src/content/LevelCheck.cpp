@@ -112,6 +112,7 @@ std::vector<std::string> CheckRecord(const nlohmann::json& doc, const Level& lev
                 needName(cat.enemies, at + "EnemiesToSpawn[" + std::to_string(e) + "]", wave.EnemiesToSpawn[e], "enemy");
             needName(cat.voiceLines, at + "StartVoiceLine", wave.StartVoiceLine, "voice line");
             needName(cat.voiceLines, at + "EndVoiceLine", wave.EndVoiceLine, "voice line");
+            needName(cat.voiceLines, at + "RetryVoiceLine", wave.RetryVoiceLine, "voice line");
             const auto& lanes = wave.Lanes;
             for (std::size_t l = 0; l < lanes.size(); ++l) {
                 if (!LaneFromName(lanes[l]))

@@ -33,6 +33,7 @@ constexpr const char* kMonoAudio = "MonoAudio";
 constexpr const char* kHeadphones = "Headphones";
 constexpr const char* kHrtfFile = "HrtfFile";
 constexpr const char* kRumble = "Rumble";
+constexpr const char* kSpeechRate = "SpeechRate";
 constexpr std::string_view kKeyBindingPrefix = "KEY ";
 constexpr const char* kEndlessSuperModeUsed = "EndlessSuperModeUsed";
 constexpr const char* kEndlessTrickstersKilled = "EndlessTrickstersKilled";
@@ -149,7 +150,18 @@ void Preferences::SetUnlockedHats(std::string_view value) { Store().SetString(kH
 
 bool Preferences::EndlessModeUnlocked() const { return StoryModeProgress() >= defaults.endlessModeUnlockedAt; }
 
-void Preferences::SaveChanges() { Store().Flush(); }
+bool Preferences::SaveChanges() {
+    const bool ok = Store().Flush();
+    // Raised on a failure, and on the first save that works after one.
+    if (!ok || lastSaveFailed) saved.Invoke(ok);
+    lastSaveFailed = !ok;
+    return ok;
+}
+
+void Preferences::OnDestroy() {
+    // A store kept in memory only (tests, tools) has nothing to save.
+    if (!Store().File().empty()) SaveChanges();
+}
 
 std::string Preferences::GetLevelStarRatingKey(const Level& level) {
     std::string key(LEVEL_STAR_RATING_FORMAT);
@@ -165,7 +177,10 @@ const Levels& Preferences::Catalogue() const {
     return *levels;
 }
 
-int Preferences::GetStarRatingInteger(const Level& level) const { return Store().GetInt(GetLevelStarRatingKey(level), 0); }
+int Preferences::GetStarRatingInteger(const Level& level) const {
+    constexpr int kStarBits = static_cast<int>(StarCategory::LevelPassed | StarCategory::Lives | StarCategory::Performance);
+    return Store().GetInt(GetLevelStarRatingKey(level), 0) & kStarBits;
+}
 void Preferences::SetStarRating(const Level& level, StarCategory rating) {
     SetStarRating(level, static_cast<int>(rating));
 }
@@ -205,6 +220,8 @@ void Preferences::ResetProgress() {
 
 bool Preferences::Rumble() const { return GetBool(kRumble, defaults.rumble); }
 void Preferences::SetRumble(bool value) { SetBool(kRumble, value); }
+int Preferences::SpeechRate() const { return Store().GetInt(kSpeechRate, defaults.speechRate); }
+void Preferences::SetSpeechRate(int value) { Store().SetInt(kSpeechRate, value); }
 
 std::string Preferences::KeyBinding(std::string_view action) const {
     return Store().GetString(std::string(kKeyBindingPrefix) + std::string(action), "");
@@ -226,6 +243,7 @@ void Preferences::DefaultSettings() {
     SetMonoAudio(defaults.monoAudio);
     SetHeadphones(defaults.headphones);
     SetRumble(defaults.rumble);
+    SetSpeechRate(defaults.speechRate);
     for (const auto& level : Catalogue().GetLevels()) {
         if (!level->CanGetStars()) Store().DeleteKey(GetLevelStarRatingKey(*level));
     }

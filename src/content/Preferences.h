@@ -58,6 +58,7 @@ public:
         // the set the platform installs beside its SOFA reader. A player may give their own.
         std::string hrtfFile = "/usr/share/libmysofa/default.sofa";
         bool rumble = true;              // pads that can shake do, on good hits and lost lives
+        int speechRate = 50;             // the screen reader's pace, 1 (slowest) to 100 (fastest)
         int endlessSuperModeUsed = 0;
         int endlessTrickstersKilled = 0;
         int endlessBadHits = 0;
@@ -88,6 +89,7 @@ public:
                               Field{"headphones", &D::headphones},
                               Field{"hrtfFile", &D::hrtfFile},
                               Field{"rumble", &D::rumble},
+                              Field{"speechRate", &D::speechRate},
                               Field{"endlessSuperModeUsed", &D::endlessSuperModeUsed},
                               Field{"endlessTrickstersKilled", &D::endlessTrickstersKilled},
                               Field{"endlessBadHits", &D::endlessBadHits},
@@ -164,6 +166,9 @@ public:
     // Whether a pad shakes on good hits and lost lives (key "Rumble").
     bool Rumble() const;
     void SetRumble(bool value);
+    // The screen reader's speech rate, 1 to 100 (key "SpeechRate"), as the reader takes it.
+    int SpeechRate() const;
+    void SetSpeechRate(int value);
     // The key the player chose for an action of play, by the action's stored name ("SwipeUp"), as
     // the key's name ("Up", "Space", "K"); empty when the player kept the default. Keys
     // "KEY SwipeUp" and so on; ClearKeyBinding goes back to the default.
@@ -180,9 +185,14 @@ public:
     bool EndlessModeUnlocked() const;
     int EndlessModeUnlockedAt() const { return defaults.endlessModeUnlockedAt; }
 
-    // Makes every set value durable.
-    void SaveChanges();
+    // Makes every set value durable. When it cannot (a full disk, a folder that cannot be written),
+    // the values stay set and the next save tries again; the failure is logged by the store and
+    // raised here, as is the next save that works (the event's value says which).
+    bool SaveChanges();
+    engine::Event<bool>& OnSaved() { return saved; }
 
+    // Only the bits of the three stars are read: a stored value with other bits set (a hand-edited
+    // file) gives no more than three stars.
     StarCategory GetStarRating(const Level& level) const;
     int GetStarRatingInteger(const Level& level) const;
     // Writes the rating as is; whether it beats the stored one is the caller's decision.
@@ -203,12 +213,17 @@ public:
     // pop-up flag and three of the four endless counters stay), then flushes.
     void ResetProgress();
     // Writes back the settings' defaults (the four of the options page, the three sound settings
-    // beside them and the rumble; the chosen keys stay, they have their own reset) and deletes the stars of levels that give none, then flushes.
+    // beside them, the speech rate and the rumble; the chosen keys stay, they have their own reset)
+    // and deletes the stars of levels that give none, then flushes.
     void DefaultSettings();
 
     // Text to bool as the store holds it: "true"/"false" in any case, white space around ignored.
     // Anything else gives nothing.
     static std::optional<bool> ParseBool(std::string_view text);
+
+protected:
+    // The game is ending: whatever is still unsaved is saved now.
+    void OnDestroy() override;
 
 private:
     static std::string GetLevelStarRatingKey(const Level& level);
@@ -220,6 +235,8 @@ private:
     Defaults defaults;
     const Levels* levels = nullptr;
     engine::Event<float> stereoPanChanged;
+    engine::Event<bool> saved;
+    bool lastSaveFailed = false;
 
     const Levels& Catalogue() const;
 };

@@ -6,9 +6,11 @@
 #include "core/KeyNotFoundError.h"
 #include "core/GameTrace.h"
 #include "enemies/Enemy.h"
+#include "enemies/GuidedOutcome.h"
 #include "enemies/Trickster.h"
 #include "enemies/Zadavozir.h"
 #include "player/Commentator.h"
+#include "player/Player.h"
 #include "player/RunStatus.h"
 #include "engine/log/Log.h"
 #include "engine/math/Random.h"
@@ -76,6 +78,7 @@ void EnemyManager::QueueEnemies(const std::vector<EnemySpawnData>& enemySpawnDat
         for (const auto& d : enemySpawnData) {
             run->commentator->PreloadVoiceLine(d.StartVoiceLine);
             run->commentator->PreloadVoiceLine(d.EndVoiceLine);
+            run->commentator->PreloadVoiceLine(d.RetryVoiceLine);
         }
     }
 }
@@ -87,6 +90,7 @@ void EnemyManager::StartSpawningEnemiesFromQueue() {
 }
 
 engine::Routine EnemyManager::SpawnEnemiesFromQueue() {
+    std::shared_ptr<GuidedOutcome> guided;
     while (enemySpawnQueue && !enemySpawnQueue->empty()) {
         const EnemySpawnData instruction = enemySpawnQueue->front();
         enemySpawnQueue->pop_front();
@@ -129,11 +133,30 @@ engine::Routine EnemyManager::SpawnEnemiesFromQueue() {
                                           "\" is none of Left, Middle or Right; its enemies come down the middle.");
                 }
             }
-            SpawnEnemy(*enemyTemplate, lane, instruction.DifficultyMultiplier, instruction.SpawnDistance);
+            Enemy& enemy = SpawnEnemy(*enemyTemplate, lane, instruction.DifficultyMultiplier, instruction.SpawnDistance);
+            if (instruction.RepeatUntilBeaten) guided = GuidedOutcome::Follow(enemy);
         }
 
         if (!instruction.EndVoiceLine.empty()) {
             if (run && run->run) run->run->SayVoiceLine(instruction.EndVoiceLine);
+        }
+
+        if (guided) {
+            co_await engine::WaitUntil([&guided] { return guided->Settled(); });
+            const bool gotThrough = guided->GotThrough();
+            guided.reset();
+            if (gotThrough) {
+                // The run is lost with the last life: nothing more is taught, nor praised.
+                if (!run || !run->player || run->player->Lives() <= 0) co_return;
+                if (!instruction.RetryVoiceLine.empty() && run->run) {
+                    run->run->SayVoiceLine(instruction.RetryVoiceLine);
+                    if (run->commentator) {
+                        co_await engine::NextFrame{};
+                        co_await engine::WaitUntil([this] { return !run->commentator->IsSpeaking(); });
+                    }
+                }
+                enemySpawnQueue->push_front(instruction);
+            }
         }
     }
     co_await engine::WaitUntil([this] { return GetEnemyCount() == 0; });

@@ -4,6 +4,7 @@
 
 #include "audio/Audio.h"
 #include "ui/field/Fog.h"
+#include "content/Hats.h"
 #include "content/Level.h"
 #include "game/App.h"
 #include "core/GameTrace.h"
@@ -316,6 +317,9 @@ void GameManager::EndRun(RunResult how) {
     const auto& level = App::SelectedLevel();
     const char* name = how == RunResult::Won ? "victory" : (isEndlessMode ? "endless" : "game_over");
     GameTrace::RunEnded(name, level ? level->Index : 0, isEndlessMode ? score->Points() : -1);
+    // The endless feats counted in the run may have earned a hat (story levels unlock theirs when
+    // won, before the outro).
+    if (isEndlessMode && App::HasHats()) App::Hats().CheckHatUnlocks();
     const double now = Time().GameTime();
     report.End(now, report.Compose(ReportSources(), how, now));
 }

@@ -7,6 +7,10 @@
 
 #include "core/HatId.h"
 
+namespace engine {
+class ScreenReader;
+}
+
 namespace earshot {
 
 class Audio;
@@ -27,6 +31,7 @@ struct RunContext {
     earshot::Preferences* preferences = nullptr;
     earshot::TouchInput* touch = nullptr;
     earshot::Unlocks* unlocks = nullptr;
+    engine::ScreenReader* screenReader = nullptr;   // what the game says to a player who cannot see
     std::shared_ptr<const earshot::Level> level;
     std::shared_ptr<const earshot::Level> nextLevel;   // the story level after this one, if any
     std::shared_ptr<const earshot::WizardingHat> hat;   // null: no hat worn

@@ -135,21 +135,40 @@ struct PositionalAudioData {
     float volume = 1.0f;
     float minDistance = 2.0f;    // full loudness up to here
     float maxDistance = 40.0f;   // quietest from here on
+    float rolloff = 1.0f;        // how steeply it falls between (1: open air)
     static constexpr auto JsonFields() {
         using engine::json::Field;
         using T = PositionalAudioData;
         return std::tuple{Field{"volume", &T::volume}, Field{"minDistance", &T::minDistance},
-                          Field{"maxDistance", &T::maxDistance}};
+                          Field{"maxDistance", &T::maxDistance}, Field{"rolloff", &T::rolloff}};
+    }
+};
+
+// A sound the spellcaster makes when it does not do what a swipe asked.
+struct RefusalSoundData {
+    std::string sfx;
+    float volume = 1.0f;
+    static constexpr auto JsonFields() {
+        using engine::json::Field;
+        return std::tuple{Field{"sfx", &RefusalSoundData::sfx}, Field{"volume", &RefusalSoundData::volume}};
     }
 };
 
 struct SpellcasterData {
     float autoCancelDelay = 4.0f;
     float superModeHoldTime = 0.8f;
+    RefusalSoundData notAvailable;      // a choice of an element the level does not allow
+    // What the screen reader says then; "{element}" stands for the element's name.
+    std::string notAvailableSpeech = "{element} is not available yet";
+    RefusalSoundData coolDown;          // a cast inside the cool-down
     static constexpr auto JsonFields() {
         using engine::json::Field;
-        return std::tuple{Field{"autoCancelDelay", &SpellcasterData::autoCancelDelay},
-                          Field{"superModeHoldTime", &SpellcasterData::superModeHoldTime}};
+        using T = SpellcasterData;
+        return std::tuple{Field{"autoCancelDelay", &T::autoCancelDelay},
+                          Field{"superModeHoldTime", &T::superModeHoldTime},
+                          Field{"notAvailable", &T::notAvailable},
+                          Field{"notAvailableSpeech", &T::notAvailableSpeech},
+                          Field{"coolDown", &T::coolDown}};
     }
 };
 

@@ -6,12 +6,14 @@
 #include "content/Preferences.h"
 #include "content/Unlocks.h"
 #include "enemies/EnemyManager.h"
+#include "engine/accessibility/ScreenReader.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/log/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/World.h"
 #include "game/App.h"
+#include "game/BedDucking.h"
 #include "game/GameManager.h"
 #include "input/TouchInput.h"
 #include "player/Performance.h"
@@ -89,6 +91,11 @@ Player& BuildPlayer(engine::World& world, const CombatConfig& config, const Spel
     caster.autoCancelDelay = data.spellcaster.autoCancelDelay;
     caster.superModeHoldTime = data.spellcaster.superModeHoldTime;
     caster.spellcasterAudioSource = &spellVoice;
+    caster.notAvailableSound = sfx.Get(data.spellcaster.notAvailable.sfx, "spellcaster notAvailable in data/combat");
+    caster.notAvailableVolume = data.spellcaster.notAvailable.volume;
+    caster.notAvailableSpeech = data.spellcaster.notAvailableSpeech;
+    caster.coolDownSound = sfx.Get(data.spellcaster.coolDown.sfx, "spellcaster coolDown in data/combat");
+    caster.coolDownVolume = data.spellcaster.coolDown.volume;
     caster.run = run;
     // Off until gameplay starts (after the intro).
     object.AddComponent<Spellcaster>(caster).SetEnabled(false);
@@ -116,6 +123,7 @@ RunContextPtr MakeRunContext() {
     if (App::HasPreferences()) run->preferences = &App::Preferences();
     if (App::HasTouchInput()) run->touch = &App::TouchInput();
     if (App::HasUnlocks()) run->unlocks = &App::Unlocks();
+    run->screenReader = engine::ScreenReader::Current();
     run->level = App::SelectedLevel();
     if (run->level && App::HasLevels()) run->nextLevel = App::Levels().GetNextLevel(run->level->Index);
     run->hat = App::SelectedHat();
@@ -136,6 +144,7 @@ CombatField BuildCombatField(engine::World& world, const CombatConfig& config, S
     run.run = std::make_shared<GameRun>(*field.gameManager);
     field.enemyManager = &controller.AddComponent<EnemyManager>(field.enemyTemplates, field.run);
     run.lanes = field.enemyManager;
+    controller.AddComponent<BedDucking>(*field.enemyManager);
     run.score = &controller.AddComponent<Score>(field.run);
     const PerformanceData& perf = config.combat.performance;
     Performance::Settings performance;

@@ -8,6 +8,8 @@
 
 #include "engine/json/JsonFields.h"
 #include "scenes/SpellCueData.h"
+#include "ui/game/HudReadoutTexts.h"
+#include "ui/game/StarResultTexts.h"
 
 namespace earshot {
 
@@ -19,6 +21,7 @@ struct GameOverlaysData {
     std::string gaugeLabel = "Super gauge";
     std::string holdHint = "Hold to activate";
     std::string skipIntro = "Skip intro";
+    std::string skipIntroHint = "{0}. Press Enter to skip the intro.";   // {0} the level's name
     std::string pauseTitle = "Paused";
     std::string deadTitle = "You were defeated";
     std::string completedFormat = "{0} complete!";
@@ -38,6 +41,8 @@ struct GameOverlaysData {
     std::vector<std::string> goodPerformance;
     std::vector<std::string> badPerformance;
     SpellCueData spellCue;
+    HudReadoutTexts readouts;
+    StarResultTexts starResults;
 
     // The data asset, or the defaults above (logged once) when it is missing or broken.
     static GameOverlaysData Load();
@@ -52,6 +57,7 @@ struct GameOverlaysData {
                           Field{"gaugeLabel", &D::gaugeLabel},
                           Field{"holdHint", &D::holdHint},
                           Field{"skipIntro", &D::skipIntro},
+                          Field{"skipIntroHint", &D::skipIntroHint},
                           Field{"pauseTitle", &D::pauseTitle},
                           Field{"deadTitle", &D::deadTitle},
                           Field{"completedFormat", &D::completedFormat},
@@ -70,7 +76,9 @@ struct GameOverlaysData {
                           Field{"faces", &D::faces},
                           Field{"goodPerformance", &D::goodPerformance},
                           Field{"badPerformance", &D::badPerformance},
-                          Field{"spellCue", &D::spellCue}};
+                          Field{"spellCue", &D::spellCue},
+                          Field{"readouts", &D::readouts},
+                          Field{"starResults", &D::starResults}};
     }
 };
 

@@ -145,6 +145,7 @@ IntroOverlay& BuildIntro(engine::World& world, SceneObject& canvas, const GameOv
     auto& skip = UiFactory::MakeButton(world, overlay, "Skip Intro", {W() / 2 - 130, H() * 0.74f, 260, 64}, data.skipIntro);
     skip.Object().SetActive(false);
     parts.skipIntroButton = &skip;
+    parts.skipHint = data.skipIntroHint;
 
     for (const auto& faceName : data.faces) parts.introFaces.push_back({faceName, PictureNamed(faceName)});
 
@@ -227,6 +228,7 @@ SceneObject& BuildHud(engine::World& world, SceneObject& canvas, const GameOverl
     GameplayOverlay::Parts parts;
     parts.run = run;
     parts.fadeInDuration = data.fadeInDuration;
+    parts.readouts = data.readouts;
 
     auto readout = [&world, &overlay](const char* name, Rect rect, const std::string& text, void (GameplayOverlay::*read)()) {
         auto& b = UiFactory::MakeButton(world, overlay, name, rect, text);
@@ -281,6 +283,7 @@ SceneObject& BuildPostGame(engine::World& world, SceneObject& canvas, const Game
     }
     stars.SetActive(false);
     parts.starContainer = &stars;
+    parts.starResults = data.starResults;
     parts.star = PictureNamed(data.starPicture);
 
     auto& unlockImage = UiFactory::MakePanel(world, overlay, "Unlock Picture", {W() / 2 - 60, H() * 0.26f, 120, 120});

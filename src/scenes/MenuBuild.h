@@ -48,6 +48,10 @@ struct MenuBuild {
 engine::SceneObject& NewPage(MenuBuild& b, MenuPageId id, const char* name, const PageText& text);
 // The page's preferred elements, in order (DefaultAccessibleElement).
 void Prefer(engine::SceneObject& page, std::vector<engine::SceneObject*> elements);
+// The page's texts said with its title when it opens (MenuPage).
+void Summarise(engine::SceneObject& page, std::vector<engine::SceneObject*> texts);
+// A page to read: the arrow keys walk its texts line by line as well as its controls.
+void ReadLineByLine(engine::SceneObject& page);
 // A pop-up over the pages, hidden until shown; its close button (and Escape) closes it. A second
 // button, when named, goes beside the first (the first stays where the focus lands).
 PopUp& BuildPopUp(MenuBuild& b, const char* name, const PopUpText& text, const char* secondButton = nullptr,

@@ -17,7 +17,7 @@ struct MenuPageTexts {
                 speechVolume = "Speech volume", speechRate = "Speech rate", rateSample = "This is how fast I speak.",
                 resetProgress = "Erase all progress", defaultSettings = "Default settings";
     PopUpText resetConfirm{"Erase all progress?", "Stars, levels, hats and the high score are lost.", "Cancel"};
-    std::string erase = "Erase";
+    std::string erase = "Erase", progressErased = "All progress erased.";
     PopUpText musicMuted{"The music is muted", "The music volume is at zero. Raise it in the options to hear the music.", "Close"};
     // Endless
     std::string hiScore = "High score: {0}";
@@ -31,7 +31,7 @@ struct MenuPageTexts {
     PopUpText volume{"Music at full volume", "", "Close"};
     PopUpText lockedTracks{"More music to come", "", "Close"};
     // Reading pages
-    std::string showMore = "Show more", version = "Version {0}";
+    std::string showMore = "Show more", showPrevious = "Previous", version = "Version {0}";
 
     static constexpr auto JsonFields() {
         using engine::json::Field;
@@ -42,6 +42,7 @@ struct MenuPageTexts {
                           Field{"musicVolume", &T::musicVolume}, Field{"effectsVolume", &T::effectsVolume},
                           Field{"speechVolume", &T::speechVolume}, Field{"speechRate", &T::speechRate},
                           Field{"rateSample", &T::rateSample}, Field{"resetProgress", &T::resetProgress},
+                          Field{"progressErased", &T::progressErased},
                           Field{"defaultSettings", &T::defaultSettings}, Field{"resetConfirm", &T::resetConfirm},
                           Field{"erase", &T::erase}, Field{"musicMuted", &T::musicMuted},
                           Field{"hiScore", &T::hiScore}, Field{"endlessExplained", &T::endlessExplained},
@@ -50,6 +51,7 @@ struct MenuPageTexts {
                           Field{"tracksUnlocked", &T::tracksUnlocked}, Field{"trackText", &T::trackText},
                           Field{"trackLabel", &T::trackLabel}, Field{"volume", &T::volume},
                           Field{"lockedTracks", &T::lockedTracks}, Field{"showMore", &T::showMore},
+                          Field{"showPrevious", &T::showPrevious},
                           Field{"version", &T::version}};
     }
 

@@ -6,6 +6,8 @@
 #include "content/Levels.h"
 #include "content/Preferences.h"
 #include "engine/resources/ResourceData.h"
+#include "engine/log/Log.h"
+#include "engine/ui/TextFormat.h"
 #include "game/App.h"
 #include "engine/accessibility/AccessibleElement.h"
 #include "engine/platform/Screen.h"
@@ -57,6 +59,19 @@ float H() { return static_cast<float>(engine::Screen::Height()); }
 // Where the column of buttons starts: below the title.
 constexpr float COLUMN_TOP = 170;
 
+// What opens endless mode, said after its locked button: the level whose win opens it, by name.
+std::string EndlessLockedHint(const MenuBuild& b) {
+    const auto next = b.levels.GetNextLevel(b.prefs.EndlessModeUnlockedAt() - 1);
+    if (!next || next->Index != b.prefs.EndlessModeUnlockedAt()) {
+        engine::Log::Once(engine::LogLevel::Warning, "No level has the Index " + std::to_string(b.prefs.EndlessModeUnlockedAt()) +
+                                                         " that opens endless mode; its locked button says nothing of it.");
+        return {};
+    }
+    std::string name;
+    for (char c : next->Name) name += c == '\n' ? ' ' : c;
+    return engine::FormatText(b.texts.endlessLocked, name);
+}
+
 void BuildMainPage(MenuBuild& b) {
     const MenuTexts& t = b.texts;
     auto& page = NewPage(b, MenuPageId::Main, "Main Page", t.main);
@@ -85,7 +100,7 @@ void BuildGameModePage(MenuBuild& b) {
     auto& endless = b.ui.MakeButton(column, t.endless, [&nav] { nav.Open(MenuPageId::Endless); });
     b.ui.BackButton(page, nav);
     // Before the page's focus is placed, so a locked endless button is known to be unavailable.
-    page.AddComponent<GameModeMenu>(b.prefs, endless);
+    page.AddComponent<GameModeMenu>(b.prefs, endless, EndlessLockedHint(b));
     Prefer(page, {&story.Object()});
 }
 
@@ -98,6 +113,7 @@ void BuildLevelSelectPage(MenuBuild& b) {
     total.Style().centerVertically = true;
     total.Object().GetComponent<engine::AccessibleElement>()->SetLabelFormat(t.totalStarsLabel);
     total.Object().AddComponent<TotalStarsText>(b.prefs);
+    Summarise(page, {&total.Object()});
 
     const float top = 190, bottom = H() - MenuWidgets::ROW_HEIGHT - 60;
     auto& view = engine::UiFactory::MakeScrollView(world, page, "Levels", {0, top, W(), bottom - top});
@@ -134,6 +150,12 @@ SceneObject& NewPage(MenuBuild& b, MenuPageId id, const char* name, const PageTe
 void Prefer(SceneObject& page, std::vector<SceneObject*> elements) {
     page.AddComponent<DefaultAccessibleElement>(std::move(elements));
 }
+
+void Summarise(SceneObject& page, std::vector<SceneObject*> texts) {
+    page.GetComponent<MenuPage>()->SetSummary(std::move(texts));
+}
+
+void ReadLineByLine(SceneObject& page) { page.GetComponent<engine::FocusGroup>()->reading = true; }
 
 PopUp& BuildPopUp(MenuBuild& b, const char* name, const PopUpText& text, const char* secondButton,
                   std::function<void()> onSecond) {

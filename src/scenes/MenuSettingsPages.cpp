@@ -19,6 +19,7 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UiCanvas.h"
 #include "engine/ui/UiFactory.h"
 #include "game/App.h"
 #include "scenes/MenuBuild.h"
@@ -103,6 +104,7 @@ void BuildOptionsPage(MenuBuild& b) {
     parts.resetProgressButton = &b.ui.MakeButton(list, t.resetProgress, nullptr);
     parts.rateSample = t.rateSample;
     parts.headphonesFailed = t.headphonesFailed;
+    parts.progressErased = t.progressErased;
     b.ui.BackButton(page, b.nav);
     parts.musicMutedPopUp = &BuildPopUp(b, "Music Muted Pop Up", t.musicMuted);
     // "Cancel" comes first, where the focus lands: one press must never lose everything.
@@ -142,7 +144,9 @@ void BuildHatsPage(MenuBuild& b) {
     services.wear = [](HatSelect::Hat hat) { App::SetSelectedHat(std::move(hat)); };
     services.picture = [](const std::string& sprite) { return Picture(sprite); };
     page.AddComponent<HatSelect>(parts, services);
-    Prefer(page, {&name.Object()});
+    // The hat worn and what it does are heard as the page opens; the focus waits on the button.
+    Summarise(page, {&name.Object(), &parts.hatDescription->Object(), &count.Object()});
+    Prefer(page, {&parts.changeHatButton->Object()});
 }
 
 void BuildMusicRoomPage(MenuBuild& b) {
@@ -155,6 +159,8 @@ void BuildMusicRoomPage(MenuBuild& b) {
     count.Object().GetComponent<engine::AccessibleElement>()->SetLabelFormat(t.tracksUnlocked);
     parts.tracksUnlockedText = &count;
     auto& list = ScrollingList(b, page, LIST_TOP + 100);
+    // "3 of 14" is the third track of fourteen: Back is no track.
+    list.AddComponent<engine::FocusGroup>().countedApart = true;
     parts.musicButtonsContainer = &list;
 
     auto& button = b.world.CreateTemplate("Track Button");
@@ -189,6 +195,7 @@ void BuildEndlessPage(MenuBuild& b) {
     services.startLevel = b.startLevel;
     services.generateLevel = [] { return Level::GenerateEndlessLevel(); };
     page.AddComponent<EndlessModePage>(parts, services);
+    Summarise(page, {&score.Object()});
     Prefer(page, {&begin.Object()});
 }
 

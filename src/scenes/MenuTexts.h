@@ -53,6 +53,8 @@ struct MenuTexts {
 
     PageText gameMode{"Game mode", ""};
     std::string story = "Story", endless = "Endless";
+    // Said after a locked Endless button: {0} the name of the level whose win opens it.
+    std::string endlessLocked = "Win {0} to open it.";
 
     PageText levelSelect{"Story", ""};
     std::string levelText = "{0}   {1}";      // {0} name, {1} star glyphs
@@ -89,6 +91,7 @@ struct MenuTexts {
                           Field{"gameMode", &M::gameMode},
                           Field{"story", &M::story},
                           Field{"endless", &M::endless},
+                          Field{"endlessLocked", &M::endlessLocked},
                           Field{"levelSelect", &M::levelSelect},
                           Field{"levelText", &M::levelText},
                           Field{"levelLabel", &M::levelLabel},

@@ -53,8 +53,8 @@ TEST_F(MenuKeys, FromAFirstStartThreeEntersAfterTheSplashStartTheFirstTutorial) 
     ASSERT_GE(said.size(), 7u) << run.output;
     EXPECT_EQ(said[0].rfind("Earshot.", 0), 0u);
     EXPECT_EQ(std::vector<std::string>(said.begin() + 1, said.begin() + 7),
-              (std::vector<std::string>{"Main menu", "Play, 1 of 8", "Game mode", "Story, 1 of 3", "Story levels",
-                                        "Tutorial 1: Listen, 1 of 2"}));
+              (std::vector<std::string>{"Main menu", "Play, 1 of 8", "Game mode", "Story, 1 of 3",
+                                        "Story levels. 0 of 60 stars earned", "Tutorial 1: Listen, 1 of 2"}));
     auto scenes = run.Field("scene_loaded", "name");
     ASSERT_GE(scenes.size(), 4u);
     EXPECT_EQ(std::vector<std::string>(scenes.begin(), scenes.begin() + 4),
@@ -177,8 +177,11 @@ TEST_F(MenuKeys, TheSettingsAndReadingPagesAreDrawnWithLegibleText) {
                           "10.6:C,10.8:Return" + ShotArgs(dir.Path(), shots));
     ASSERT_EQ(run.exitCode, 0) << run.output;
     auto titles = run.Field("speech", "text");
-    for (const char* page : {"Hats", "Music Room", "Options", "Instructions", "About", "Credits"}) {
-        EXPECT_NE(std::find(titles.begin(), titles.end(), page), titles.end()) << page << " was opened";
+    for (const std::string page : {"Hats", "Music Room", "Options", "Instructions", "About", "Credits"}) {
+        // A page's title, alone or followed by the texts said with it ("Hats. Apprentice Cap. ...").
+        EXPECT_TRUE(std::any_of(titles.begin(), titles.end(), [&](const std::string& t) {
+            return t == page || t.rfind(page + ". ", 0) == 0;
+        })) << page << " was opened";
     }
     ExpectLegible(dir.Path(), shots, run.output);
 }

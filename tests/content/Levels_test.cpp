@@ -52,7 +52,8 @@ TEST(Level, EveryKeyIsReadByItsExactName) {
         "OutroVoiceLines": ["b"], "playerLives": 99,
         "EnemySpawnData": [{"WaitTime": 2, "WaitForNoEnemies": true, "EnemiesToSpawn": [], "Lanes": ["Left"],
                             "SpawnDistance": 0.5, "SpawnWeights": [1, 2], "DifficultyMultiplier": 1.5,
-                            "StartVoiceLine": "s", "EndVoiceLine": "e"}]})",
+                            "StartVoiceLine": "s", "EndVoiceLine": "e", "RepeatUntilBeaten": true,
+                            "RetryVoiceLine": "r"}]})",
                                            "x.json");
     EXPECT_EQ(level.Name, "Tutorial\nOne");
     EXPECT_EQ(level.PlayerLives, 5) << "keys are case-sensitive: playerLives is ignored";
@@ -65,6 +66,8 @@ TEST(Level, EveryKeyIsReadByItsExactName) {
     EXPECT_TRUE(w.EnemiesToSpawn.empty());
     EXPECT_EQ(w.SpawnWeights, (std::vector<int>{1, 2}));
     EXPECT_EQ(w.EndVoiceLine, "e");
+    EXPECT_TRUE(w.RepeatUntilBeaten);
+    EXPECT_EQ(w.RetryVoiceLine, "r");
 }
 
 TEST(Level, GeneratedEndlessLevelDrawsEnvironmentThenMusicThenIntroLine) {

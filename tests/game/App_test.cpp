@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -10,6 +11,7 @@
 #include "content/Preferences.h"
 #include "content/Unlocks.h"
 #include "game/App.h"
+#include "game/SaveFailureNotice.h"
 #include "engine/accessibility/RecordingSpeechBackend.h"
 #include "engine/accessibility/ScreenReader.h"
 #include "engine/audio/AudioSource.h"
@@ -55,6 +57,12 @@ protected:
         engine::Log::SetQuiet(true);
         engine::Log::SetCapture(true);
         dir.Write("assets/data/preferences-defaults.json", R"({"musicVolume": 0.5})");
+        // The hats the unlock rules name: the start-up unlocks what has been earned, and a rule's
+        // hat that is missing from the content would be stored again at every start.
+        for (int id : {0, 3, 7, 12, 13, 666}) {
+            dir.Write("assets/Wizarding Hats/" + std::to_string(id) + ".json",
+                      R"({"Id": )" + std::to_string(id) + R"(, "Name": "Hat )" + std::to_string(id) + R"("})");
+        }
     }
     void TearDown() override {
         engine::SettingsStore::ConfigureInMemory();
@@ -101,6 +109,39 @@ TEST_F(Startup, StepsRunBeforeTheFirstFrameAndTheSplashFollows) {
     start.Frames(1);
     ASSERT_TRUE(start.world.GetSceneByName("Splash"));
     EXPECT_FALSE(start.world.GetSceneByName("_preload")) << "the start-up scene is unloaded";
+}
+
+TEST_F(Startup, TheStoredSpeechRateIsTheVoicesPaceFromTheFirstWord) {
+    dir.Write("data/player.json", R"({"format": "earshot settings", "version": 1, "entries": {"SpeechRate": 70}})");
+    Start start(dir.Path(), "1.0.0");
+    start.Frames(1);
+    EXPECT_EQ(start.platform.Reader().SpeechRate(), 70);
+    EXPECT_EQ(start.Voice().Rate(), 70) << "the voice itself is told";
+}
+
+TEST_F(Startup, ASaveThatFailsIsToldOnceUntilASaveWorksAgain) {
+    Start start(dir.Path(), "1.0.0");
+    start.Frames(1);
+    const std::string notSaved = earshot::SaveFailureNotice::Settings{}.notSaved;
+    auto told = [&] {
+        const auto texts = start.Voice().Texts();
+        return std::count(texts.begin(), texts.end(), notSaved);
+    };
+    auto& prefs = App::Preferences();
+    const auto blocker = dir.Path() / "data" / "player.json.tmp";   // the new file cannot be written
+    std::filesystem::create_directories(blocker);
+    prefs.SetHiScore(1);
+    EXPECT_FALSE(prefs.SaveChanges());
+    EXPECT_FALSE(prefs.SaveChanges());
+    EXPECT_EQ(told(), 1) << "told at the first failure only";
+    std::filesystem::remove(blocker);
+    EXPECT_TRUE(prefs.SaveChanges()) << "the next chance saves what was kept";
+    EXPECT_EQ(engine::SettingsStore(StoreFile()).GetInt("HiScore"), 1);
+    std::filesystem::create_directories(blocker);
+    prefs.SetHiScore(2);
+    EXPECT_FALSE(prefs.SaveChanges());
+    EXPECT_EQ(told(), 2) << "a failure after a save that worked is told again";
+    std::filesystem::remove(blocker);
 }
 
 TEST_F(Startup, TheSevenServicesStayReachableInEveryLaterScene) {

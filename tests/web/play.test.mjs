@@ -101,7 +101,6 @@ describe('a won level', () => {
     await waitForTrace(page, { event: 'speech', text: 'Play, 1 of 8' }, 10000);
     await useFocusedUntil(page, 'Story, 1 of 3');
     await doubleTap(page);
-    await waitForTrace(page, { event: 'speech', text: 'Story levels' }, 10000);
     // The focus starts on the furthest level: the one after the won one. A swipe to the left goes
     // back to the won level, with its stars.
     await waitForTrace(page, { event: 'speech', text: 'Level 2: Echoes in the Dark, 0 stars, 5 of 6' }, 10000);

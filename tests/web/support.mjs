@@ -118,12 +118,18 @@ export function traceOf(page) {
 
 // Waits until a trace line matches `match` (an object of fields), and returns it.
 export async function waitForTrace(page, match, timeoutMs = 30000) {
-  const handle = await page.waitForFunction(
-    (m) => (window.earshot ? window.earshot.trace : []).find((line) => Object.entries(m).every(([k, v]) => line[k] === v)),
-    match,
-    { timeout: timeoutMs, polling: 50 },
-  );
-  return handle.jsonValue();
+  try {
+    const handle = await page.waitForFunction(
+      (m) => (window.earshot ? window.earshot.trace : []).find((line) => Object.entries(m).every(([k, v]) => line[k] === v)),
+      match,
+      { timeout: timeoutMs, polling: 50 },
+    );
+    return handle.jsonValue();
+  } catch (e) {
+    const said = (await traceOf(page)).filter((l) => l.event === 'speech').map((l) => l.text).slice(-8);
+    const errors = await page.evaluate(() => (window.earshot ? window.earshot.errors : []));
+    throw new Error(`no trace line ${JSON.stringify(match)} in ${timeoutMs} ms; last said: ${JSON.stringify(said)}; errors: ${JSON.stringify(errors)}`);
+  }
 }
 
 // Loads the page with these address options and taps "Tap to start" as soon as it can be tapped.

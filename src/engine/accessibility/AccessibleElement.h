@@ -29,6 +29,10 @@ public:
     const std::string& LabelFormat() const { return format_; }
     void SetLabelFormat(std::string format) { format_ = std::move(format); }
     template <class... A> void SetLabelFormatted(const A&... values) { label_ = FormatText(format_, values...); }
+    // Said after an unavailable control's place: what makes it usable ("Win The Village Gate to
+    // open it."). Empty for none.
+    const std::string& UnavailableHint() const { return unavailableHint_; }
+    void SetUnavailableHint(std::string hint) { unavailableHint_ = std::move(hint); }
 
     // The label that is spoken: the accessible label, or the text of the element's Label.
     std::string SpokenLabel() const;
@@ -47,6 +51,7 @@ protected:
 private:
     std::string label_;
     std::string format_;
+    std::string unavailableHint_;
     AccessibleRole role_ = AccessibleRole::Text;
 };
 

@@ -28,10 +28,28 @@ const SceneObject* GroupOf(const AccessibleElement& e) {
     return root;
 }
 
+// Where Tab stops: a text is a stop of its own (a page's texts often sit beside its Back button,
+// in no list), a control stops with its group.
+const void* TabStopOf(const AccessibleElement& e) {
+    if (!e.Control()) return &e;
+    return GroupOf(e);
+}
+
 // The menu group around an element, or nullptr.
 const SceneObject* MenuOf(const AccessibleElement& e) {
     for (const SceneObject* p = e.Object().Parent(); p; p = p->Parent()) {
         if (auto* g = p->GetComponent<FocusGroup>(); g && g->menu) return p;
+    }
+    return nullptr;
+}
+
+// The list counted apart around an element, below its menu group, or nullptr.
+const SceneObject* CountedApartOf(const AccessibleElement& e) {
+    for (const SceneObject* p = e.Object().Parent(); p; p = p->Parent()) {
+        auto* g = p->GetComponent<FocusGroup>();
+        if (!g) continue;
+        if (g->menu) return nullptr;
+        if (g->countedApart) return p;
     }
     return nullptr;
 }
@@ -73,6 +91,19 @@ void ScreenReader::ToggleEnabled() {
     SetEnabled(on);
     // Said even when switching off, so the player knows the key worked.
     queue_.Say({on ? "Screen reader on" : "Screen reader off", UtteranceKind::System, {}});
+    // Back on, the player is told where they are: the focused control, after the switch's word (a
+    // read from the top that a listener started reads it anyway). A page shown while the reader
+    // was off placed no focus: its first usable control takes it.
+    if (!on || readAll_ || paused_) return;
+    AccessibleElement* focused = focus_.Get();
+    if (!focused || !focused->IsActiveAndEnabled()) {
+        const auto& order = ElementsInOrder();
+        auto first = std::find_if(order.begin(), order.end(), [](AccessibleElement* e) {
+            return e->Control() && e->IsInteractable();
+        });
+        focused = first != order.end() ? *first : nullptr;
+    }
+    if (focused) MoveFocus(focused, true, UtteranceKind::Element, true);
 }
 
 // ---------------------------------------------------------------- speech
@@ -174,13 +205,20 @@ std::pair<int, int> ScreenReader::PlaceOf(const AccessibleElement& e) {
     if (!e.Control()) return {0, 0};
     const SceneObject* menu = MenuOf(e);
     const SceneObject* group = menu ? menu : GroupOf(e);
+    const SceneObject* apart = menu ? CountedApartOf(e) : nullptr;
     int index = 0, count = 0;
+    bool besideAList = false;
     for (auto* other : ElementsInOrder()) {
         if (!other->Control()) continue;
         if ((menu ? MenuOf(*other) : GroupOf(*other)) != group) continue;
+        if (menu && CountedApartOf(*other) != apart) {
+            besideAList = true;
+            continue;
+        }
         ++count;
         if (other == &e) index = count;
     }
+    if (!apart && besideAList && count == 1) return {0, 0};
     return {index, count};
 }
 
@@ -198,6 +236,10 @@ std::string ScreenReader::Describe(const AccessibleElement& e) {
     if (e.Control() && !e.IsInteractable()) add("unavailable");
     if (auto [index, count] = PlaceOf(e); index > 0) {
         add(FormatInteger(index) + " of " + FormatInteger(count));
+    }
+    if (e.Control() && !e.IsInteractable() && !e.UnavailableHint().empty()) {
+        if (!out.empty()) out += ". ";
+        out += e.UnavailableHint();
     }
     return out;
 }
@@ -255,7 +297,8 @@ std::vector<AccessibleElement*> ScreenReader::NavigationScope() {
     AccessibleElement* focused = focus_.Get();
     const SceneObject* menu = focused && focused->IsActiveAndEnabled() ? MenuOf(*focused) : nullptr;
     if (!menu) return list;
-    std::erase_if(list, [&](AccessibleElement* e) { return !e->Control() || MenuOf(*e) != menu; });
+    const bool reading = menu->GetComponent<FocusGroup>()->reading;
+    std::erase_if(list, [&](AccessibleElement* e) { return (!reading && !e->Control()) || MenuOf(*e) != menu; });
     return list;
 }
 
@@ -314,11 +357,11 @@ bool ScreenReader::FocusNextGroup() {
     if (list.empty()) return false;
     auto it = std::find(list.begin(), list.end(), focus_.Get());
     if (it == list.end()) return MoveFocus(list.front(), true);
-    const SceneObject* group = GroupOf(**it);
+    const void* group = TabStopOf(**it);
     size_t n = list.size(), start = static_cast<size_t>(it - list.begin());
     for (size_t k = 1; k < n; ++k) {
         auto* e = list[(start + k) % n];
-        if (GroupOf(*e) != group) return MoveFocus(e, true);
+        if (TabStopOf(*e) != group) return MoveFocus(e, true);
     }
     return false;  // one group only
 }
@@ -330,14 +373,14 @@ bool ScreenReader::FocusPreviousGroup() {
     if (list.empty()) return false;
     auto it = std::find(list.begin(), list.end(), focus_.Get());
     if (it == list.end()) return MoveFocus(list.back(), true);
-    const SceneObject* group = GroupOf(**it);
+    const void* group = TabStopOf(**it);
     size_t n = list.size(), start = static_cast<size_t>(it - list.begin());
     // Walk back to the nearest element of another group, then to the first element of that group.
     for (size_t k = 1; k < n; ++k) {
         size_t i = (start + n - k) % n;
-        const SceneObject* g = GroupOf(*list[i]);
+        const void* g = TabStopOf(*list[i]);
         if (g == group) continue;
-        while (GroupOf(*list[(i + n - 1) % n]) == g && (i + n - 1) % n != start) i = (i + n - 1) % n;
+        while (TabStopOf(*list[(i + n - 1) % n]) == g && (i + n - 1) % n != start) i = (i + n - 1) % n;
         return MoveFocus(list[i], true);
     }
     return false;

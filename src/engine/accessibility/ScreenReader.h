@@ -50,7 +50,8 @@ public:
     bool IsEnabled() const { return enabled_; }
     // Raises OnAccessibilityModeChanged when the mode changes.
     void SetEnabled(bool enabled);
-    // F2: switches and says so ("Screen reader on" / "Screen reader off").
+    // F2: switches and says so ("Screen reader on" / "Screen reader off"); switched on, it then
+    // reads the focused control, so the player knows where they are.
     void ToggleEnabled();
     Event<bool> OnAccessibilityModeChanged;
 
@@ -95,7 +96,8 @@ public:
     // The live elements in reading order.
     const std::vector<AccessibleElement*>& ElementsInOrder();
     // What is said for an element: "Play, 1 of 8", "Endless, unavailable, 2 of 3",
-    // "Volume, slider, 40 percent, 1 of 5"; a text is its label alone.
+    // "Volume, slider, 40 percent, 1 of 5"; a text is its label alone. An unavailable control
+    // with a hint ends with it: "Endless, unavailable, 2 of 3. Win The Village Gate to open it."
     std::string Describe(const AccessibleElement& element);
     // The element's place among the controls of its group (1-based) and their number; {0, 0} for
     // an element without a control.

@@ -151,7 +151,26 @@ void SettingsStore::Load() {
     std::string error;
     auto text = ReadFile(file_, error);
     if (!text) {
-        if (!error.empty()) Log::Warning("Settings: cannot read " + file_.string() + " (" + error + "); starting with empty settings.");
+        if (!error.empty()) {
+            Log::Warning("Settings: cannot read " + file_.string() + " (" + error + "); starting with empty settings.");
+            return;
+        }
+        // No main file at all: a first start, unless a backup is there (the main file was lost).
+        // An empty store here would soon be saved and its next save would replace the backup.
+        fs::path backup = BackupName(file_);
+        std::string backupError;
+        auto backupText = ReadFile(backup, backupError);
+        if (!backupText) return;
+        SettingsParseResult bak = ParseSettingsFile(*backupText);
+        if (!bak.Ok()) {
+            Log::Warning("Settings: " + file_.string() + " is missing and its backup " + backup.string() +
+                         " is damaged (" + bak.error + "), so the settings start empty.");
+            return;
+        }
+        entries_ = std::move(bak.entries);
+        Log::Warning("Settings: " + file_.string() + " is missing; the settings were restored from the backup " +
+                     backup.string() + ".");
+        WriteRecovered();
         return;
     }
     SettingsParseResult main = ParseSettingsFile(*text);
@@ -166,10 +185,13 @@ void SettingsStore::Load() {
     // The file is damaged: keep it for the player (or a bug report) and fall back to the backup.
     fs::path aside = DamagedName(file_);
     std::string message = "Settings: " + file_.string() + " is damaged (" + main.error + ")";
-    if (::rename(file_.c_str(), aside.c_str()) == 0) {
+    const bool movedAside = ::rename(file_.c_str(), aside.c_str()) == 0;
+    if (movedAside) {
         message += "; it was kept as " + aside.string();
         if (g_afterWrite) g_afterWrite();
-    } else message += "; it could not be moved aside (" + Errno() + ")";
+    } else {
+        message += "; it could not be moved aside (" + Errno() + ")";
+    }
 
     fs::path backup = BackupName(file_);
     std::string backupError;
@@ -178,12 +200,19 @@ void SettingsStore::Load() {
     if (backupText && bak.Ok()) {
         entries_ = std::move(bak.entries);
         message += "; the settings were restored from the backup " + backup.string() + ".";
-        // Written back at the next flush; until then the backup stays the last good file.
-        dirty_ = true;
     } else {
         message += backupText ? "; its backup is damaged too, so the settings start empty." : "; there is no backup, so the settings start empty.";
     }
     Log::Warning(message);
+    // A damaged file still in place would be linked over the good backup by a save: none then.
+    if (backupText && bak.Ok() && movedAside) WriteRecovered();
+}
+
+void SettingsStore::WriteRecovered() {
+    // The restored values become the main file at once: a later start then finds them there, and
+    // the backup (still the last good file, as no main file is there to link over it) stays as is.
+    dirty_ = true;
+    Flush();
 }
 
 int SettingsStore::GetInt(std::string_view key, int defaultValue) const {
@@ -252,7 +281,10 @@ bool SettingsStore::Flush() {
     backupTmp += ".tmp";
     ::unlink(backupTmp.c_str());
     if (::link(file_.c_str(), backupTmp.c_str()) == 0) {
-        if (::rename(backupTmp.c_str(), backup.c_str()) != 0) ::unlink(backupTmp.c_str());
+        // When the backup already is the current file (a save after one that could not write the
+        // new file), the rename does nothing and leaves the temporary link: it goes either way.
+        ::rename(backupTmp.c_str(), backup.c_str());
+        ::unlink(backupTmp.c_str());
     } else if (errno != ENOENT) {
         // No hard links on this file system: copy the file instead, durably.
         std::string readError, writeError;

@@ -8,7 +8,9 @@
 //
 // Opening never fails: a missing file is an empty store; a damaged file (cut short, overwritten,
 // not JSON) is moved aside as "<name>.json.damaged" (or .damaged-2, ...), the backup is tried, else
-// the store starts empty, and one warning says what happened.
+// the store starts empty, and one warning says what happened. A missing file beside a readable
+// backup is the backup, with one warning too. Values restored from the backup are written as the
+// main file at once.
 //
 // The game reaches its store through Instance(). Start-up calls Configure with the data folder
 // (ResolveDataDir); until then the instance lives in memory only and a flush warns that nothing
@@ -65,6 +67,7 @@ public:
 
 private:
     void Load();
+    void WriteRecovered();
     void Set(std::string_view key, SettingValue value);
 
     std::filesystem::path file_;

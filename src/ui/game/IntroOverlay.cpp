@@ -7,12 +7,15 @@
 #include "content/Level.h"
 #include "content/Preferences.h"
 #include "core/SoundNames.h"
+#include "engine/accessibility/AccessibleElement.h"
+#include "engine/accessibility/ScreenReader.h"
 #include "engine/anim/Animator.h"
 #include "engine/time/FrameTime.h"
 #include "engine/app/Trace.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/TextFormat.h"
 #include "player/Commentator.h"
 
 namespace earshot {
@@ -83,8 +86,25 @@ engine::Routine IntroOverlay::IntroSequence() {
         if (a) a->SetSpeed(speed);
     };
     auto showSkip = [this](bool shown) {
-        if (auto* button = skipButton.Get()) button->Object().SetActive(shown);
+        auto* button = skipButton.Get();
+        if (!button) return;
+        button->Object().SetActive(shown);
+        // Enter (or a double tap) skips at once, without the player looking for the button.
+        auto* reader = engine::ScreenReader::Current();
+        auto* element = button->GetComponent<engine::AccessibleElement>();
+        if (shown && reader && element) reader->PlaceFocusQuietly(*element);
     };
+    // The lines may be skipped by a player who has started this level (or a later one) before.
+    const bool hasLines = std::any_of(game.level->IntroVoiceLines.begin(), game.level->IntroVoiceLines.end(),
+                                      [](const std::string& line) { return !line.empty(); });
+    auto maySkip = [&] {
+        return hasLines && game.Preferences().LevelsTriedProgress() >= selected->Index && !game.IsEndlessMode();
+    };
+    if (auto* reader = engine::ScreenReader::Current(); reader && maySkip() && !parts.skipHint.empty()) {
+        std::string name;
+        for (char c : levelText) name += c == '\n' ? ' ' : c;
+        reader->Speak(engine::FormatText(parts.skipHint, name));
+    }
 
     // 1. The name is written and everything waits, frozen.
     if (parts.levelNameAnimator) {
@@ -114,9 +134,7 @@ engine::Routine IntroOverlay::IntroSequence() {
         commentator.SayVoiceLine(line, !hasVoiceLines, 0);
         hasVoiceLines = true;
     }
-    if (hasVoiceLines && RequireRun(parts.run).Preferences().LevelsTriedProgress() >= selected->Index && !game.IsEndlessMode()) {
-        showSkip(true);
-    }
+    if (hasVoiceLines && maySkip()) showSkip(true);
     setSpeed(parts.introFaceAnimator, 1);
     engine::Trace::Event("intro").Str("level", levelText).Bool("voiceLines", hasVoiceLines).Write();
 

@@ -2,7 +2,8 @@
 // The staged opening of every run: letterbox bars slide in with a swoosh, the level's name comes
 // in, a face is shown while the commentator speaks the level's intro lines, then everything slides
 // out with a start sound and IntroFinished turns true (the game scene controller waits for it).
-// A player who has started this level before may skip the spoken part.
+// A player who has started this level before may skip the spoken part: the screen reader says so
+// as the intro begins, and the skip button has the focus while it is shown, so Enter skips.
 //
 // The four animated elements are driven through their animators: the sequence only freezes or
 // releases them (speed 0 or 1), fires their "Out" trigger, or switches the camera's off.
@@ -42,6 +43,8 @@ public:
         engine::Animator* levelNameAnimator = nullptr;
         engine::Animator* letterboxAnimator = nullptr;
         engine::Button* skipIntroButton = nullptr;
+        // Said as the intro begins on a level that may be skipped: {0} the level's name.
+        std::string skipHint;
         std::vector<Face> introFaces;   // the first is the default
         RunContextPtr run;   // the run it shows (handed in by the scene set-up)
     };

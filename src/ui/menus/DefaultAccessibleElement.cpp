@@ -1,5 +1,6 @@
 #include "ui/menus/DefaultAccessibleElement.h"
 
+#include "engine/accessibility/AccessibleElement.h"
 #include "engine/accessibility/ScreenReader.h"
 #include "engine/scene/CloneMap.h"
 #include "engine/ui/Selectable.h"
@@ -14,19 +15,22 @@ void DefaultAccessibleElement::SetElements(std::vector<engine::SceneObject*> lis
     for (auto* o : list) elements.emplace_back(o);
 }
 
+engine::SceneObject* DefaultAccessibleElement::Usable(engine::SceneObject* o) const {
+    if (!o || !o->ActiveInHierarchy()) return nullptr;
+    auto* selectable = o->GetComponent<engine::Selectable>();
+    return !selectable || selectable->IsInteractable() ? o : nullptr;
+}
+
 engine::SceneObject* DefaultAccessibleElement::Preferred() const {
     for (const auto& weak : elements) {
-        engine::SceneObject* o = weak.Get();
-        if (!o || !o->ActiveInHierarchy()) continue;
-        auto* selectable = o->GetComponent<engine::Selectable>();
-        if (!selectable || selectable->IsInteractable()) return o;
+        if (auto* o = Usable(weak.Get())) return o;
     }
     return nullptr;
 }
 
 void DefaultAccessibleElement::OnEnable() {
     auto* reader = engine::ScreenReader::Current();
-    if (!reader || !reader->IsEnabled()) return;
+    if (!reader || (!reader->IsEnabled() && !returnTo)) return;
     StartRoutine(FocusAtEndOfFrame());
 }
 
@@ -34,15 +38,25 @@ void DefaultAccessibleElement::OnEnable() {
 // own components, so at OnEnable its buttons do not count as usable yet.
 engine::Routine DefaultAccessibleElement::FocusAtEndOfFrame() {
     co_await engine::EndOfFrame();
+    engine::SceneObject* back = Usable(returnTo.Get());
+    returnTo = nullptr;
     auto* reader = engine::ScreenReader::Current();
-    engine::SceneObject* o = Preferred();
-    if (!reader || !reader->IsEnabled() || !o) co_return;
+    if (!reader) co_return;
+    if (!reader->IsEnabled()) {
+        auto* element = back ? back->GetComponentInChildren<engine::AccessibleElement>() : nullptr;
+        if (element) reader->PlaceFocusQuietly(*element);
+        if (auto* ui = engine::UiEventSystem::Current(); ui && element) ui->SetSelectedObject(back);
+        co_return;
+    }
+    engine::SceneObject* o = back ? back : Preferred();
+    if (!o) co_return;
     reader->SelectElement(*o, false, true);
     if (auto* ui = engine::UiEventSystem::Current()) ui->SetSelectedObject(o);
 }
 
 void DefaultAccessibleElement::RemapReferences(const engine::CloneMap& map) {
     for (auto& weak : elements) weak = map.Map(weak.Get());
+    returnTo = map.Map(returnTo.Get());
 }
 
 } // namespace earshot

@@ -45,8 +45,6 @@ void EndlessModePage::ApplyHatRule(Level& level, int hatId) {
     case HatId::TrickstersHood:
         level.ShuffleSpellOrder = true;
         level.HideSpellCueElements = true;
-        // A player wearing it expects the whole trick: no super mode to fall back on.
-        level.EnableSuperSpell = false;
         break;
     case HatId::FogWalkersHat:
         level.FogColor = "#19191c";
@@ -55,8 +53,6 @@ void EndlessModePage::ApplyHatRule(Level& level, int hatId) {
     case HatId::OldSoldiersHelm:
         level.PlayerLives = 7;
         level.EnableSuperSpell = false;
-        // Seven lives for a harder hand: the spells shuffled too, as for the tricksters' hood.
-        level.ShuffleSpellOrder = true;
         break;
     default: break;
     }
@@ -92,6 +88,8 @@ void EndlessModePage::OnEnable() {
     if (!prefs.EndlessMenuPopUpShown() && parts.endlessModePopUp) {
         parts.endlessModePopUp->Show();
         prefs.SetEndlessMenuPopUpShown(true);
+        // Saved at once, so the explanation is heard once over every start.
+        prefs.SaveChanges();
     }
 }
 
@@ -103,6 +101,7 @@ void EndlessModePage::BeginChallenge() {
     Preferences& prefs = *services.preferences;
     if (!prefs.EndlessSpoilerPopUpShown()) {
         prefs.SetEndlessSpoilerPopUpShown(true);
+        prefs.SaveChanges();
         if (prefs.LevelsTriedProgress() <= SPOILER_UNTIL_PROGRESS && parts.spoilerPopUp) {
             parts.spoilerPopUp->Show();
             return;

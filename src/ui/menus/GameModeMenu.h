@@ -1,7 +1,10 @@
 #pragma once
 // The game mode page: its endless button can be used only once endless mode is open (story
 // progress has reached the level that opens it); before that the screen reader reads it as
-// unavailable and a press says so. Checked each time the page opens.
+// unavailable, followed by what opens it ("Win The Village Gate to open it."), and a press says
+// so again. Checked each time the page opens.
+#include <string>
+
 #include "engine/scene/Component.h"
 #include "engine/scene/Weak.h"
 
@@ -15,7 +18,8 @@ class Preferences;
 
 class GameModeMenu : public engine::ComponentOf<GameModeMenu> {
 public:
-    GameModeMenu(Preferences& preferences, engine::Button& endlessModeButton);
+    // lockedHint: said after the locked button; empty for none.
+    GameModeMenu(Preferences& preferences, engine::Button& endlessModeButton, std::string lockedHint = {});
 
 protected:
     void OnEnable() override;
@@ -23,6 +27,7 @@ protected:
 private:
     Preferences* preferences;
     engine::Weak<engine::Button> endlessModeButton;
+    std::string lockedHint;
 };
 
 } // namespace earshot

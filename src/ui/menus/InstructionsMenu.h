@@ -1,7 +1,8 @@
 #pragma once
-// The instructions: panels shown one at a time, in reading order, and a "Show more" button that
-// goes on to the next. The screen reader's focus moves to each new panel, so a player who cannot
-// see hears it at once; at the last panel the button can no longer be used. Leaving the page
+// The instructions: panels shown one at a time, in reading order, a "Show more" button that goes
+// on to the next and a "Previous" button that goes back to the one before. The screen
+// reader's focus moves to each panel shown, so a player who cannot see hears it at once; at the
+// last panel "Show more" can no longer be used, at the first "Previous". Leaving the page
 // goes back to the first panel.
 #include <vector>
 
@@ -17,9 +18,12 @@ namespace earshot {
 
 class InstructionsMenu : public engine::ComponentOf<InstructionsMenu> {
 public:
-    InstructionsMenu(std::vector<engine::SceneObject*> instructions, engine::Button& showMoreButton);
+    // showPreviousButton may be null (no way back but leaving the page).
+    InstructionsMenu(std::vector<engine::SceneObject*> instructions, engine::Button& showMoreButton,
+                     engine::Button* showPreviousButton = nullptr);
 
     void ShowMoreClicked();
+    void ShowPreviousClicked();
     int CurrentIndex() const { return currentInstructionIndex; }
 
 protected:
@@ -28,11 +32,16 @@ protected:
 
 private:
     void Show(int index);
+    // Shows the panel, focuses it and makes the two buttons usable where they lead somewhere.
+    void GoTo(int index);
+    void UpdateButtons();
 
     std::vector<engine::Weak<engine::SceneObject>> instructions;
     engine::Weak<engine::Button> showMoreButton;
+    engine::Weak<engine::Button> showPreviousButton;
     int currentInstructionIndex = 0;
     engine::ListenerHandle clickListener;
+    engine::ListenerHandle previousListener;
 };
 
 } // namespace earshot

@@ -27,6 +27,8 @@ engine::Routine MenuManager::StartUp() {
         story && !prefs.StoryModeFinishedPopUpShown() && prefs.StoryModeProgress() > STORY_FINISHED_AFTER) {
         story->Show();
         prefs.SetStoryModeFinishedPopUpShown(true);
+        // Saved at once: an announcement made once must not come back at the next start.
+        prefs.SaveChanges();
     }
     co_await engine::WaitWhile([this] {
         PopUp* p = storyModeFinishedPopUp.Get();
@@ -37,6 +39,7 @@ engine::Routine MenuManager::StartUp() {
         endless && !prefs.EndlessUnlockedPopUpShown() && prefs.StoryModeProgress() >= prefs.EndlessModeUnlockedAt()) {
         endless->Show();
         prefs.SetEndlessUnlockedPopUpShown(true);
+        prefs.SaveChanges();
     }
 }
 

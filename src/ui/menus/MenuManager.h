@@ -2,8 +2,7 @@
 // The menu scene's start-up: the menu music starts, and once the menu has faded in the one-time
 // announcements follow, never overlapping: the story is finished (story progress above
 // STORY_FINISHED_AFTER), then, after that one has been closed, endless mode is open. Each is shown
-// once; the flag that keeps it from coming back is written when it is shown (and made durable at
-// the next save).
+// once; the flag that keeps it from coming back is written and saved when it is shown.
 #include "engine/scene/Component.h"
 #include "engine/scene/Weak.h"
 #include "engine/time/Routine.h"

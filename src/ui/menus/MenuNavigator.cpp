@@ -2,7 +2,10 @@
 
 #include <cassert>
 
+#include "engine/accessibility/AccessibleElement.h"
+#include "engine/accessibility/ScreenReader.h"
 #include "engine/ui/UiEventSystem.h"
+#include "ui/menus/DefaultAccessibleElement.h"
 #include "ui/menus/PopUp.h"
 
 namespace earshot {
@@ -45,9 +48,23 @@ void MenuNavigator::Start() {
     if (popUpsShown == 0) ShowTop(true);
 }
 
+engine::SceneObject* MenuNavigator::FocusedOn(MenuPageId id) const {
+    auto* reader = engine::ScreenReader::Current();
+    auto* focused = reader ? reader->FocusedElement() : nullptr;
+    return focused && FocusedOnPage(&focused->Object(), id) ? &focused->Object() : nullptr;
+}
+
+void MenuNavigator::ReturnFocusTo(MenuPageId id, engine::SceneObject* control) {
+    engine::SceneObject* page = Page(id);
+    if (!page || !control) return;
+    if (auto* focus = page->GetComponent<DefaultAccessibleElement>()) focus->ReturnTo(control);
+}
+
 void MenuNavigator::Open(MenuPageId id) {
     assert(Page(id) && "MenuNavigator::Open: add the page with AddPage when the menu scene is built");
     if (id == Current()) return;
+    // The control the page is left from, where the way back lands.
+    if (auto* from = FocusedOn(Current())) cameFrom[Current()] = from;
     ShowTop(false);
     stack.push_back(id);
     if (popUpsShown == 0) ShowTop(true);
@@ -69,15 +86,33 @@ void MenuNavigator::Back() {
     if (stack.size() <= 1) return;
     ShowTop(false);
     stack.pop_back();
-    ShowTop(true);
+    if (auto it = cameFrom.find(Current()); it != cameFrom.end()) ReturnFocusTo(Current(), it->second.Get());
+    // Leaving a page may open a pop-up (the options' muted music): the page beneath waits for it.
+    if (popUpsShown == 0) ShowTop(true);
 }
 
 void MenuNavigator::OnPopUpShown() {
-    if (popUpsShown++ == 0 && started) ShowTop(false);
+    if (popUpsShown++ == 0 && started) {
+        beforePopUp = FocusedOn(Current());
+        ShowTop(false);
+    }
 }
 
 void MenuNavigator::OnPopUpHidden() {
-    if (popUpsShown > 0 && --popUpsShown == 0 && started) ShowTop(true);
+    if (popUpsShown > 0 && --popUpsShown == 0 && started) {
+        // The focus goes back where it was on the page beneath, unless the page changed meanwhile.
+        if (FocusedOnPage(beforePopUp.Get(), Current())) ReturnFocusTo(Current(), beforePopUp.Get());
+        beforePopUp = nullptr;
+        ShowTop(true);
+    }
+}
+
+bool MenuNavigator::FocusedOnPage(const engine::SceneObject* control, MenuPageId id) const {
+    engine::SceneObject* page = Page(id);
+    for (const engine::SceneObject* o = control; o && page; o = o->Parent()) {
+        if (o == page) return true;
+    }
+    return false;
 }
 
 void MenuNavigator::OnEnable() {

@@ -4,9 +4,13 @@
 // top is active, so the screen reader and the keys see that page alone. The main page is the
 // bottom of the stack; going back from it does nothing.
 //
+// Going back lands on the control the page was left from ("Options, 4 of 8"), not on the page's
+// first one.
+//
 // Pop-ups are modal: while one is shown the page beneath is put away (so neither the reader nor
-// the keys reach it) and Back closes the pop-up; when it closes, the page comes back and is
-// announced again.
+// the keys reach it) and Back closes the pop-up; when it closes, the page comes back, is
+// announced again and has the focus where it was. A pop-up opened by leaving a page keeps the
+// page beneath away until it closes.
 #include <map>
 #include <vector>
 
@@ -42,6 +46,11 @@ protected:
 
 private:
     engine::SceneObject* Page(MenuPageId id) const;
+    // The focused element's object when it lies on that page, else nullptr.
+    engine::SceneObject* FocusedOn(MenuPageId id) const;
+    // Whether the object lies on that page.
+    bool FocusedOnPage(const engine::SceneObject* control, MenuPageId id) const;
+    void ReturnFocusTo(MenuPageId id, engine::SceneObject* control);
     void ShowTop(bool shown);
     void OnPopUpShown();
     void OnPopUpHidden();
@@ -49,6 +58,9 @@ private:
     std::map<MenuPageId, engine::Weak<engine::SceneObject>> pages;
     std::vector<engine::Weak<PopUp>> popUps;
     std::vector<MenuPageId> stack{MenuPageId::Main};
+    // The control each page beneath the top was left from, and the one focused when a pop-up opened.
+    std::map<MenuPageId, engine::Weak<engine::SceneObject>> cameFrom;
+    engine::Weak<engine::SceneObject> beforePopUp;
     int popUpsShown = 0;
     bool started = false;
     engine::ListenerHandle backListener;

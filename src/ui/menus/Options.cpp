@@ -131,6 +131,7 @@ void Options::SpeechRate(float normalized) {
     if (!reader) return;
     const bool changed = rate != reader->SpeechRate();
     reader->SetSpeechRate(rate);
+    services.preferences->SetSpeechRate(reader->SpeechRate());
     // A sample at the new pace, after the slider's own value is read.
     if (open && changed && !parts.rateSample.empty()) reader->Speak(parts.rateSample, {true, true, false});
 }
@@ -152,11 +153,17 @@ void Options::SpeechVolume(float normalized) {
 
 void Options::ResetProgress() {
     services.preferences->ResetProgress();
+    // Not interruptible: the rebuilt menu's first words wait until the player has heard it.
+    if (auto* reader = engine::ScreenReader::Current(); reader && !parts.progressErased.empty()) {
+        reader->Speak(parts.progressErased, {false, true, true});
+    }
     if (services.reloadMenu) services.reloadMenu();
 }
 
 void Options::DefaultSettings() {
     services.preferences->DefaultSettings();
+    // The page shows the reader's rate: the default one is handed to the reader first.
+    if (auto* reader = engine::ScreenReader::Current()) reader->SetSpeechRate(services.preferences->SpeechRate());
     // Close and open the page: every control reads the restored settings, and a slider that moves
     // acts as a player's move would (the music is heard at its new volume at once).
     reopening = true;

@@ -6,7 +6,8 @@
 // Every control writes its setting the moment it changes, and what it changes is heard at once;
 // the settings are made durable (flushed) when the page closes. Leaving the page with the music at
 // 0 shows a pop-up that says the music is muted. The speech-rate slider can be used only while the
-// screen reader is on, and says a sample sentence at each new rate.
+// screen reader is on, shows the reader's rate, keeps each new rate in the preferences (the start
+// hands it to the reader) and says a sample sentence at it.
 #include <functional>
 #include <string>
 
@@ -48,6 +49,7 @@ public:
         std::string rateSample;   // said at a new speech rate
         // said when the headphone mode cannot start (the SOFA file is missing or broken)
         std::string headphonesFailed;
+        std::string progressErased;   // said once progress is erased, before the menu is built anew
     };
     struct Services {
         Preferences* preferences = nullptr;

@@ -18,7 +18,6 @@ protected:
 
 private:
     engine::Routine ReadThenFocusFirstControl();
-    bool Within(const engine::SceneObject& object) const;
     float delay;
 };
 

@@ -173,9 +173,18 @@ TEST(ScreenReader, F2SwitchesTheModeRaisesTheCallbackAndSaysSo) {
     page.Key(Key::F2);
     page.Key(Key::F2);
     EXPECT_EQ(changes, (std::vector<bool>{false, true}));
-    EXPECT_EQ(page.voice->Texts(), (Texts{"Screen reader off", "Screen reader on"}));
+    EXPECT_EQ(page.voice->Texts(), (Texts{"Screen reader off", "Screen reader on", "Play, 1 of 4"}))
+        << "nothing had the focus: back on, the first control takes it and is read";
     page.reader.SetEnabled(true);
     EXPECT_EQ(changes.size(), 2u) << "no change, no callback";
+
+    page.reader.FocusLast();
+    page.voice->Clear();
+    page.Key(Key::F2);
+    page.Key(Key::F2);
+    EXPECT_EQ(page.voice->Texts(), (Texts{"Screen reader off", "Screen reader on", "Volume, slider, 40 percent, 4 of 4"}))
+        << "back on, the reader says where the focus is";
+    EXPECT_EQ(page.voice->Utterances().back().kind, UtteranceKind::Element);
 }
 
 TEST(ScreenReader, ReadFromTopReadsEveryElementInOrderOnePerUtterance) {
@@ -266,6 +275,54 @@ TEST(ScreenReader, TabMovesBetweenGroupsAndShiftTabBack) {
     EXPECT_EQ(focused(), "A") << "Tab wraps to the first group";
     f.Key(Key::Tab, true);
     EXPECT_EQ(focused(), "Back") << "Shift+Tab lands on the first element of the previous group";
+}
+
+// A page as the menus build it: a menu group holding its title and texts beside its Back button,
+// and a column of buttons.
+struct TextPage : testing_support::PlatformFixture {
+    explicit TextPage(bool reading) {
+        auto& canvas = UiFactory::MakeCanvas(world, "Canvas");
+        page = &UiFactory::MakePanel(world, canvas, "Page", {0, 0, 540, 960});
+        page->AddComponent<engine::FocusGroup>(true, reading);
+        UiFactory::MakeLabel(world, *page, "Title", {0, 0, 540, 80}, "Title");
+        UiFactory::MakeLabel(world, *page, "One", {0, 100, 540, 40}, "One");
+        UiFactory::MakeLabel(world, *page, "Two", {0, 150, 540, 40}, "Two");
+        auto& column = UiFactory::MakePanel(world, *page, "Column", {0, 300, 540, 300});
+        column.AddComponent<engine::FocusGroup>();
+        UiFactory::MakeButton(world, column, "A", {0, 0, 540, 80}, "A");
+        UiFactory::MakeButton(world, *page, "Back", {0, 800, 540, 80}, "Back");
+    }
+    std::string Focused() { return reader.FocusedElement()->SpokenLabel(); }
+    engine::SceneObject* page = nullptr;
+};
+
+TEST(ScreenReader, TabStopsAtEveryTextEvenBesideTheBackButton) {
+    TextPage f(false);
+    f.reader.SelectElement(*f.world.Find("A"));
+    Texts stops;
+    for (int i = 0; i < 5; ++i) {
+        f.Key(Key::Tab);
+        stops.push_back(f.Focused());
+    }
+    EXPECT_EQ(stops, (Texts{"Back", "Title", "One", "Two", "A"}));
+    f.Key(Key::Tab, true);
+    EXPECT_EQ(f.Focused(), "Two") << "Shift+Tab goes back a text";
+    f.Key(Key::Down);
+    EXPECT_EQ(f.Focused(), "A") << "in a menu the arrows stay among the controls";
+}
+
+TEST(ScreenReader, ArrowsWalkAReadingGroupsTextsAsLinesAndCountOnlyItsControls) {
+    TextPage f(true);
+    f.Key(Key::Home);
+    Texts walked{f.Focused()};
+    for (int i = 0; i < 4; ++i) {
+        f.Key(Key::Down);
+        walked.push_back(f.voice->LastText());
+    }
+    EXPECT_EQ(walked, (Texts{"Title", "One", "Two", "A, 1 of 2", "Back, 2 of 2"}));
+    f.Key(Key::Up);
+    f.Key(Key::Up);
+    EXPECT_EQ(f.voice->LastText(), "Two") << "Up reads the line before again";
 }
 
 TEST(ScreenReader, EscapeIsThePauseGestureDuringARunAndBackOtherwise) {

@@ -118,6 +118,30 @@ TEST_F(SettingsStoreTest, DamagedFileFallsBackToTheBackupAndIsKeptAside) {
     }
 }
 
+TEST_F(SettingsStoreTest, AMissingFileBesideABackupIsTheBackupWrittenBackAtOnce) {
+    SaveSample(file, 1);
+    SaveSample(file, 2);
+    fs::remove(file);
+    engine::Log::TakeCaptured();
+    {
+        SettingsStore s(file);
+        EXPECT_EQ(s.GetInt("HiScore"), 1);
+        std::string log = engine::Log::TakeCaptured();
+        EXPECT_NE(log.find("player.json is missing"), std::string::npos) << log;
+        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << "one warning: " << log;
+    }
+    EXPECT_EQ(SettingsStore(file).GetInt("HiScore"), 1) << "the main file is there again";
+    EXPECT_EQ(SettingsStore(dir.Path() / "player.json.bak").GetInt("HiScore"), 1) << "the backup is kept";
+    EXPECT_EQ(engine::Log::TakeCaptured(), "") << "a later start has nothing to say";
+
+    // A damaged backup alone gives an empty store, says so, and is left for the player.
+    fs::remove(file);
+    dir.Write("player.json.bak", "{ broken");
+    EXPECT_TRUE(SettingsStore(file).Entries().empty());
+    EXPECT_NE(engine::Log::TakeCaptured().find("backup"), std::string::npos);
+    EXPECT_EQ(dir.Read("player.json.bak"), "{ broken");
+}
+
 TEST_F(SettingsStoreTest, DamagedFileWithoutUsableBackupStartsEmptyAndNeverOverwritesEarlierDamage) {
     dir.Write("player.json.damaged", "earlier");
     dir.Write("player.json", "{ broken");

@@ -68,8 +68,8 @@ TEST(EndlessPage, TheWornHatChangesTheFreshEndlessLevel) {
         bool super, shuffle, hide;
     };
     for (const Case c : {Case{HatId::ApprenticeCap, 3, true, false, false}, Case{HatId::SecondChances, 5, true, false, false},
-                         Case{HatId::StarKeeperHorns, 1, true, false, false}, Case{HatId::OldSoldiersHelm, 7, false, true, false},
-                         Case{HatId::TrickstersHood, 3, false, true, true}}) {
+                         Case{HatId::StarKeeperHorns, 1, true, false, false}, Case{HatId::OldSoldiersHelm, 7, false, false, false},
+                         Case{HatId::TrickstersHood, 3, true, true, true}}) {
         SCOPED_TRACE(earshot::HatNumber(c.hat));
         earshot::Level level;
         level.PlayerLives = 3;
@@ -114,8 +114,8 @@ TEST(EndlessPage, ExplainsOnceWarnsOnceBeforeTheStoryIsTriedAndThenStarts) {
     EXPECT_FALSE(w.Switching());
     EXPECT_TRUE(earshot::App::Preferences().EndlessSpoilerPopUpShown());
     w.Press(Key::Escape);
-    w.Press(Key::Escape);   // back to the game mode page, and in again: no explanation this time
-    w.Press(Key::Down);
+    w.Press(Key::Escape);   // back to the game mode page, on Endless, and in again: no explanation this time
+    EXPECT_EQ(Last(w), "Endless, 2 of 3");
     w.Press(Key::Enter);
     w.Seconds(1);
     EXPECT_FALSE(Shown(w, "Endless Explained Pop Up"));
@@ -178,7 +178,8 @@ TEST(MusicRoom, TracksAfterTheTenthWaitForTheStoryAndTheRoomHasItsOwnMix) {
         MenuWorld w([tried](Preferences& p) { p.SetLevelsTriedProgress(tried); });
         w.ToMenu();
         earshot::Audio& audio = earshot::App::Audio();
-        const int ost = audio.OstTrackCount(), all = static_cast<int>(audio.MusicTracks().size());
+        const int ost = audio.OstTrackCount();
+        ASSERT_LT(ost, static_cast<int>(audio.MusicTracks().size())) << "a tune that is no track of the room";
         size_t mark = w.Mark();
         OpenFromMain(w, 'm');
         EXPECT_EQ(Nav(w).Current(), MenuPageId::MusicRoom);
@@ -196,7 +197,8 @@ TEST(MusicRoom, TracksAfterTheTenthWaitForTheStoryAndTheRoomHasItsOwnMix) {
         ASSERT_TRUE(room);
         EXPECT_EQ(room->LockedTracks(), locked);
         EXPECT_EQ(w.world.Find("Tracks Unlocked")->GetComponent<engine::AccessibleElement>()->SpokenLabel(),
-                  std::to_string(all - locked) + " of " + std::to_string(all) + " tracks");
+                  std::to_string(ost - locked) + " of " + std::to_string(ost) + " tracks")
+            << "counted as the buttons are";
         EXPECT_EQ(Shown(w, "Track 11"), tried > 22);
         // Track 3 plays and is named; leaving brings the theme back at the player's volume.
         auto* three = w.world.Find("Track 03");
@@ -217,8 +219,8 @@ TEST(MusicRoom, TracksAfterTheTenthWaitForTheStoryAndTheRoomHasItsOwnMix) {
 
 TEST(Options, SwitchesWriteAtOnceTheRateSliderFollowsTheReaderAndSaysASample) {
     MenuWorld w;
-    w.platform.Reader().SetSpeechRate(37);
     w.ToMenu();
+    w.platform.Reader().SetSpeechRate(37);   // after the start, which hands the reader the stored rate
     OpenFromMain(w, 'o');
     ASSERT_EQ(Nav(w).Current(), MenuPageId::Options);
     auto* rate = Control<engine::Slider>(w, "Speech rate");
@@ -263,27 +265,41 @@ TEST(Options, ProgressIsErasedOnlyAfterTheConfirmationAndTheMenuIsBuiltAnew) {
     w.Press(Key::Enter);
     w.Seconds(1.5);
     w.Press(Key::Down);    // Erase
+    w.Voice().HoldUtterances(true);   // a real voice takes its time
     w.Press(Key::Enter);
     EXPECT_EQ(earshot::App::Preferences().StoryModeProgress(), -1);
+    EXPECT_EQ(Last(w), "All progress erased.");
     EXPECT_TRUE(w.Switching()) << "the menu is loaded anew";
     ASSERT_TRUE(w.RunUntil([&] { return !w.Switching(); }));
     w.Seconds(0.5);
     EXPECT_EQ(Nav(w).Current(), MenuPageId::Main);
+    EXPECT_EQ(Last(w), "All progress erased.") << "the new menu waits until it has been heard";
+    w.Voice().HoldUtterances(false);
+    w.Voice().FinishSpeaking();
+    w.Frames(2);
+    EXPECT_EQ(Last(w), "Play, 1 of 8");
 }
 
 TEST(Options, DefaultSettingsMoveTheMusicSliderAndTheMusicAtOnceAndMutedMusicIsToldOnLeaving) {
     MenuWorld w([](Preferences& p) { p.SetMusicVolume(0.2f); });
     w.ToMenu();
     const float defaultVolume = earshot::App::Preferences().GetDefaults().musicVolume;
+    const int defaultRate = earshot::App::Preferences().GetDefaults().speechRate;
     OpenFromMain(w, 'o');
     auto* music = Control<engine::Slider>(w, "Music volume");
-    ASSERT_TRUE(music);
+    auto* rate = Control<engine::Slider>(w, "Speech rate");
+    ASSERT_TRUE(music && rate);
     EXPECT_NEAR(music->NormalizedValue(), 0.2f, 1e-6);
+    rate->SetNormalizedValue(0.7f);
+    EXPECT_EQ(earshot::App::Preferences().SpeechRate(), 70) << "a new rate is kept for the next start";
     auto* player = earshot::App::Audio().MusicPlayer();
     EXPECT_NEAR(player->Volume(), 0.04f, 1e-5);
     Control<engine::Button>(w, "Default settings")->Click();
     EXPECT_NEAR(music->NormalizedValue(), defaultVolume, 1e-6);
     EXPECT_NEAR(player->Volume(), defaultVolume * defaultVolume, 1e-5);
+    EXPECT_EQ(w.platform.Reader().SpeechRate(), defaultRate) << "the reader speaks at the default pace again";
+    EXPECT_NEAR(rate->NormalizedValue(), defaultRate / 100.0f, 1e-6);
+    EXPECT_EQ(earshot::App::Preferences().SpeechRate(), defaultRate);
     EXPECT_FALSE(Shown(w, "Music Muted Pop Up"));
     music->SetNormalizedValue(0);
     w.Press(Key::Escape);

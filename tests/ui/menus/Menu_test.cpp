@@ -44,7 +44,10 @@ TEST(Menu, AFreshPlayerHearsTheIntroductionAndIsInTheFirstTutorialAfterThreePres
     EXPECT_EQ(w.SaidSince(mark), (Texts{"Game mode", "Story, 1 of 3"}));
     mark = w.Mark();
     w.Press(Key::Enter);
-    EXPECT_EQ(w.SaidSince(mark), (Texts{"Story levels", "Tutorial 1: Listen, 1 of 2"})) << "one level and Back";
+    EXPECT_EQ(w.SaidSince(mark), (Texts{"Story levels. 0 of " + std::to_string(3 * earshot::App::Levels().GetLevelCountWithStars()) +
+                                            " stars earned",
+                                        "Tutorial 1: Listen, 1 of 2"}))
+        << "the total of stars with the title, then one level and Back";
     w.Press(Key::Enter);
     ASSERT_TRUE(w.RunUntil([&] { return w.SceneIs("Game") && !w.Switching(); }));
     ASSERT_TRUE(earshot::App::SelectedLevel());
@@ -61,7 +64,9 @@ TEST(Menu, AReturningPlayerFindsTheLevelSelectListingEveryReachedLevelAndTheNext
     w.Press(Key::Enter);
     size_t mark = w.Mark();
     w.Press(Key::Enter);
-    EXPECT_EQ(w.SaidSince(mark), (Texts{"Story levels", "Level 3: Heavy Footsteps, 0 stars, 6 of 7"}));
+    const int most = 3 * earshot::App::Levels().GetLevelCountWithStars();
+    EXPECT_EQ(w.SaidSince(mark), (Texts{"Story levels. 5 of " + std::to_string(most) + " stars earned",
+                                        "Level 3: Heavy Footsteps, 0 stars, 6 of 7"}));
 
     auto* container = w.world.FindObjectOfType<earshot::LevelContainer>();
     ASSERT_TRUE(container);
@@ -77,7 +82,6 @@ TEST(Menu, AReturningPlayerFindsTheLevelSelectListingEveryReachedLevelAndTheNext
     EXPECT_EQ(Last(w), "Level 1: The Cave Mouth, 3 stars, 4 of 7");
     auto* total = w.world.Find("Total Stars");
     ASSERT_TRUE(total);
-    const int most = 3 * earshot::App::Levels().GetLevelCountWithStars();
     EXPECT_EQ(total->GetComponent<engine::AccessibleElement>()->SpokenLabel(),
               "5 of " + std::to_string(most) + " stars earned");
 
@@ -121,8 +125,9 @@ TEST(Menu, ArrowsWrapHomeAndEndGoToTheEndsLettersJumpAndEscapeGoesBackOnePage) {
     mark = w.Mark();
     w.Press(Key::Escape);
     EXPECT_EQ(Nav(w).Current(), MenuPageId::Main);
-    EXPECT_EQ(w.SaidSince(mark), (Texts{"Main menu", "Play, 1 of 8"}));
+    EXPECT_EQ(w.SaidSince(mark), (Texts{"Main menu", "Instructions, 5 of 8"})) << "back where the page was opened from";
     // Backspace does the same, two pages deep.
+    w.Press(Key::Home);
     w.Press(Key::Enter);
     w.Press(Key::Enter);
     EXPECT_EQ(Nav(w).Stack(), (std::vector<MenuPageId>{MenuPageId::Main, MenuPageId::GameMode, MenuPageId::LevelSelect}));
@@ -145,7 +150,8 @@ TEST(Menu, EndlessIsUnavailableBeforeItOpensAndAPressSaysSo) {
         w.Press(Key::Enter);
         w.Press(Key::Down);
         const bool open = progress >= 10;
-        EXPECT_EQ(Last(w), open ? "Endless, 2 of 3" : "Endless, unavailable, 2 of 3");
+        const std::string locked = "Endless, unavailable, 2 of 3. Win The Village Gate to open it.";
+        EXPECT_EQ(Last(w), open ? "Endless, 2 of 3" : locked);
         size_t mark = w.Mark();
         w.Press(Key::Enter);
         if (open) {
@@ -155,7 +161,7 @@ TEST(Menu, EndlessIsUnavailableBeforeItOpensAndAPressSaysSo) {
             EXPECT_TRUE(earshot::IsEndless(*earshot::App::SelectedLevel()));
         } else {
             EXPECT_EQ(Nav(w).Current(), MenuPageId::GameMode);
-            EXPECT_EQ(w.SaidSince(mark), (Texts{"Endless, unavailable, 2 of 3"}));
+            EXPECT_EQ(w.SaidSince(mark), (Texts{locked})) << "a press says again what opens it";
         }
     }
 }
@@ -298,7 +304,7 @@ TEST(Menu, BackToTheMenuFromALevelLandsOnTheLevelSelect) {
     EXPECT_EQ(Nav(w).Stack(), (std::vector<MenuPageId>{MenuPageId::Main, MenuPageId::GameMode, MenuPageId::LevelSelect}));
     const auto said = w.SaidSince(mark);
     ASSERT_GE(said.size(), 2u);
-    EXPECT_EQ(said[said.size() - 2], "Story levels");
+    EXPECT_EQ(said[said.size() - 2].rfind("Story levels. 0 of ", 0), 0u) << said[said.size() - 2];
     EXPECT_EQ(said.back(), "Level 2: Echoes in the Dark, 0 stars, 5 of 6");
 }
 
