@@ -1,11 +1,12 @@
 #include "engine/storage/SettingsFile.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/math/FloatText.h"
 
 namespace engine {
 namespace {
@@ -15,9 +16,8 @@ constexpr int kVersion = 1;
 // A float written with the fewest digits that read back to the same float, so that 0.8f is
 // stored as 0.8 and not as 0.800000011920929.
 double ShortestDouble(float f) {
-    char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, f);
-    *res.ptr = '\0';
+    char buf[FloatText::kMaxChars + 1];
+    buf[FloatText::Shortest(buf, f)] = '\0';
     return std::strtod(buf, nullptr);
 }
 } // namespace

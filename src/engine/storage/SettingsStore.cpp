@@ -17,6 +17,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+void (*g_afterWrite)() = nullptr;
+
 std::string Errno() { return std::strerror(errno); }
 
 struct Fd {
@@ -195,8 +197,12 @@ void SettingsStore::Load() {
     fs::path aside = DamagedName(file_);
     std::string message = "Settings: " + file_.string() + " is damaged (" + main.error + ")";
     const bool movedAside = ::rename(file_.c_str(), aside.c_str()) == 0;
-    if (movedAside) message += "; it was kept as " + aside.string();
-    else message += "; it could not be moved aside (" + Errno() + ")";
+    if (movedAside) {
+        message += "; it was kept as " + aside.string();
+        if (g_afterWrite) g_afterWrite();
+    } else {
+        message += "; it could not be moved aside (" + Errno() + ")";
+    }
 
     fs::path backup = BackupName(file_);
     std::string backupError;
@@ -344,7 +350,10 @@ bool SettingsStore::Flush() {
         Log::Once(LogLevel::Warning, "Settings: cannot sync the folder " + dir.string() + " (" + Errno() + ").");
     }
     dirty_ = false;
+    if (g_afterWrite) g_afterWrite();
     return true;
 }
+
+void SettingsStore::SetAfterWrite(void (*afterWrite)()) { g_afterWrite = afterWrite; }
 
 } // namespace engine

@@ -60,6 +60,9 @@ public:
     // Writes the values to the file durably. False (logged) when the file could not be written; the
     // values stay in memory and the next flush tries again.
     bool Flush();
+    // Called after every store's file is written (and after a damaged file is set aside): where files
+    // live in memory until they are handed on (the web build's browser storage), this hands them on.
+    static void SetAfterWrite(void (*afterWrite)());
 
     const std::filesystem::path& File() const { return file_; }
     const SettingsMap& Entries() const { return entries_; }
