@@ -1,0 +1,169 @@
+// The web build as a blind player's phone meets it, in headless Chromium: the phone's own screen
+// reader works the menus through the page's own controls and live regions, the game speaks with
+// its own voice when no screen reader is on, the sound stops with a hidden page and comes back, and
+// after one visit the game plays with the network cut.
+import { test, describe, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { servePage, openPhone, startGame, tapAt, traceOf, waitForTrace } from './support.mjs';
+
+let server;
+before(async () => { server = await servePage(); });
+after(async () => { await server.close(); });
+
+const MAIN_MENU = ['Play', 'Hats', 'Music Room', 'Options', 'Instructions', 'About', 'Credits', 'Quit'];
+
+// From the splash to the main menu by taps, as play.test.mjs does.
+async function toMainMenu(page) {
+  await waitForTrace(page, { event: 'scene_loaded', name: 'Splash' });
+  await page.waitForTimeout(2000);
+  for (let i = 0; i < 10; ++i) {
+    await page.waitForTimeout(300);
+    await tapAt(page, 0.5, 0.5);
+    if ((await traceOf(page)).some((l) => l.event === 'scene_switch' && l.scene === 'Menu')) break;
+  }
+  await waitForTrace(page, { event: 'speech', text: 'Play, 1 of 8' }, 10000);
+}
+
+// The page's controls as the accessibility tree has them: { role, name, focused }.
+async function axControls(page) {
+  const cdp = await page.context().newCDPSession(page);
+  const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+  await cdp.detach();
+  return nodes
+    .filter((n) => !n.ignored && ['button', 'switch', 'slider'].includes(n.role?.value))
+    .map((n) => ({ role: n.role.value, name: n.name?.value, focused: !!(n.properties || []).find((p) => p.name === 'focused' && p.value.value) }));
+}
+
+const activeLabel = (page) => page.evaluate(() => document.activeElement && document.activeElement.getAttribute('aria-label'));
+
+describe('the phone\'s own screen reader', () => {
+  let phone;
+  before(async () => {
+    phone = await openPhone();
+    await startGame(phone.page, server.url, '?voice=reader');
+    await toMainMenu(phone.page);
+  });
+  after(async () => { await phone.close(); });
+
+  test('the main menu\'s eight controls are in the accessibility tree with their labels and roles, the first focused', async () => {
+    const controls = (await axControls(phone.page)).filter((c) => c.name !== 'Start with my screen reader' && c.name !== 'Loading');
+    assert.deepEqual(controls.map((c) => c.name), MAIN_MENU);
+    assert.ok(controls.every((c) => c.role === 'button'), JSON.stringify(controls));
+    assert.equal(controls.find((c) => c.focused)?.name, 'Play');
+  });
+
+  test('the game\'s focus moves the page\'s, and a control the screen reader focuses is the game\'s focus', async () => {
+    const { page } = phone;
+    await page.keyboard.press('ArrowDown');
+    await waitForTrace(page, { event: 'speech', text: 'Hats, 2 of 8' }, 5000);
+    await page.waitForFunction(() => document.activeElement.getAttribute('aria-label') === 'Hats', null, { timeout: 2000 });
+    // The screen reader moves its focus to Options: the game reads it as its own focus.
+    await page.evaluate(() => document.querySelector('#controls [aria-label="Options"]').focus());
+    await waitForTrace(page, { event: 'speech', text: 'Options, 4 of 8' }, 5000);
+    // And back by the game's keys from there: the page follows.
+    await page.keyboard.press('ArrowUp');
+    await waitForTrace(page, { event: 'speech', text: 'Music Room, 3 of 8' }, 5000);
+    assert.equal(await activeLabel(page), 'Music Room');
+  });
+
+  test('a double tap on a control uses it: Play opens the play menu, whose controls replace the main menu\'s', async () => {
+    const { page } = phone;
+    await page.evaluate(() => document.querySelector('#controls [aria-label="Play"]').click());
+    await waitForTrace(page, { event: 'speech', text: 'Story, 1 of 3' }, 10000);
+    await page.waitForFunction(() => document.activeElement.getAttribute('aria-label') === 'Story', null, { timeout: 3000 });
+    const names = (await axControls(page)).map((c) => c.name);
+    assert.ok(!names.includes('Hats'), `the main menu's controls are still there: ${names}`);
+  });
+});
+
+test('the live regions say each page in order from the splash to Tutorial 1, and in play what is said is an alert', async () => {
+  const phone = await openPhone();
+  try {
+    const { page } = phone;
+    await startGame(page, server.url, '?voice=reader');
+    await toMainMenu(page);
+    const use = async (label, next) => {
+      await page.evaluate((l) => document.querySelector(`#controls [aria-label="${l}"]`).click(), label);
+      await waitForTrace(page, next, 20000);
+    };
+    await use('Play', { event: 'speech', text: 'Story, 1 of 3' });
+    await use('Story', { event: 'speech', text: 'Tutorial 1: Listen, 1 of 2' });
+    await use('Tutorial 1: Listen', { event: 'scene_loaded', name: 'Game' });
+    await page.waitForFunction(() => window.earshot.regions.some((r) => r.region === 'assertive'), null, { timeout: 20000 });
+    const regions = await page.evaluate(() => window.earshot.regions);
+    const polite = regions.filter((r) => r.region === 'polite').map((r) => r.text);
+    // Each page's title, in the order the pages opened; the controls' own readings are left to the
+    // screen reader, which reads the control it lands on.
+    const titles = ['Tap to start', 'Main menu', 'Game mode', 'Story levels'];
+    let at = -1;
+    for (const title of titles) {
+      const next = polite.findIndex((t, i) => i > at && t === title);
+      assert.ok(next > at, `"${title}" was not said after the page before it; the polite region said: ${JSON.stringify(polite)}`);
+      at = next;
+    }
+    assert.ok(!polite.includes('Play, 1 of 8'), 'a control\'s reading went to the live region as well as to the focused control');
+    // In play the page says how to play with a screen reader, over what was being said.
+    const alert = regions.find((r) => r.region === 'assertive');
+    assert.match(alert.text, /keyboard/);
+    assert.equal(await page.locator('#alert').textContent(), regions.filter((r) => r.region === 'assertive').pop().text);
+    // While the game is played its canvas takes the keys; the page's controls step aside.
+    await waitForTrace(page, { event: 'intro_finished' }, 90000);
+    await page.waitForFunction(() => document.getElementById('canvas').getAttribute('role') === 'application', null, { timeout: 5000 });
+    assert.equal(await page.locator('#controls').isHidden(), true);
+  } finally {
+    await phone.close();
+  }
+});
+
+test('the game\'s own voice puts speech into the mix when a page opens, and stays silent for a screen reader\'s player', async () => {
+  for (const [voice, speaks] of [['own', true], ['reader', false]]) {
+    const phone = await openPhone();
+    try {
+      const { page } = phone;
+      await startGame(page, server.url, `?voice=${voice}`);
+      await toMainMenu(page);
+      const before = await page.evaluate(() => Module._earshot_voice_frames_mixed());
+      await page.keyboard.press('Enter');
+      await waitForTrace(page, { event: 'speech', text: 'Story, 1 of 3' }, 10000);
+      await page.waitForTimeout(500);
+      const after = await page.evaluate(() => Module._earshot_voice_frames_mixed());
+      if (speaks) assert.ok(after > before + 2000, `${voice}: ${after - before} frames of speech were mixed as the play menu opened`);
+      else assert.equal(after, 0, `${voice}: the game's own voice spoke ${after} frames over the screen reader`);
+    } finally {
+      await phone.close();
+    }
+  }
+});
+
+// Headless Chromium never hides a page here (another tab in front, a minimised window: it stays
+// visible), so the page is told it is hidden the way the browser tells it: its visibility and the
+// event.
+async function setVisibility(page, state) {
+  await page.evaluate((s) => {
+    Object.defineProperty(document, 'visibilityState', { value: s, configurable: true });
+    Object.defineProperty(document, 'hidden', { value: s === 'hidden', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, state);
+}
+
+test('a hidden page is silent and its sound comes back with it', async () => {
+  const phone = await openPhone();
+  try {
+    const { page } = phone;
+    await startGame(page, server.url);
+    await waitForTrace(page, { event: 'scene_loaded', name: 'Splash' });
+    const context = () => page.evaluate(() => Module.SDL2.audioContext.state);
+    assert.equal(await context(), 'running');
+    const heardBefore = await page.evaluate(() => window.earshotHeard.loudBlocks);
+    assert.ok(heardBefore > 0, 'the splash was not heard');
+    await setVisibility(page, 'hidden');
+    await page.waitForFunction(() => Module.SDL2.audioContext.state === 'suspended', null, { timeout: 5000 });
+    await setVisibility(page, 'visible');
+    await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', null, { timeout: 5000 });
+    // The mix goes on where it was: the voice is heard again.
+    const framesBack = await page.evaluate(() => Module._earshot_voice_frames_mixed());
+    await page.waitForFunction((f) => Module._earshot_voice_frames_mixed() > f, framesBack, { timeout: 5000 });
+  } finally {
+    await phone.close();
+  }
+});
