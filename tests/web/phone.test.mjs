@@ -167,3 +167,85 @@ test('a hidden page is silent and its sound comes back with it', async () => {
     await phone.close();
   }
 });
+
+// The page's offline cache as the service worker keeps it: { names of the caches, files in ours }.
+function offlineCache(page) {
+  return page.evaluate(async () => {
+    const names = (await caches.keys()).filter((n) => n.startsWith('earshot-'));
+    const files = names.length ? (await (await caches.open(names[0])).keys()).map((r) => new URL(r.url).pathname.slice(1)) : [];
+    return { names, files };
+  });
+}
+
+// Through the menus to Tutorial 1 with the page's controls, as a screen reader's player goes.
+async function toTutorial1(page) {
+  await toMainMenu(page);
+  for (const [label, next] of [
+    ['Play', { event: 'speech', text: 'Story, 1 of 3' }],
+    ['Story', { event: 'speech', text: 'Tutorial 1: Listen, 1 of 2' }],
+    ['Tutorial 1: Listen', { event: 'scene_loaded', name: 'Game' }],
+  ]) {
+    await page.evaluate((l) => document.querySelector(`#controls [aria-label="${l}"]`).click(), label);
+    await waitForTrace(page, next, 30000);
+  }
+}
+
+describe('offline after one visit', () => {
+  let phone;
+  before(async () => {
+    phone = await openPhone();
+    const { page } = phone;
+    await startGame(page, server.url, '?voice=reader');
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.waitForFunction(async () => {
+      const names = (await caches.keys()).filter((n) => n.startsWith('earshot-'));
+      return names.length === 1 && (await (await caches.open(names[0])).keys()).length >= 7;
+    }, null, { timeout: 60000, polling: 250 });
+  });
+  after(async () => {
+    await phone.context.setOffline(false);
+    await phone.close();
+  });
+
+  test('the first visit keeps one whole build: the page, its code and its assets', async () => {
+    const { names, files } = await offlineCache(phone.page);
+    assert.equal(names.length, 1);
+    for (const f of ['index.html', 'index.js', 'index.wasm', 'index.data', 'manifest.webmanifest', 'icon.png']) {
+      assert.ok(files.includes(f), `${f} is not kept; kept: ${files}`);
+    }
+  });
+
+  test('a server half-way through an update leaves the kept build as it was', async () => {
+    const { page } = phone;
+    const before = await offlineCache(page);
+    // A new worker and list, with the old build's data still on the server.
+    const list = JSON.parse(await (await fetch(server.url + 'build-files.json')).text());
+    const sw = await (await fetch(server.url + 'sw.js')).text();
+    server.override('/sw.js', sw.replace(`'${list.build}'`, "'halfway'"));
+    server.override('/build-files.json', JSON.stringify({ ...list, build: 'halfway', files: { ...list.files, 'index.data': '0'.repeat(64) } }));
+    try {
+      const outcome = await page.evaluate(async () => {
+        const registration = await navigator.serviceWorker.getRegistration();
+        await registration.update().catch(() => {});
+        // The new worker installs, finds a file not of its build, and is dropped.
+        for (let i = 0; i < 200 && (registration.installing || registration.waiting); ++i) await new Promise((r) => setTimeout(r, 50));
+        return { waiting: !!registration.waiting, activeUrl: registration.active.scriptURL };
+      });
+      assert.equal(outcome.waiting, false, 'a worker with a file of another build is waiting to take over');
+      assert.deepEqual(await offlineCache(page), before);
+    } finally {
+      server.override('/sw.js');
+      server.override('/build-files.json');
+    }
+  });
+
+  test('with the network cut, the page loads and Tutorial 1 plays', async () => {
+    const { page, context } = phone;
+    await context.setOffline(true);
+    await startGame(page, server.url, '?voice=reader');
+    await toTutorial1(page);
+    await waitForTrace(page, { event: 'intro_finished' }, 90000);
+    const heard = await page.evaluate(() => window.earshotHeard);
+    assert.ok(heard.loudBlocks > 0, 'nothing of the tutorial was heard');
+  });
+});
