@@ -74,6 +74,37 @@ describe('the phone\'s own screen reader', () => {
     const names = (await axControls(page)).map((c) => c.name);
     assert.ok(!names.includes('Hats'), `the main menu's controls are still there: ${names}`);
   });
+
+  test('on the options page a switch and a slider are the page\'s own, and the screen reader works them', async () => {
+    const { page } = phone;
+    await page.keyboard.press('Escape');
+    await waitForTrace(page, { event: 'speech', text: 'Main menu' }, 10000);
+    await page.evaluate(() => document.querySelector('#controls [aria-label="Options"]').click());
+    await waitForTrace(page, { event: 'speech', text: 'Options' }, 10000);
+    await page.waitForFunction(() => document.querySelector('#controls input[type=range]'), null, { timeout: 5000 });
+    const controls = await axControls(page);
+    const mono = controls.find((c) => c.name === 'Mono sound');
+    assert.equal(mono?.role, 'switch', JSON.stringify(controls));
+    assert.equal(controls.find((c) => c.name === 'Music volume')?.role, 'slider', JSON.stringify(controls));
+    const checked = () => page.evaluate(() => document.querySelector('#controls [aria-label="Mono sound"]').getAttribute('aria-checked'));
+    assert.equal(await checked(), 'false');
+    await page.evaluate(() => document.querySelector('#controls [aria-label="Mono sound"]').click());
+    await page.waitForFunction(() => document.querySelector('#controls [aria-label="Mono sound"]').getAttribute('aria-checked') === 'true', null, { timeout: 3000 });
+    // The screen reader's swipe up on a slider is a step up of the range: the game moves it by its
+    // own step and says so, and the range is ready for the next step.
+    const music = () => page.evaluate(() => document.querySelector('#controls [aria-label="Music volume"]').getAttribute('aria-valuetext'));
+    const before = await music();
+    await page.evaluate(() => {
+      const r = document.querySelector('#controls [aria-label="Music volume"]');
+      r.focus();
+      r.value = 51;
+      r.dispatchEvent(new Event('input', { bubbles: true }));
+    });
+    await page.waitForFunction((b) => document.querySelector('#controls [aria-label="Music volume"]').getAttribute('aria-valuetext') !== b, before, { timeout: 3000 });
+    const after = await music();
+    assert.ok(parseInt(after, 10) > parseInt(before, 10), `Music volume went from ${before} to ${after} on a step up`);
+    assert.equal(await page.evaluate(() => document.querySelector('#controls [aria-label="Music volume"]').value), '50');
+  });
 });
 
 test('the live regions say each page in order from the splash to Tutorial 1, and in play what is said is an alert', async () => {
@@ -110,6 +141,8 @@ test('the live regions say each page in order from the splash to Tutorial 1, and
     await waitForTrace(page, { event: 'intro_finished' }, 90000);
     await page.waitForFunction(() => document.getElementById('canvas').getAttribute('role') === 'application', null, { timeout: 5000 });
     assert.equal(await page.locator('#controls').isHidden(), true);
+    // The screen is kept on while the game is played.
+    assert.equal(await page.evaluate(() => window.earshot.wakeLock && window.earshot.wakeLock.type), 'screen');
   } finally {
     await phone.close();
   }
@@ -248,4 +281,23 @@ describe('offline after one visit', () => {
     const heard = await page.evaluate(() => window.earshotHeard);
     assert.ok(heard.loudBlocks > 0, 'nothing of the tutorial was heard');
   });
+});
+
+test('the game\'s rumble vibrates the phone', async () => {
+  const phone = await openPhone();
+  try {
+    const { page } = phone;
+    await page.addInitScript(() => {
+      window.vibrations = [];
+      navigator.vibrate = (ms) => { window.vibrations.push(ms); return true; };
+    });
+    await startGame(page, server.url, '?level=4&autoplay');
+    await waitForTrace(page, { event: 'intro_finished' }, 120000);
+    // A good hit shakes for 0.12 s, a lost life for 0.6 s (data/controls.json).
+    await page.waitForFunction(() => window.vibrations.length > 0, null, { timeout: 60000 });
+    const vibrations = await page.evaluate(() => window.vibrations);
+    assert.ok(vibrations.every((ms) => ms === 120 || ms === 600), JSON.stringify(vibrations));
+  } finally {
+    await phone.close();
+  }
 });
