@@ -24,6 +24,8 @@ function buildList() {
         return fetch(LIST, { cache: 'reload' }).then(function (r) { return r.json(); });
       });
     });
+    // Not found now (offline, say): asked again next time.
+    listPromise.catch(function () { listPromise = null; });
   }
   return listPromise;
 }

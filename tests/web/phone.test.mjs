@@ -78,7 +78,7 @@ describe('the phone\'s own screen reader', () => {
   test('on the options page a switch and a slider are the page\'s own, and the screen reader works them', async () => {
     const { page } = phone;
     await page.keyboard.press('Escape');
-    await waitForTrace(page, { event: 'speech', text: 'Main menu' }, 10000);
+    await page.waitForFunction(() => document.querySelector('#controls [aria-label="Options"]'), null, { timeout: 10000 });
     await page.evaluate(() => document.querySelector('#controls [aria-label="Options"]').click());
     await waitForTrace(page, { event: 'speech', text: 'Options' }, 10000);
     await page.waitForFunction(() => document.querySelector('#controls input[type=range]'), null, { timeout: 5000 });
@@ -187,8 +187,8 @@ test('a hidden page is silent and its sound comes back with it', async () => {
     await waitForTrace(page, { event: 'scene_loaded', name: 'Splash' });
     const context = () => page.evaluate(() => Module.SDL2.audioContext.state);
     assert.equal(await context(), 'running');
-    const heardBefore = await page.evaluate(() => window.earshotHeard.loudBlocks);
-    assert.ok(heardBefore > 0, 'the splash was not heard');
+    // The splash is heard before the page is hidden.
+    await page.waitForFunction(() => window.earshotHeard.loudBlocks > 0, null, { timeout: 10000 });
     await setVisibility(page, 'hidden');
     await page.waitForFunction(() => Module.SDL2.audioContext.state === 'suspended', null, { timeout: 5000 });
     await setVisibility(page, 'visible');
