@@ -27,6 +27,8 @@ earshot_web_library(PkgConfig::SDL2TTF LIBS SDL2_ttf freetype z INCLUDES SDL2)
 earshot_web_library(PkgConfig::SNDFILE LIBS sndfile vorbisenc vorbis FLAC opus ogg)
 earshot_web_library(PkgConfig::PNG LIBS png16 z)
 earshot_web_library(PkgConfig::MYSOFA LIBS mysofa z)
+# The game's own voice (its data is packed into the page: web/CMakeLists.txt).
+earshot_web_library(PkgConfig::ESPEAK LIBS espeak-ng)
 earshot_web_library(nlohmann_json::nlohmann_json)
 earshot_web_library(CLI11::CLI11)
 # No threads in the page: the engine runs its decoders on the main thread there.

@@ -37,6 +37,7 @@ public:
 
     engine::World& World() { return *world_; }
     engine::Platform& Platform() { return *platform_; }
+    engine::AudioSystem& Audio() { return *audio_; }
     const Options& Opts() const { return options_; }
 
     // After the frames: writes the run report (--report) and closes the recording and the trace.

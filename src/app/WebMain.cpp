@@ -6,7 +6,10 @@
 #include "app/GameSession.h"
 #include "app/Options.h"
 #include "app/RunLimit.h"
+#include "engine/accessibility/ScreenReader.h"
 #include "engine/scene/World.h"
+#include "engine/web/AccessibilityMirror.h"
+#include "engine/web/PageAudioMeter.h"
 #include "engine/web/WebDriver.h"
 #include "engine/web/WebPage.h"
 
@@ -16,6 +19,8 @@ namespace {
 struct PageGame {
     std::unique_ptr<earshot::app::GameSession> session;
     std::unique_ptr<earshot::app::RunLimit> limit;
+    std::unique_ptr<engine::AccessibilityMirror> mirror;
+    std::unique_ptr<engine::PageAudioMeter> meter;
     std::unique_ptr<engine::WebDriver> driver;
 };
 
@@ -45,6 +50,9 @@ int main(int argc, char** argv) {
     }
     g_game->limit = std::make_unique<earshot::app::RunLimit>(parsed.options.frames, parsed.options.seconds);
     g_game->session->World().AddSystem(*g_game->limit);
+    g_game->mirror = std::make_unique<engine::AccessibilityMirror>(engine::ScreenReader::Get());
+    g_game->session->World().AddSystem(*g_game->mirror);
+    g_game->meter = std::make_unique<engine::PageAudioMeter>(g_game->session->Audio());
     g_game->driver = std::make_unique<engine::WebDriver>(g_game->session->World(), &Quit);
     g_game->driver->Start();
     return 0;

@@ -17,14 +17,22 @@ const TYPES = {
   '.json': 'application/json', '.gz': 'application/gzip', '.ogg': 'audio/ogg',
 };
 
-// Serves the page's folder; resolves to { url, close }.
+// Serves the page's folder; resolves to { url, close, override }. override(path, body) serves
+// body for that path from then on instead of the file (a server half-way through an update);
+// override(path) serves the file again.
 export async function servePage() {
+  const overrides = new Map();
   if (!existsSync(join(PAGE_DIR, 'index.html'))) {
     throw new Error(`${PAGE_DIR}/index.html is missing: build the page with scripts/web`);
   }
   const server = createServer(async (req, res) => {
     const path = normalize(decodeURIComponent(new URL(req.url, 'http://x').pathname)).replace(/^(\.\.[/\\])+/, '');
     const file = join(PAGE_DIR, path.endsWith('/') ? path + 'index.html' : path);
+    if (overrides.has(path)) {
+      res.writeHead(200, { 'Content-Type': TYPES[extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache' });
+      res.end(overrides.get(path));
+      return;
+    }
     try {
       const body = await readFile(file);
       res.writeHead(200, { 'Content-Type': TYPES[extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache' });
@@ -36,7 +44,11 @@ export async function servePage() {
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   const { port } = server.address();
-  return { url: `http://127.0.0.1:${port}/`, close: () => new Promise((r) => server.close(r)) };
+  return {
+    url: `http://127.0.0.1:${port}/`,
+    close: () => new Promise((r) => server.close(r)),
+    override: (path, body) => (body === undefined ? overrides.delete(path) : overrides.set(path, body)),
+  };
 }
 
 // Debian's Chromium: EARSHOT_CHROMIUM, else the first on PATH.

@@ -7,10 +7,10 @@
 #include "engine/accessibility/RecordingSpeechBackend.h"
 #include "engine/accessibility/SilentSpeechBackend.h"
 #include "engine/log/Log.h"
-#if defined(__EMSCRIPTEN__)
-#include "engine/web/LiveRegionSpeechBackend.h"
-#else
 #include "engine/accessibility/EspeakBackend.h"
+#if defined(__EMSCRIPTEN__)
+#include "engine/web/WebSpeechBackend.h"
+#else
 #include "engine/accessibility/SpeechDispatcherBackend.h"
 #endif
 
@@ -34,12 +34,11 @@ std::unique_ptr<SpeechBackend> SpeechBackendFactory::Create(SpeechChoice choice,
     }
     std::unique_ptr<SpeechBackend> backend;
 #if defined(__EMSCRIPTEN__)
-    // In the page: its live region, for the player's own screen reader, whatever was asked for but
-    // a recording or silence.
-    (void)sink;
+    // In the page: its live regions, for the player's own screen reader, and our own synthesizer for
+    // a player without one, whatever was asked for but a recording or silence.
     if (choice == SpeechChoice::Recording) backend = std::make_unique<RecordingSpeechBackend>();
     else if (choice == SpeechChoice::Silent) backend = std::make_unique<SilentSpeechBackend>();
-    else backend = std::make_unique<LiveRegionSpeechBackend>();
+    else backend = std::make_unique<WebSpeechBackend>(EspeakBackend::Open(sink));
 #else
     switch (choice) {
     case SpeechChoice::Auto:
