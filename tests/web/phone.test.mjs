@@ -123,12 +123,14 @@ test('the live regions say each page in order from the splash to Tutorial 1, and
     await page.waitForFunction(() => window.earshot.regions.some((r) => r.region === 'assertive'), null, { timeout: 20000 });
     const regions = await page.evaluate(() => window.earshot.regions);
     const polite = regions.filter((r) => r.region === 'polite').map((r) => r.text);
-    // Each page's title, in the order the pages opened; the controls' own readings are left to the
-    // screen reader, which reads the control it lands on.
+    // Each page's title, in the order the pages opened (the level select says its star total with
+    // its title); the controls' own readings are left to the screen reader, which reads the control
+    // it lands on.
     const titles = ['Tap to start', 'Main menu', 'Game mode', 'Story levels'];
+    const opens = (text, title) => text === title || text.startsWith(`${title}. `);
     let at = -1;
     for (const title of titles) {
-      const next = polite.findIndex((t, i) => i > at && t === title);
+      const next = polite.findIndex((t, i) => i > at && opens(t, title));
       assert.ok(next > at, `"${title}" was not said after the page before it; the polite region said: ${JSON.stringify(polite)}`);
       at = next;
     }

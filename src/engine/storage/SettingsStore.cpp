@@ -1,5 +1,7 @@
 #include "engine/storage/SettingsStore.h"
 
+#include "engine/math/FloatText.h"
+
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
@@ -121,9 +123,8 @@ std::string Quoted(std::string_view text) {
 }
 
 std::string Number(float value) {
-    char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, value);
-    return std::string(buf, res.ptr);
+    char buf[FloatText::kMaxChars];
+    return std::string(buf, FloatText::Shortest(buf, value));
 }
 
 } // namespace
