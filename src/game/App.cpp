@@ -28,6 +28,7 @@ struct Slots {
     engine::Weak<earshot::Unlocks> unlocks;
     std::shared_ptr<const Level> selectedLevel;
     std::shared_ptr<const WizardingHat> selectedHat;
+    bool practiceRun = false;
 };
 Slots& S() {
     static Slots slots;
@@ -70,6 +71,8 @@ void App::SetUnlocks(earshot::Unlocks* service) { S().unlocks = service; }
 
 const std::shared_ptr<const Level>& App::SelectedLevel() { return S().selectedLevel; }
 void App::SetSelectedLevel(std::shared_ptr<const Level> level) { S().selectedLevel = std::move(level); }
+bool App::PracticeRun() { return S().practiceRun; }
+void App::SetPracticeRun(bool practice) { S().practiceRun = practice; }
 const std::shared_ptr<const WizardingHat>& App::SelectedHat() { return S().selectedHat; }
 void App::SetSelectedHat(std::shared_ptr<const WizardingHat> hat) { S().selectedHat = std::move(hat); }
 

@@ -315,7 +315,8 @@ RunResult GameManager::Result() const {
 void GameManager::EndRun(RunResult how) {
     const auto& level = App::SelectedLevel();
     const char* name = how == RunResult::Won ? "victory" : (isEndlessMode ? "endless" : "game_over");
-    GameTrace::RunEnded(name, level ? level->Index : 0, isEndlessMode ? score->Points() : -1);
+    GameTrace::RunEnded(name, level ? level->Index : 0, isEndlessMode ? score->Points() : -1,
+                        App::PracticeRun() && !isEndlessMode);
     const double now = Time().GameTime();
     report.End(now, report.Compose(ReportSources(), how, now));
 }

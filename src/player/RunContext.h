@@ -31,6 +31,8 @@ struct RunContext {
     std::shared_ptr<const earshot::Level> nextLevel;   // the story level after this one, if any
     std::shared_ptr<const earshot::WizardingHat> hat;   // null: no hat worn
     std::shared_ptr<earshot::RunStatus> run;
+    // A practice run of a story level: lives never run out, no stars, nothing kept.
+    bool practice = false;
     earshot::LaneGeometry* lanes = nullptr;
     earshot::Player* player = nullptr;
     earshot::Score* score = nullptr;

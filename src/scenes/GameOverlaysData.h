@@ -25,6 +25,7 @@ struct GameOverlaysData {
     std::string completedFormat = "{0} complete!";
     std::string completedAccessibleFormat = "Level complete: {0}";
     std::string starsAccessibleFormat = "{0} {1} earned";
+    std::string practiceResult = "Practice run: no stars, and nothing is kept.";
     std::string endlessTitle = "The endless run is over";
     std::string endlessInfoFormat = "{0}\n\nEnemies defeated: {1}\nTime survived: {2} seconds";
     std::string endlessInfoAccessibleFormat = "{0} Enemies defeated: {1}. Time survived: {2} seconds.";
@@ -59,6 +60,7 @@ struct GameOverlaysData {
                           Field{"completedFormat", &D::completedFormat},
                           Field{"completedAccessibleFormat", &D::completedAccessibleFormat},
                           Field{"starsAccessibleFormat", &D::starsAccessibleFormat},
+                          Field{"practiceResult", &D::practiceResult},
                           Field{"endlessTitle", &D::endlessTitle},
                           Field{"endlessInfoFormat", &D::endlessInfoFormat},
                           Field{"endlessInfoAccessibleFormat", &D::endlessInfoAccessibleFormat},

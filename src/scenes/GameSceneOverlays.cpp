@@ -290,6 +290,9 @@ SceneObject& BuildPostGame(engine::World& world, SceneObject& canvas, const Game
     auto& unlockText = UiFactory::MakeLabel(world, overlay, "Unlock", {30, H() * 0.41f, W() - 60, 120}, "", 26);
     unlockText.Object().SetActive(false);
     parts.unlockText = &unlockText;
+    auto& practice = UiFactory::MakeLabel(world, overlay, "Practice", {30, H() * 0.27f, W() - 60, 120}, data.practiceResult, 28);
+    practice.Object().SetActive(false);
+    parts.practiceText = &practice;
     parts.pictures = [](std::string_view name) { return PictureNamed(name); };
 
     engine::Button* next = nullptr;

@@ -48,6 +48,9 @@ struct MenuTexts {
     SplashText splash;
 
     PageText main{"Main menu", ""};
+    // The main menu's first control once a level has been tried: the furthest level, at once.
+    std::string continueText = "Continue";
+    std::string continueLabel = "Continue: {0}";   // {0} the level, as the level select names it
     std::string play = "Play", hats = "Hats", musicRoom = "Music Room", options = "Options",
                 instructions = "Instructions", about = "About", credits = "Credits", quit = "Quit";
 
@@ -61,6 +64,7 @@ struct MenuTexts {
     std::string levelLabel = "{0}{1}, {2}";    // {0} "Level N: ", {1} name, {2} "K stars"
     std::string totalStars = "{0} / {1}";
     std::string totalStarsLabel = "{0} of {1} stars";
+    std::string practice = "Practice";
 
     PageText endlessPage{"Endless", ""};
     std::string beginEndless = "Begin";
@@ -80,6 +84,8 @@ struct MenuTexts {
                           Field{"back", &M::back},
                           Field{"splash", &M::splash},
                           Field{"main", &M::main},
+                          Field{"continue", &M::continueText},
+                          Field{"continueLabel", &M::continueLabel},
                           Field{"play", &M::play},
                           Field{"hats", &M::hats},
                           Field{"musicRoom", &M::musicRoom},
@@ -97,6 +103,7 @@ struct MenuTexts {
                           Field{"levelLabel", &M::levelLabel},
                           Field{"totalStars", &M::totalStars},
                           Field{"totalStarsLabel", &M::totalStarsLabel},
+                          Field{"practice", &M::practice},
                           Field{"endlessPage", &M::endlessPage},
                           Field{"beginEndless", &M::beginEndless},
                           Field{"hatsPage", &M::hatsPage},

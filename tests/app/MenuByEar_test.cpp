@@ -194,14 +194,14 @@ TEST_F(MenuByEar, TheMutedMusicPopUpIsReadAloneAndClosedLeavesTheFocusOnTheMenu)
 // ---------------------------------------------------------------- the intro
 
 TEST_F(MenuByEar, AnIntroThatMayBeSkippedSaysSoAndEnterSkipsIt) {
-    // Index 7 ("Quickening") is the furthest level; tried before or not.
+    // Index 7 ("Quickening") is the furthest level, which Continue starts; tried before or not.
     for (int tried : {6, 7}) {
         SCOPED_TRACE(tried);
         Save({{"StoryModeProgress", 6}, {"LevelsTriedProgress", tried}});
-        Outcome run = Earshot("10", "4:Return,5:Return,6:Return,8.5:Return");
+        Outcome run = Earshot("10", "4:Return,6.5:Return");
         ASSERT_EQ(run.exitCode, 0) << run.output;
         ASSERT_EQ(run.Field("intro", "level"), Texts{"Quickening"});
-        const bool offered = Has(SaidFrom(run, 6.0), "Quickening. Press Enter to skip the intro.");
+        const bool offered = Has(SaidFrom(run, 4.0), "Quickening. Press Enter to skip the intro.");
         EXPECT_EQ(offered, tried == 7);
         EXPECT_EQ(run.Events("intro_skipped").size(), tried == 7 ? 1u : 0u);
     }

@@ -99,12 +99,12 @@ TEST_F(SavedProgress, AStoreRecoveredFromItsBackupIsWrittenAtOnceAndKeptAtEveryL
 
         // The next start is a plain one; it opens the options and closes them (a save), then the
         // level select, which opens on the furthest level.
-        Outcome second = Earshot("--seconds 8 --keys 2.5:Return,3.5:O,3.7:Return,4.5:Escape,5:Home,5.3:Return,6.3:Return");
+        Outcome second = Earshot("--seconds 8 --keys 2.5:Return,3.5:O,3.7:Return,4.5:Escape,5:P,5.3:Return,6.3:Return");
         ASSERT_EQ(second.exitCode, 0) << second.output;
         EXPECT_EQ(SettingsWarnings(second.output), 0) << second.output;
         const auto said = second.Field("speech", "text");
         EXPECT_TRUE(SaidStartingWith(said, "Level 10: The Principal's Hall")) << second.output;
-        EXPECT_EQ(Count(said, "Tutorial 1: Listen, 1 of 2"), 0);
+        EXPECT_EQ(Count(said, "Tutorial 1: Listen, 1 of 3"), 0);
         for (const char* file : {"player.json", "player.json.bak"}) {
             EXPECT_EQ(Saved(file)["StoryModeProgress"], 12) << file;
             EXPECT_EQ(Saved(file)["HiScore"], 5000) << file;
@@ -144,14 +144,14 @@ TEST_F(SavedProgress, OnceOnlyAnnouncementsStayHeardOnceOverTwoStarts) {
          {{"StoryModeProgress", 23}, {"LevelsTriedProgress", 23}, {"HatsUnlocked", allHats}, {"BuildVersion", kVersion}},
          "--seconds 7 --keys 2.5:Return,5:Return,6.5:Return",
          {"The story is finished", "Endless mode is open"},
-         "--seconds 6 --keys 2.5:Return,4:Return",
+         "--seconds 6 --keys 2.5:Return,3.5:Down,4:Return",
          "Game mode"},
         {"the endless page's explanation, then its spoiler warning",
          {{"StoryModeProgress", 10}, {"LevelsTriedProgress", 10}, {"EndlessUnlockedPopUpShown", "True"},
           {"HatsUnlocked", allHats}, {"BuildVersion", kVersion}},
-         "--seconds 8 --keys 2.5:Return,3.5:Return,4.5:Down,4.7:Return,6:Return,6.5:Return,7.5:Return",
+         "--seconds 8 --keys 2.5:Return,3.2:Down,3.5:Return,4.5:Down,4.7:Return,6:Return,6.5:Return,7.5:Return",
          {"The endless challenge", "Before you begin"},
-         "--seconds 7 --keys 2.5:Return,3.5:Return,4.5:Down,4.7:Return,5.5:Return",
+         "--seconds 7 --keys 2.5:Return,3.2:Down,3.5:Return,4.5:Down,4.7:Return,5.5:Return",
          "Endless challenge. Wave after wave"},
     };
     for (const auto& c : cases) {

@@ -94,6 +94,7 @@ TEST(EndlessPage, ExplainsOnceWarnsOnceBeforeTheStoryIsTriedAndThenStarts) {
         p.SetEndlessUnlockedPopUpShown(true);
     });
     w.ToMenu();
+    w.Press(Key::Down);    // past Continue, to Play
     w.Press(Key::Enter);
     w.Press(Key::Down);
     w.Press(Key::Enter);   // the endless page
@@ -134,6 +135,7 @@ TEST(EndlessPage, AfterTheStoryIsTriedTheFirstPressStartsAtOnceAndSetsTheFlag) {
         p.SetSelectedHat(earshot::HatNumber(earshot::HatId::ApprenticeCap));
     });
     w.ToMenu();
+    w.Press(Key::Down);    // past Continue, to Play
     w.Press(Key::Enter);
     w.Press(Key::Down);
     w.Press(Key::Enter);

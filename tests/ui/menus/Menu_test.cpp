@@ -46,8 +46,8 @@ TEST(Menu, AFreshPlayerHearsTheIntroductionAndIsInTheFirstTutorialAfterThreePres
     w.Press(Key::Enter);
     EXPECT_EQ(w.SaidSince(mark), (Texts{"Story levels. 0 of " + std::to_string(3 * earshot::App::Levels().GetLevelCountWithStars()) +
                                             " stars earned",
-                                        "Tutorial 1: Listen, 1 of 2"}))
-        << "the total of stars with the title, then one level and Back";
+                                        "Tutorial 1: Listen, 1 of 3"}))
+        << "the total of stars with the title, then one level, Practice and Back";
     w.Press(Key::Enter);
     ASSERT_TRUE(w.RunUntil([&] { return w.SceneIs("Game") && !w.Switching(); }));
     ASSERT_TRUE(earshot::App::SelectedLevel());
@@ -66,7 +66,7 @@ TEST(Menu, AReturningPlayerFindsTheLevelSelectListingEveryReachedLevelAndTheNext
     w.Press(Key::Enter);
     const int most = 3 * earshot::App::Levels().GetLevelCountWithStars();
     EXPECT_EQ(w.SaidSince(mark), (Texts{"Story levels. 5 of " + std::to_string(most) + " stars earned",
-                                        "Level 3: Heavy Footsteps, 0 stars, 6 of 7"}));
+                                        "Level 3: Heavy Footsteps, 0 stars, 6 of 8"}));
 
     auto* container = w.world.FindObjectOfType<earshot::LevelContainer>();
     ASSERT_TRUE(container);
@@ -77,9 +77,9 @@ TEST(Menu, AReturningPlayerFindsTheLevelSelectListingEveryReachedLevelAndTheNext
 
     // Up walks the list with each level's stars; the total is on the page.
     w.Press(Key::Up);
-    EXPECT_EQ(Last(w), "Level 2: Echoes in the Dark, 2 stars, 5 of 7");
+    EXPECT_EQ(Last(w), "Level 2: Echoes in the Dark, 2 stars, 5 of 8");
     w.Press(Key::Up);
-    EXPECT_EQ(Last(w), "Level 1: The Cave Mouth, 3 stars, 4 of 7");
+    EXPECT_EQ(Last(w), "Level 1: The Cave Mouth, 3 stars, 4 of 8");
     auto* total = w.world.Find("Total Stars");
     ASSERT_TRUE(total);
     EXPECT_EQ(total->GetComponent<engine::AccessibleElement>()->SpokenLabel(),
@@ -305,7 +305,7 @@ TEST(Menu, BackToTheMenuFromALevelLandsOnTheLevelSelect) {
     const auto said = w.SaidSince(mark);
     ASSERT_GE(said.size(), 2u);
     EXPECT_EQ(said[said.size() - 2].rfind("Story levels. 0 of ", 0), 0u) << said[said.size() - 2];
-    EXPECT_EQ(said.back(), "Level 2: Echoes in the Dark, 0 stars, 5 of 6");
+    EXPECT_EQ(said.back(), "Level 2: Echoes in the Dark, 0 stars, 5 of 7");
 }
 
 } // namespace

@@ -1,0 +1,24 @@
+#include "ui/menus/SettingSwitch.h"
+
+#include <cassert>
+
+#include "content/Preferences.h"
+#include "engine/ui/Toggle.h"
+
+namespace earshot {
+
+SettingSwitch::SettingSwitch(engine::Toggle& t, Preferences& p, Setting s) : toggle(t), preferences(p), setting(std::move(s)) {
+    assert(setting.get && setting.set && "SettingSwitch needs both the getter and the setter of its setting");
+}
+
+void SettingSwitch::Awake() {
+    toggle.OnValueChanged.Add([this](bool on) {
+        setting.set(preferences, on);
+        preferences.SaveChanges();
+        if (setting.applied) setting.applied(on);
+    });
+}
+
+void SettingSwitch::OnEnable() { toggle.SetIsOnWithoutNotify(setting.get(preferences)); }
+
+} // namespace earshot
