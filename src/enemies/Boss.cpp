@@ -188,6 +188,7 @@ engine::Routine Boss::VulnerablePhase() {
     if (settings.binded && enemy->AudioSource3D()) enemy->AudioSource3D()->PlayOneShot(settings.binded, BINDED_VOLUME);
     co_await engine::WaitSeconds(CRY_DELAY);
     PlayOnBoss(settings.vulnerable);
+    if (settings.run) settings.run->alerts.Invoke(PlayAlert::BossVulnerable, static_cast<int>(enemy->Lane()));
     if (!settings.vulnerableCommentator.empty()) StartRoutine(SayCommentatorLine());
     co_await engine::WaitSeconds(settings.vulnerablePhaseDuration);
     spellcastPhase = StartRoutine(SpellcastPhase(FIRST_DELAY));

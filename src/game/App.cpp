@@ -113,6 +113,7 @@ void App::Start() {
     engine::ScreenReader::Get().SetSpeechLanguage(SPEECH_LANGUAGE);
     // The player's pace from the first word on (the reader hands it to whichever voice speaks).
     engine::ScreenReader::Get().SetSpeechRate(preferences.SpeechRate());
+    engine::ScreenReader::Get().SetShortDescriptions(preferences.ShortAnnouncements());
     Audio().SetMusicVolume(preferences.MusicVolume());
     // The player's other sound settings, so the splash already sounds as they chose.
     Audio().SetEffectsVolume(preferences.EffectsVolume());

@@ -81,6 +81,7 @@ void Player::TakeDamage(int amount) {
         StartRoutine(DeathSequence());
     } else {
         PlayRandom(settings.damageTaken);
+        if (lives < old && settings.run) settings.run->alerts.Invoke(PlayAlert::LifeLost, lives);
     }
 }
 

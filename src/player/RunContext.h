@@ -6,6 +6,8 @@
 #include <memory>
 
 #include "core/HatId.h"
+#include "core/PlayAlert.h"
+#include "engine/events/Event.h"
 
 namespace earshot {
 
@@ -33,6 +35,8 @@ struct RunContext {
     std::shared_ptr<earshot::RunStatus> run;
     // A practice run of a story level: lives never run out, no stars, nothing kept.
     bool practice = false;
+    // Raised by the combat components when something happens that must be heard first (PlayAlert).
+    engine::Event<PlayAlert, int> alerts;
     earshot::LaneGeometry* lanes = nullptr;
     earshot::Player* player = nullptr;
     earshot::Score* score = nullptr;

@@ -31,6 +31,7 @@
 #include "ui/game/GameplayOverlay.h"
 #include "ui/game/IntroOverlay.h"
 #include "ui/game/PostEndlessOverlay.h"
+#include "ui/game/PlayAlertSpeaker.h"
 #include "ui/game/PostGameOverlay.h"
 #include "ui/game/SpellCue.h"
 #include "ui/game/SuperGaugeProgress.h"
@@ -367,6 +368,9 @@ void BuildGameOverlays(engine::World& world, CombatField& field) {
     auto& postGame = BuildPostGame(world, canvas, data, field.run);
 
     auto& postEndless = BuildPostEndless(world, canvas, data, field, director);
+
+    canvas.AddComponent<PlayAlertSpeaker>(
+        field.run, PlayAlertSpeaker::Texts{data.alertLifeLost, data.alertBossVulnerable, data.alertLaneCall});
 
     auto& ui = canvas.AddComponent<UI>();
     ui.SetOverlays({&postGame, &pause, &hud, &dead, &intro.Object(), &postEndless});

@@ -15,7 +15,8 @@ struct MenuPageTexts {
                 mono = "Mono sound", headphones = "Headphones (3D sound)",
                 headphonesFailed = "The 3D sound file could not be read. The sound stays in stereo.", musicVolume = "Music volume", effectsVolume = "Sound effects volume",
                 speechVolume = "Speech volume", speechRate = "Speech rate", rateSample = "This is how fast I speak.",
-                resetProgress = "Erase all progress", defaultSettings = "Default settings";
+                resetProgress = "Erase all progress", defaultSettings = "Default settings",
+                shortAnnouncements = "Short announcements", gameSpeed = "Game speed";
     PopUpText resetConfirm{"Erase all progress?", "Stars, levels, hats and the high score are lost.", "Cancel"};
     std::string erase = "Erase";
     PopUpText musicMuted{"The music is muted", "The music volume is at zero. Raise it in the options to hear the music.", "Close"};
@@ -43,6 +44,7 @@ struct MenuPageTexts {
                           Field{"speechVolume", &T::speechVolume}, Field{"speechRate", &T::speechRate},
                           Field{"rateSample", &T::rateSample}, Field{"resetProgress", &T::resetProgress},
                           Field{"defaultSettings", &T::defaultSettings}, Field{"resetConfirm", &T::resetConfirm},
+                          Field{"shortAnnouncements", &T::shortAnnouncements}, Field{"gameSpeed", &T::gameSpeed},
                           Field{"erase", &T::erase}, Field{"musicMuted", &T::musicMuted},
                           Field{"hiScore", &T::hiScore}, Field{"endlessExplained", &T::endlessExplained},
                           Field{"spoiler", &T::spoiler}, Field{"hatsUnlocked", &T::hatsUnlocked},

@@ -41,7 +41,8 @@ std::unique_ptr<SpeechBackend> SpeechBackendFactory::Create(SpeechChoice choice,
         break;
     case SpeechChoice::SpeechDispatcher: backend = SpeechDispatcherBackend::Open(); break;
     case SpeechChoice::Espeak: backend = EspeakBackend::Open(sink); break;
-    case SpeechChoice::Recording: backend = std::make_unique<RecordingSpeechBackend>(); break;
+    case SpeechChoice::Recording:
+    case SpeechChoice::PacedRecording: backend = std::make_unique<RecordingSpeechBackend>(); break;
     case SpeechChoice::Silent: backend = std::make_unique<SilentSpeechBackend>(); break;
     }
     if (!backend) {

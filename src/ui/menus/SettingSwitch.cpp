@@ -19,6 +19,11 @@ void SettingSwitch::Awake() {
     });
 }
 
-void SettingSwitch::OnEnable() { toggle.SetIsOnWithoutNotify(setting.get(preferences)); }
+// The options' Default settings closes and opens the page: the restored value is shown and applied.
+void SettingSwitch::OnEnable() {
+    const bool on = setting.get(preferences);
+    toggle.SetIsOnWithoutNotify(on);
+    if (setting.applied) setting.applied(on);
+}
 
 } // namespace earshot
