@@ -108,6 +108,7 @@ void BuildMainPage(MenuBuild& b) {
     b.ui.MakeButton(column, t.instructions, open(MenuPageId::Instructions));
     b.ui.MakeButton(column, t.about, open(MenuPageId::About));
     b.ui.MakeButton(column, t.credits, open(MenuPageId::Credits));
+    b.ui.MakeButton(column, t.soundGallery, open(MenuPageId::SoundGallery));
     auto& quit = b.ui.MakeButton(column, t.quit, nullptr);
     auto& exit = quit.Object().AddComponent<ExitApplicationButton>();
     quit.OnClick.Add([&exit] { exit.ExitApplication(); });
@@ -276,6 +277,7 @@ void BuildMenuScene(engine::World& world, engine::Scene&) {
     BuildAboutPage(b);
     BuildCreditsPage(b);
     BuildKeysPage(b);
+    BuildSoundGalleryPage(b);
 
     PopUp& storyFinished = BuildPopUp(b, "Story Finished Pop Up", texts.storyFinished);
     PopUp& endlessUnlocked = BuildPopUp(b, "Endless Unlocked Pop Up", texts.endlessUnlocked);

@@ -52,7 +52,8 @@ struct MenuTexts {
     std::string continueText = "Continue";
     std::string continueLabel = "Continue: {0}";   // {0} the level, as the level select names it
     std::string play = "Play", hats = "Hats", musicRoom = "Music Room", options = "Options",
-                instructions = "Instructions", about = "About", credits = "Credits", quit = "Quit";
+                instructions = "Instructions", about = "About", credits = "Credits", quit = "Quit",
+                soundGallery = "Sound gallery";
 
     PageText gameMode{"Game mode", ""};
     std::string story = "Story", endless = "Endless";
@@ -70,7 +71,8 @@ struct MenuTexts {
     std::string beginEndless = "Begin";
 
     PageText hatsPage{"Hats", ""}, musicRoomPage{"Music Room", ""}, optionsPage{"Options", ""},
-        instructionsPage{"Instructions", ""}, aboutPage{"About", ""}, creditsPage{"Credits", ""};
+        instructionsPage{"Instructions", ""}, aboutPage{"About", ""}, creditsPage{"Credits", ""},
+        soundGalleryPage{"Sound gallery", ""};
 
     PopUpText storyFinished{"The story is finished", "", "Close"};
     PopUpText endlessUnlocked{"Endless mode is open", "", "Close"};
@@ -94,6 +96,8 @@ struct MenuTexts {
                           Field{"about", &M::about},
                           Field{"credits", &M::credits},
                           Field{"quit", &M::quit},
+                          Field{"soundGallery", &M::soundGallery},
+                          Field{"soundGalleryPage", &M::soundGalleryPage},
                           Field{"gameMode", &M::gameMode},
                           Field{"story", &M::story},
                           Field{"endless", &M::endless},

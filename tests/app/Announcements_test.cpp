@@ -53,7 +53,7 @@ TEST_F(Announcements, ShortAnnouncementsSayALabelAndItsStateOnly) {
         bool brief;
         Texts said;
     } cases[] = {
-        {false, {"Play, 1 of 8", "Hats, 2 of 8", "Options, 4 of 8", "Spoken introduction, switch, on, 1 of 16",
+        {false, {"Play, 1 of 9", "Hats, 2 of 9", "Options, 4 of 9", "Spoken introduction, switch, on, 1 of 16",
                  "Visual spell cue, switch, on, 2 of 16"}},
         {true, {"Play", "Hats", "Options", "Spoken introduction, on", "Visual spell cue, on"}},
     };

@@ -158,10 +158,10 @@ TEST_F(MenuByEar, GoingBackLandsOnTheControlThePageWasLeftFrom) {
     };
     const std::vector<Case> cases{
         {"a page opened from the main menu", nlohmann::json::object(), "3.5:O,3.7:Return,4.2:Escape",
-         {"Main menu", "Options, 4 of 8"}},
+         {"Main menu", "Options, 4 of 9"}},
         {"two pages deep, one page at a time",
          {{"StoryModeProgress", 12}, {"EndlessMenuPopUpShown", "True"}, {"EndlessUnlockedPopUpShown", "True"}},
-         "3.5:Return,3.7:Down,3.9:Return,4.2:Escape,4.5:Escape", {"Game mode", "Endless, 2 of 3", "Main menu", "Play, 1 of 8"}},
+         "3.5:Return,3.7:Down,3.9:Return,4.2:Escape,4.5:Escape", {"Game mode", "Endless, 2 of 3", "Main menu", "Play, 1 of 9"}},
         {"a pop-up closed", nlohmann::json::object(), "3.5:O,3.7:Return,3.9:E,4.1:Return,4.8:Escape",
          {"Options", "Erase all progress, 15 of 16"}},
     };
@@ -188,7 +188,7 @@ TEST_F(MenuByEar, TheMutedMusicPopUpIsReadAloneAndClosedLeavesTheFocusOnTheMenu)
     ASSERT_FALSE(whileOpen.empty());
     EXPECT_EQ(whileOpen.front(), "The music is muted");
     EXPECT_FALSE(Has(whileOpen, "Main menu")) << "the main menu waits for the pop-up: " << testing::PrintToString(whileOpen);
-    EXPECT_EQ(SaidFrom(run, 5.4), (Texts{"Main menu", "Options, 4 of 8", "Instructions, 5 of 8"}));
+    EXPECT_EQ(SaidFrom(run, 5.4), (Texts{"Main menu", "Options, 4 of 9", "Instructions, 5 of 9"}));
 }
 
 // ---------------------------------------------------------------- the intro

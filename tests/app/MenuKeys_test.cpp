@@ -53,7 +53,7 @@ TEST_F(MenuKeys, FromAFirstStartThreeEntersAfterTheSplashStartTheFirstTutorial) 
     ASSERT_GE(said.size(), 7u) << run.output;
     EXPECT_EQ(said[0].rfind("Earshot.", 0), 0u);
     EXPECT_EQ(std::vector<std::string>(said.begin() + 1, said.begin() + 7),
-              (std::vector<std::string>{"Main menu", "Play, 1 of 8", "Game mode", "Story, 1 of 3",
+              (std::vector<std::string>{"Main menu", "Play, 1 of 9", "Game mode", "Story, 1 of 3",
                                         "Story levels. 0 of 60 stars earned", "Tutorial 1: Listen, 1 of 3"}));
     auto scenes = run.Field("scene_loaded", "name");
     ASSERT_GE(scenes.size(), 4u);

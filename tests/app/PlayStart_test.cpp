@@ -67,12 +67,12 @@ TEST_F(PlayStart, ContinueIsTheFirstControlOnceALevelIsTriedAndStartsTheFurthest
     } cases[] = {
         {"a level won and the next one tried, with the practice switch left on",
          {{"StoryModeProgress", 5}, {"LevelsTriedProgress", 5}, {"Practice", "True"}},
-         "Continue: Level 3: Heavy Footsteps, 1 of 9", "Heavy Footsteps", 6},
+         "Continue: Level 3: Heavy Footsteps, 1 of 10", "Heavy Footsteps", 6},
         {"the story finished: the last level",
          {{"StoryModeProgress", 23}, {"LevelsTriedProgress", 23}, {"StoryModeFinishedPopUpShown", "True"},
           {"EndlessUnlockedPopUpShown", "True"}},
-         "Continue: Level 20: The Final Duel, 1 of 9", "The Final Duel", 23},
-        {"only the first tutorial tried", {{"LevelsTriedProgress", 1}}, "Continue: Tutorial 1: Listen, 1 of 9",
+         "Continue: Level 20: The Final Duel, 1 of 10", "The Final Duel", 23},
+        {"only the first tutorial tried", {{"LevelsTriedProgress", 1}}, "Continue: Tutorial 1: Listen, 1 of 10",
          "Tutorial 1: Listen", 1},
     };
     for (const auto& c : cases) {
@@ -92,7 +92,7 @@ TEST_F(PlayStart, AFreshPlayerHasNoContinueAndPlayStillLeadsToTheStory) {
     Outcome run = Earshot("--seconds 6 --keys 2.5:Return,4:Return,5:Return");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const auto said = run.Field("speech", "text");
-    EXPECT_TRUE(Said(said, "Play, 1 of 8")) << testing::PrintToString(said);
+    EXPECT_TRUE(Said(said, "Play, 1 of 9")) << testing::PrintToString(said);
     EXPECT_TRUE(Said(said, "Tutorial 1: Listen, 1 of 3"));
     EXPECT_FALSE(std::any_of(said.begin(), said.end(), [](const std::string& s) { return s.rfind("Continue", 0) == 0; }));
     EXPECT_EQ(IntroLevel(run), "");

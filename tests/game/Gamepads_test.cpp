@@ -185,14 +185,14 @@ TEST(Gamepads, TheDpadWalksTheMenuAButtonOpensAndBGoesBack) {
     press(PadButton::DpadDown);
     press(PadButton::DpadDown);
     press(PadButton::DpadUp);
-    EXPECT_EQ(menu.SaidSince(mark), (std::vector<std::string>{"Hats, 2 of 8", "Music Room, 3 of 8", "Hats, 2 of 8"}));
+    EXPECT_EQ(menu.SaidSince(mark), (std::vector<std::string>{"Hats, 2 of 9", "Music Room, 3 of 9", "Hats, 2 of 9"}));
     // The stick walks the same way.
     mark = menu.Mark();
     pad->SetStick({0, -1});
     menu.Frames(2);
     pad->SetStick({0, 0});
     menu.Frames(6);
-    EXPECT_EQ(menu.SaidSince(mark), (std::vector<std::string>{"Music Room, 3 of 8"}));
+    EXPECT_EQ(menu.SaidSince(mark), (std::vector<std::string>{"Music Room, 3 of 9"}));
     press(PadButton::DpadUp);
     press(PadButton::DpadUp);
     mark = menu.Mark();

@@ -37,7 +37,7 @@ TEST(Menu, AFreshPlayerHearsTheIntroductionAndIsInTheFirstTutorialAfterThreePres
     EXPECT_EQ(intro[0].rfind("Earshot.", 0), 0u) << intro[0];
     w.ToMenu();
     size_t mark = 0;
-    EXPECT_EQ(w.SaidSince(1), (Texts{"Main menu", "Play, 1 of 8"}));
+    EXPECT_EQ(w.SaidSince(1), (Texts{"Main menu", "Play, 1 of 9"}));
     EXPECT_EQ(MenuWorld::Values("music", "name"), (Texts{"Main Theme"})) << "the menu plays its theme";
     mark = w.Mark();
     w.Press(Key::Enter);
@@ -99,11 +99,11 @@ TEST(Menu, ArrowsWrapHomeAndEndGoToTheEndsLettersJumpAndEscapeGoesBackOnePage) {
         std::string said;
     };
     const std::vector<Step> steps{
-        {Key::Down, 0, "Hats, 2 of 8"},       {Key::Up, 0, "Play, 1 of 8"},
-        {Key::Up, 0, "Quit, 8 of 8"},         {Key::Down, 0, "Play, 1 of 8"},
-        {Key::End, 0, "Quit, 8 of 8"},        {Key::Home, 0, "Play, 1 of 8"},
-        {Key::Letter, 'c', "Credits, 7 of 8"}, {Key::Letter, 'm', "Music Room, 3 of 8"},
-        {Key::P, 'p', "Play, 1 of 8"},        {Key::Letter, 'i', "Instructions, 5 of 8"},
+        {Key::Down, 0, "Hats, 2 of 9"},       {Key::Up, 0, "Play, 1 of 9"},
+        {Key::Up, 0, "Quit, 9 of 9"},         {Key::Down, 0, "Play, 1 of 9"},
+        {Key::End, 0, "Quit, 9 of 9"},        {Key::Home, 0, "Play, 1 of 9"},
+        {Key::Letter, 'c', "Credits, 7 of 9"}, {Key::Letter, 'm', "Music Room, 3 of 9"},
+        {Key::P, 'p', "Play, 1 of 9"},        {Key::Letter, 'i', "Instructions, 5 of 9"},
     };
     for (const auto& s : steps) {
         w.Press(s.key, s.letter);
@@ -125,7 +125,7 @@ TEST(Menu, ArrowsWrapHomeAndEndGoToTheEndsLettersJumpAndEscapeGoesBackOnePage) {
     mark = w.Mark();
     w.Press(Key::Escape);
     EXPECT_EQ(Nav(w).Current(), MenuPageId::Main);
-    EXPECT_EQ(w.SaidSince(mark), (Texts{"Main menu", "Instructions, 5 of 8"})) << "back where the page was opened from";
+    EXPECT_EQ(w.SaidSince(mark), (Texts{"Main menu", "Instructions, 5 of 9"})) << "back where the page was opened from";
     // Backspace does the same, two pages deep.
     w.Press(Key::Home);
     w.Press(Key::Enter);
@@ -212,7 +212,7 @@ TEST(Menu, TheStoryFinishedPopUpComesFirstThenTheEndlessOneAndNeitherComesBack) 
     // Closed, the page beneath comes back; a new menu start shows neither.
     w.Press(Key::Enter);
     EXPECT_EQ(Nav(w).Current(), MenuPageId::Main);
-    EXPECT_EQ(Last(w), "Play, 1 of 8");
+    EXPECT_EQ(Last(w), "Play, 1 of 9");
     earshot::App::SceneSwitcher().SwitchToScene("Menu");
     ASSERT_TRUE(w.RunUntil([&] { return !w.Switching(); }));
     w.Seconds(2);
@@ -250,7 +250,7 @@ TEST(Menu, WithTheReaderOnATapFocusesADoubleTapActivatesAndASwipeMoves) {
     w.ToMenu();
     const engine::Vec2 hats = w.CentreOf("Hats");
     w.FingerTap(hats);
-    EXPECT_EQ(Last(w), "Hats, 2 of 8");
+    EXPECT_EQ(Last(w), "Hats, 2 of 9");
     EXPECT_EQ(Nav(w).Current(), MenuPageId::Main) << "a single tap only focuses";
     // A swipe right moves to the next control.
     w.Finger(engine::FingerAction::Down, {100, 500});
@@ -259,7 +259,7 @@ TEST(Menu, WithTheReaderOnATapFocusesADoubleTapActivatesAndASwipeMoves) {
     w.Frames(2);
     w.Finger(engine::FingerAction::Up, {300, 505});
     w.Frames(2);
-    EXPECT_EQ(Last(w), "Music Room, 3 of 8");
+    EXPECT_EQ(Last(w), "Music Room, 3 of 9");
     // A double tap anywhere uses the focused control.
     w.Seconds(0.5);
     w.FingerTap({270, 900});
@@ -285,7 +285,7 @@ TEST(Menu, TheQuitButtonFollowsTheScreenReaderAndQuits) {
     w.Press(Key::F2);
     ASSERT_TRUE(w.world.Find("Quit"));
     w.Press(Key::End);
-    EXPECT_EQ(Last(w), "Quit, 8 of 8");
+    EXPECT_EQ(Last(w), "Quit, 9 of 9");
     w.Press(Key::Enter);
     EXPECT_TRUE(w.world.App().QuitRequested());
 }
