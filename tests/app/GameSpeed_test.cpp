@@ -75,6 +75,18 @@ TEST_F(GameSpeed, AtSixtyPercentAnEnemyTakesOneOverPointSixAsLongToReachThePlaye
     EXPECT_DOUBLE_EQ(slow.Events("time_scale").front()["scale"].get<double>(), 0.6);
 }
 
+TEST_F(GameSpeed, APauseStopsTheSlowedGameAndResumingGoesBackToItsSpeed) {
+    Save({{"GameSpeed", 70}});
+    Outcome run = Earshot("--seconds 20 --level 4 --keys 15:P,16:P");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::vector<double> scales;
+    for (const auto& line : run.Events("time_scale")) scales.push_back(line["scale"].get<double>());
+    ASSERT_EQ(scales.size(), 3u) << run.output;
+    EXPECT_NEAR(scales[0], 0.7, 1e-4);
+    EXPECT_EQ(scales[1], 0);
+    EXPECT_NEAR(scales[2], 0.7, 1e-4);
+}
+
 TEST_F(GameSpeed, AnEndlessRunKeepsFullSpeed) {
     Save({{"GameSpeed", 50}, {"StoryModeProgress", 23}, {"LevelsTriedProgress", 23}});
     Outcome run = Earshot("--seconds 40 --endless --seed 3");
