@@ -18,6 +18,7 @@
 #include "game/RunReportRecorder.h"
 #include "core/KeyNotFoundError.h"
 #include "engine/app/HeadlessDriver.h"
+#include "engine/app/QuitSignal.h"
 #include "engine/app/Trace.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/OutputClock.h"
@@ -99,6 +100,8 @@ private:
 
 int RunGame(const Options& o) {
     const auto wallStart = std::chrono::steady_clock::now();
+    // First, so a stop asked for during start-up still ends the game through its own shutdown.
+    engine::QuitSignal::Install();
     if (o.log) engine::Log::SetFile(*o.log);
     if (o.dev) engine::Log::SetLevel(engine::LogLevel::Debug);
     if (o.seed) engine::Random::Seed(*o.seed);
@@ -125,6 +128,7 @@ int RunGame(const Options& o) {
     }
     engine::AudioSystem audio(world, audioOptions);
     if (o.recordAudio) audio.StartRecording(*o.recordAudio);
+    for (const auto& name : o.silence) audio.SilenceClip(name);
     std::unique_ptr<SoundOutTrace> soundOut;
     if (traceSoundOut && audio.Output() == engine::AudioOutput::Device) {
         soundOut = std::make_unique<SoundOutTrace>(world, audio, outputClock);
@@ -174,7 +178,7 @@ int RunGame(const Options& o) {
             }
         }
         engine::HeadlessDriver(world).Run(limits);
-        timedOut = !world.App().QuitRequested();
+        timedOut = !world.App().QuitRequested() && !engine::QuitSignal::Received();
     } else {
         RunLimit limit(o.frames, o.seconds);
         world.AddSystem(limit);
@@ -182,6 +186,9 @@ int RunGame(const Options& o) {
         world.RemoveSystem(limit);
         timedOut = limit.Reached();
     }
+    if (engine::QuitSignal::Received()) engine::Log::Info("Asked to stop; the game ends.");
+    // Whatever was chosen and not yet written (a page left open) is kept.
+    engine::SettingsStore::Instance().Flush();
 
     platform.Input().SetExtraSource(nullptr);
     if (o.report) {

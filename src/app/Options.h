@@ -48,6 +48,8 @@ struct Options {
     // What to write.
     std::vector<ScreenshotRequest> screenshots;
     std::optional<std::string> recordAudio;
+    // Clips played at no volume (the mix without them, for taking a mix apart into its parts).
+    std::vector<std::string> silence;
     std::optional<std::string> trace;
     std::optional<std::string> log;
     std::optional<std::string> report;  // a JSON summary of the run, written at the end

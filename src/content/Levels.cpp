@@ -1,5 +1,6 @@
 #include "content/Levels.h"
 
+#include "content/LevelCatalogue.h"
 #include "core/KeyNotFoundError.h"
 #include "engine/log/Log.h"
 #include "engine/resources/ResourceData.h"
@@ -38,18 +39,7 @@ int Levels::GetLevelCountWithStars() const {
 }
 
 void Levels::Load(const engine::Resources& resources, bool includeDrafts) {
-    levels.clear();
-    for (const auto& entry : resources.List("Levels", engine::AssetKind::Text)) {
-        if (!includeDrafts && entry.name.rfind('_', 0) == 0) continue;
-        try {
-            Level level = resources.ReadData<Level>(entry);
-            for (auto& wave : level.EnemySpawnData) wave.Source = entry.Label();
-            Add(std::move(level));
-        } catch (const std::exception& e) {
-            // One broken file must not take the whole story with it.
-            engine::Log::Error(std::string(e.what()) + " (this level is left out)");
-        }
-    }
+    levels = ReadLevelCatalogue(resources, includeDrafts);
 }
 
 void Levels::Add(Level level) {

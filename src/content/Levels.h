@@ -3,8 +3,11 @@
 // start-up object wakes, looked up by Index. Records are shared and never changed.
 //
 // A file that cannot be read as a level is logged (file, key, what was expected) and left out; the
-// other levels still load. Files whose names begin with "_" are drafts, loaded only in development
-// mode. When two files share an Index, the first in name order wins.
+// other levels still load. Each record is reviewed first (content/LevelReviewer.h): a value out of
+// its range is clamped with a warning naming file and key, and a level that could never be finished
+// or heard (nothing to spawn, an enemy kind the game lacks or cannot sound) is left out with an
+// error saying why. Files whose names begin with "_" are drafts, loaded only in development mode.
+// When two files share an Index, the first in name order wins and the other is logged and left out.
 #include <map>
 #include <memory>
 #include <vector>

@@ -34,6 +34,8 @@ constexpr const char* kMonoAudio = "MonoAudio";
 constexpr const char* kHeadphones = "Headphones";
 constexpr const char* kHrtfFile = "HrtfFile";
 constexpr const char* kRumble = "Rumble";
+constexpr const char* kHighContrast = "HighContrast";
+constexpr const char* kReduceMotion = "ReduceMotion";
 constexpr const char* kSpeechRate = "SpeechRate";
 constexpr const char* kPractice = "Practice";
 constexpr const char* kShortAnnouncements = "ShortAnnouncements";
@@ -224,6 +226,10 @@ void Preferences::ResetProgress() {
 
 bool Preferences::Rumble() const { return GetBool(kRumble, defaults.rumble); }
 void Preferences::SetRumble(bool value) { SetBool(kRumble, value); }
+bool Preferences::HighContrast() const { return GetBool(kHighContrast, defaults.highContrast); }
+void Preferences::SetHighContrast(bool value) { SetBool(kHighContrast, value); }
+bool Preferences::ReduceMotion() const { return GetBool(kReduceMotion, defaults.reduceMotion); }
+void Preferences::SetReduceMotion(bool value) { SetBool(kReduceMotion, value); }
 int Preferences::SpeechRate() const { return Store().GetInt(kSpeechRate, defaults.speechRate); }
 void Preferences::SetSpeechRate(int value) { Store().SetInt(kSpeechRate, value); }
 bool Preferences::Practice() const { return GetBool(kPractice, defaults.practice); }
@@ -257,6 +263,8 @@ void Preferences::DefaultSettings() {
     SetMonoAudio(defaults.monoAudio);
     SetHeadphones(defaults.headphones);
     SetRumble(defaults.rumble);
+    SetHighContrast(defaults.highContrast);
+    SetReduceMotion(defaults.reduceMotion);
     SetSpeechRate(defaults.speechRate);
     SetShortAnnouncements(defaults.shortAnnouncements);
     SetGameSpeed(defaults.gameSpeed);

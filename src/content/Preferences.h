@@ -58,6 +58,8 @@ public:
         // the set the platform installs beside its SOFA reader. A player may give their own.
         std::string hrtfFile = "/usr/share/libmysofa/default.sofa";
         bool rumble = true;              // pads that can shake do, on good hits and lost lives
+        bool highContrast = false;       // the low-vision look: black field, large outlined shapes, large text
+        bool reduceMotion = false;       // no camera shake, no flashes
         int speechRate = 50;             // the screen reader's pace, 1 (slowest) to 100 (fastest)
         bool practice = false;           // the level select starts levels as practice runs
         bool shortAnnouncements = false; // menus say a control's label and state only
@@ -92,6 +94,8 @@ public:
                               Field{"headphones", &D::headphones},
                               Field{"hrtfFile", &D::hrtfFile},
                               Field{"rumble", &D::rumble},
+                              Field{"highContrast", &D::highContrast},
+                              Field{"reduceMotion", &D::reduceMotion},
                               Field{"speechRate", &D::speechRate},
                               Field{"practice", &D::practice},
                               Field{"shortAnnouncements", &D::shortAnnouncements},
@@ -118,6 +122,10 @@ public:
     void SetShowIntroduction(bool value);
     bool ShowSpellCue() const;
     void SetShowSpellCue(bool value);
+    bool HighContrast() const;
+    void SetHighContrast(bool value);
+    bool ReduceMotion() const;
+    void SetReduceMotion(bool value);
     bool NarrowStereoField() const;
     void SetNarrowStereoField(bool value);
     // Raised with the new field width (GetStereoPanValue) when the narrow-stereo setting changes,
@@ -231,8 +239,8 @@ public:
     // pop-up flag and three of the four endless counters stay), then flushes.
     void ResetProgress();
     // Writes back the settings' defaults (the four of the options page, the three sound settings
-    // beside them, the speech rate, the rumble, the short announcements and the game speed; the
-    // chosen keys stay, they have their own reset)
+    // beside them, the speech rate, the rumble, the two looks, the short announcements and the game
+    // speed; the chosen keys stay, they have their own reset)
     // and deletes the stars of levels that give none, then flushes.
     void DefaultSettings();
 

@@ -4,6 +4,7 @@
 
 #include "audio/Audio.h"
 #include "ui/field/Fog.h"
+#include "content/Hats.h"
 #include "content/Level.h"
 #include "content/Preferences.h"
 #include "game/App.h"
@@ -324,6 +325,9 @@ void GameManager::EndRun(RunResult how) {
     const char* name = how == RunResult::Won ? "victory" : (isEndlessMode ? "endless" : "game_over");
     GameTrace::RunEnded(name, level ? level->Index : 0, isEndlessMode ? score->Points() : -1,
                         App::PracticeRun() && !isEndlessMode);
+    // The endless feats counted in the run may have earned a hat (story levels unlock theirs when
+    // won, before the outro).
+    if (isEndlessMode && App::HasHats()) App::Hats().CheckHatUnlocks();
     const double now = Time().GameTime();
     report.End(now, report.Compose(ReportSources(), how, now));
 }

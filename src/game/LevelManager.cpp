@@ -2,6 +2,7 @@
 
 #include "audio/Audio.h"
 #include "content/Level.h"
+#include "content/Hats.h"
 #include "content/Levels.h"
 #include "content/Preferences.h"
 #include "game/App.h"
@@ -72,6 +73,8 @@ void LevelManager::StoreProgress() {
         save = true;
     }
     if (save) prefs.SaveChanges();
+    // A hat this level gives is the player's from now on: the outro may tell them to wear it.
+    if (App::HasHats()) App::Hats().CheckHatUnlocks();
 }
 
 engine::Routine LevelManager::LevelDefeated() {

@@ -1,5 +1,7 @@
 #include "player/Player.h"
 
+#include "content/Preferences.h"
+
 #include <algorithm>
 #include <cassert>
 #include <cstdlib>
@@ -74,6 +76,7 @@ void Player::TakeDamage(int amount) {
     const int floor = settings.run && settings.run->practice ? std::min(old, 1) : 0;
     SetLives(std::max(floor, old - std::abs(std::min(amount, MAX_LIVES))));
     livesLost += old - lives;
+    if (old > lives) onLivesLost.Invoke(old - lives);
     ShakeCamera(0.5f, 1.0f, 8.0f);
     if (old <= 0) return;
     if (lives == 0) {
@@ -101,6 +104,7 @@ engine::Routine Player::DeathSequence() {
 
 void Player::ShakeCamera(float duration, float magnitude, float speed) {
     if (shaking || !mainCamera) return;
+    if (settings.run && settings.run->preferences && settings.run->preferences->ReduceMotion()) return;
     StartRoutine(Shake(duration, magnitude, speed));
 }
 

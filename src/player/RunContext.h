@@ -9,6 +9,10 @@
 #include "core/PlayAlert.h"
 #include "engine/events/Event.h"
 
+namespace engine {
+class ScreenReader;
+}
+
 namespace earshot {
 
 class Audio;
@@ -29,6 +33,7 @@ struct RunContext {
     earshot::Preferences* preferences = nullptr;
     earshot::TouchInput* touch = nullptr;
     earshot::Unlocks* unlocks = nullptr;
+    engine::ScreenReader* screenReader = nullptr;   // what the game says to a player who cannot see
     std::shared_ptr<const earshot::Level> level;
     std::shared_ptr<const earshot::Level> nextLevel;   // the story level after this one, if any
     std::shared_ptr<const earshot::WizardingHat> hat;   // null: no hat worn

@@ -8,6 +8,8 @@
 
 #include "engine/json/JsonFields.h"
 #include "scenes/SpellCueData.h"
+#include "ui/game/HudReadoutTexts.h"
+#include "ui/game/StarResultTexts.h"
 
 namespace earshot {
 
@@ -44,6 +46,8 @@ struct GameOverlaysData {
     std::vector<std::string> goodPerformance;
     std::vector<std::string> badPerformance;
     SpellCueData spellCue;
+    HudReadoutTexts readouts;
+    StarResultTexts starResults;
 
     // The data asset, or the defaults above (logged once) when it is missing or broken.
     static GameOverlaysData Load();
@@ -81,7 +85,9 @@ struct GameOverlaysData {
                           Field{"faces", &D::faces},
                           Field{"goodPerformance", &D::goodPerformance},
                           Field{"badPerformance", &D::badPerformance},
-                          Field{"spellCue", &D::spellCue}};
+                          Field{"spellCue", &D::spellCue},
+                          Field{"readouts", &D::readouts},
+                          Field{"starResults", &D::starResults}};
     }
 };
 

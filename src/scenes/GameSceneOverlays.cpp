@@ -28,6 +28,7 @@
 #include "player/Commentator.h"
 #include "scenes/CombatField.h"
 #include "scenes/GameOverlaysData.h"
+#include "scenes/PictureLibrary.h"
 #include "ui/game/GameplayOverlay.h"
 #include "ui/game/IntroOverlay.h"
 #include "ui/game/PostEndlessOverlay.h"
@@ -51,18 +52,6 @@ using engine::Color;
 using engine::Rect;
 using engine::SceneObject;
 using engine::UiFactory;
-
-// Pictures are decoded once per process; every game scene shows the same faces and stars.
-std::shared_ptr<const engine::Picture> PictureNamed(std::string_view name) {
-    static std::map<std::string, std::shared_ptr<const engine::Picture>, std::less<>> cache;
-    if (auto it = cache.find(name); it != cache.end()) return it->second;
-    std::shared_ptr<const engine::Picture> picture;
-    if (auto loaded = engine::Resources::Global().LoadPicture("Pictures", name)) {
-        picture = std::make_shared<const engine::Picture>(std::move(*loaded));
-    }
-    cache.emplace(std::string(name), picture);
-    return picture;
-}
 
 float W() { return static_cast<float>(engine::Screen::Width()); }
 float H() { return static_cast<float>(engine::Screen::Height()); }
@@ -229,6 +218,7 @@ SceneObject& BuildHud(engine::World& world, SceneObject& canvas, const GameOverl
     GameplayOverlay::Parts parts;
     parts.run = run;
     parts.fadeInDuration = data.fadeInDuration;
+    parts.readouts = data.readouts;
 
     auto readout = [&world, &overlay](const char* name, Rect rect, const std::string& text, void (GameplayOverlay::*read)()) {
         auto& b = UiFactory::MakeButton(world, overlay, name, rect, text);
@@ -283,6 +273,7 @@ SceneObject& BuildPostGame(engine::World& world, SceneObject& canvas, const Game
     }
     stars.SetActive(false);
     parts.starContainer = &stars;
+    parts.starResults = data.starResults;
     parts.star = PictureNamed(data.starPicture);
 
     auto& unlockImage = UiFactory::MakePanel(world, overlay, "Unlock Picture", {W() / 2 - 60, H() * 0.26f, 120, 120});

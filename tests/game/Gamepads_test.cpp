@@ -118,8 +118,8 @@ TEST(Gamepads, YSpeaksTheReadOutsInTurn) {
     const auto said = StoryWorld::Values("readout", "text", mark);
     ASSERT_EQ(said.size(), 4u);
     EXPECT_EQ(said[0].rfind("Lives", 0), 0u) << said[0];
-    EXPECT_EQ(said[1].rfind("Score", 0), 0u) << said[1];
-    EXPECT_EQ(said[2].rfind("Super Gauge", 0), 0u) << said[2];
+    EXPECT_EQ(said[1].rfind("Good hits", 0), 0u) << "a story level's score key: " << said[1];
+    EXPECT_EQ(said[2], "No super spell in this level");
     EXPECT_EQ(said[3], said[0]);
 }
 
@@ -239,7 +239,7 @@ TEST(Gamepads, TheRumbleSwitchOnTheOptionsIsKeptAndSwitchedOnGivesAPulse) {
     menu.Press(engine::Key::Enter);
     size_t mark = menu.Mark();
     menu.Letter('r');
-    EXPECT_EQ(menu.SaidSince(mark), (std::vector<std::string>{"Rumble, switch, on, 10 of 16"}));
+    EXPECT_EQ(menu.SaidSince(mark), (std::vector<std::string>{"Rumble, switch, on, 10 of 18"}));
     menu.Press(engine::Key::Enter);
     EXPECT_FALSE(earshot::App::Preferences().Rumble());
     EXPECT_EQ(pad->Rumbles().requests, 0);

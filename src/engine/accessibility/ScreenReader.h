@@ -50,7 +50,8 @@ public:
     bool IsEnabled() const { return enabled_; }
     // Raises OnAccessibilityModeChanged when the mode changes.
     void SetEnabled(bool enabled);
-    // F2: switches and says so ("Screen reader on" / "Screen reader off").
+    // F2: switches and says so ("Screen reader on" / "Screen reader off"); switched on, it then
+    // reads the focused control, so the player knows where they are.
     void ToggleEnabled();
     Event<bool> OnAccessibilityModeChanged;
 

@@ -31,15 +31,13 @@ std::unique_ptr<SpeechBackend> SpeechBackendFactory::Create(SpeechChoice choice,
     std::unique_ptr<SpeechBackend> backend;
     switch (choice) {
     case SpeechChoice::Auto:
-        // The desktop's service while it answers, our own synthesizer once it stops.
-        if (auto service = SpeechDispatcherBackend::Open()) {
-            backend = std::make_unique<FallbackSpeechBackend>(
-                std::move(service), [sink]() -> std::unique_ptr<SpeechBackend> { return EspeakBackend::Open(sink); });
-        } else {
-            backend = EspeakBackend::Open(sink);
-        }
-        break;
-    case SpeechChoice::SpeechDispatcher: backend = SpeechDispatcherBackend::Open(); break;
+        // The desktop's service while it answers, our own synthesizer once it is found missing or
+        // stops answering. It connects on its own thread; the voice is named in the log once known.
+        return std::make_unique<FallbackSpeechBackend>(
+            std::make_unique<SpeechDispatcherBackend>(),
+            [sink]() -> std::unique_ptr<SpeechBackend> { return EspeakBackend::Open(sink); });
+    case SpeechChoice::SpeechDispatcher:
+        return std::make_unique<FallbackSpeechBackend>(std::make_unique<SpeechDispatcherBackend>(), nullptr);
     case SpeechChoice::Espeak: backend = EspeakBackend::Open(sink); break;
     case SpeechChoice::Recording:
     case SpeechChoice::PacedRecording: backend = std::make_unique<RecordingSpeechBackend>(); break;

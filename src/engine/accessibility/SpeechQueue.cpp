@@ -31,7 +31,8 @@ void SpeechQueue::Start(Utterance u) {
     if (Trace::Enabled()) {
         Trace::Event("speech").Str("text", u.text).Str("kind", ToString(u.kind))
             .Bool("interruptible", u.options.interruptible).Bool("voiceOver", u.options.allowVoiceOver)
-            .Bool("interruptsElements", u.options.interruptsElements).Str("priority", ToString(u.options.priority)).Write();
+            .Bool("interruptsElements", u.options.interruptsElements).Str("voice", backend_.Name())
+            .Str("priority", ToString(u.options.priority)).Write();
     }
     backend_.Speak(u);
     current_ = std::move(u);
@@ -58,6 +59,22 @@ void SpeechQueue::Say(Utterance u) {
     }
 }
 
+void SpeechQueue::TakeOver(const VoiceSwitch& change) {
+    // What the lost voice had not finished is said again at once; the notice follows it, ahead of
+    // anything else waiting.
+    std::optional<Utterance> unfinished;
+    if (change.cutOff) unfinished.swap(current_);
+    current_.reset();
+    if (change.announce) {
+        SpeakOptions options;
+        options.interruptible = false;
+        Utterance notice{std::string(kVoiceLostNotice), UtteranceKind::System, options};
+        if (unfinished) waiting_.push_front(std::move(notice));
+        else Start(std::move(notice));
+    }
+    if (unfinished) Start(std::move(*unfinished));
+}
+
 void SpeechQueue::Stop() {
     waiting_.clear();
     current_.reset();
@@ -66,6 +83,7 @@ void SpeechQueue::Stop() {
 
 void SpeechQueue::Pump() {
     backend_.Pump();
+    if (auto change = backend_.TakeVoiceSwitch()) TakeOver(*change);
     if (backend_.IsSpeaking() || waiting_.empty()) return;
     Utterance next = std::move(waiting_.front());
     waiting_.pop_front();

@@ -8,8 +8,11 @@
 //  - An alert (SpeechPriority::Alert) cuts off everything else and waits for nothing; while it is
 //    said, every other text waits, whatever its kind (a newer alert and the reader's own words aside).
 // Waiting element readings are replaced by newer ones: only the latest focus is worth reading.
+//  - When the voice hands over to another, the new voice says again at once what the old one had
+//    not finished; when the old one was lost (not merely absent), a notice says so, next in line.
 #include <deque>
 #include <optional>
+#include <string_view>
 
 #include "engine/accessibility/Speech.h"
 
@@ -17,6 +20,9 @@ namespace engine {
 
 class SpeechQueue {
 public:
+    // Said once by the new voice when the platform's voice stopped answering.
+    static constexpr std::string_view kVoiceLostNotice = "Speech service not answering; the game's own voice speaks.";
+
     explicit SpeechQueue(SpeechBackend& backend) : backend_(backend) {}
 
     void Say(Utterance utterance);
@@ -32,6 +38,7 @@ public:
 private:
     bool MayCut(const Utterance& incoming) const;
     void Start(Utterance u);
+    void TakeOver(const VoiceSwitch& change);
 
     SpeechBackend& backend_;
     std::optional<Utterance> current_;

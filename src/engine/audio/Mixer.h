@@ -8,12 +8,18 @@
 // Gains never jump: a change of a voice's or a group's gain glides over the next block (at most
 // kMaxBlockFrames frames), and pause and stop fade out over one block before they take effect, so
 // none of them clicks. A voice starts at its full gain, so attacks stay sharp.
+//
+// The master output may go through a look-ahead limiter (MasterLimiter), which holds it under a
+// ceiling between samples too; while it is on, everything comes out its latency later. Groups may
+// duck while the main thread's key is on (Ducker), gliding block by block.
 #include <atomic>
 #include <cstdint>
 #include <memory>
 
 #include "engine/audio/AudioFormat.h"
 #include "engine/audio/BinauralRenderer.h"
+#include "engine/audio/Ducker.h"
+#include "engine/audio/MasterLimiter.h"
 #include "engine/audio/MixerCommand.h"
 #include "engine/audio/SpscRing.h"
 
@@ -25,7 +31,8 @@ public:
     struct VoiceStatus {
         std::atomic<int64_t> position{0};   // frames into the clip (wraps when looping)
         std::atomic<bool> ended{true};      // the slot is free for the main thread to reuse
-        // The output frame the voice's first block began at (frames rendered before it), or -1
+        // The output frame the voice's first block began at (frames rendered before it, and the
+        // limiter's delay), or -1
         // until the mixer has taken the voice in. For measuring the way from a play call to the
         // sound card; a stream whose decoder is still filling may sound a little later.
         std::atomic<int64_t> firstFrame{-1};
@@ -133,6 +140,8 @@ private:
     Pending pending_[kMixerGroupCount];
     bool mono_ = false;   // both channels carry (left + right) / 2
     BinauralRenderer binaural_;
+    MasterLimiter limiter_;   // on the master output, after mono
+    Ducker ducker_;           // steps groups down while the key is on
     // A switch between stereo and headphones while sounds play is heard as a cross-fade: for a
     // moment positional voices go through both, the stereo pan into fadeBuffer_, and the two are
     // mixed with shares gliding over kModeFadeFrames. Switching on, the fade starts once the

@@ -288,9 +288,13 @@ bool SettingsStore::Flush() {
 
     std::string error;
     if (!WriteFileDurably(file_, WriteSettingsFile(entries_), error)) {
-        Log::Error("Settings: the settings were not saved: " + error + ". They are kept and saved at the next chance.");
+        // Every flush retries; the log hears of a cause once, until a save succeeds or the cause changes.
+        if (error != lastSaveError_)
+            Log::Error("Settings: the settings were not saved: " + error + ". They are kept and saved at the next chance.");
+        lastSaveError_ = error;
         return false;
     }
+    lastSaveError_.clear();
     if (!SyncFolder(dir)) {
         Log::Once(LogLevel::Warning, "Settings: cannot sync the folder " + dir.string() + " (" + Errno() + ").");
     }

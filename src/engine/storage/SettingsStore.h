@@ -70,6 +70,7 @@ private:
     std::filesystem::path file_;
     SettingsMap entries_;
     bool dirty_ = false;
+    std::string lastSaveError_;   // the cause of the last failed save, already logged
 };
 
 } // namespace engine

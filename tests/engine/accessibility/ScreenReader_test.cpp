@@ -175,9 +175,18 @@ TEST(ScreenReader, F2SwitchesTheModeRaisesTheCallbackAndSaysSo) {
     page.Key(Key::F2);
     page.Key(Key::F2);
     EXPECT_EQ(changes, (std::vector<bool>{false, true}));
-    EXPECT_EQ(page.voice->Texts(), (Texts{"Screen reader off", "Screen reader on"}));
+    EXPECT_EQ(page.voice->Texts(), (Texts{"Screen reader off", "Screen reader on", "Play, 1 of 4"}))
+        << "nothing had the focus: back on, the first control takes it and is read";
     page.reader.SetEnabled(true);
     EXPECT_EQ(changes.size(), 2u) << "no change, no callback";
+
+    page.reader.FocusLast();
+    page.voice->Clear();
+    page.Key(Key::F2);
+    page.Key(Key::F2);
+    EXPECT_EQ(page.voice->Texts(), (Texts{"Screen reader off", "Screen reader on", "Volume, slider, 40 percent, 4 of 4"}))
+        << "back on, the reader says where the focus is";
+    EXPECT_EQ(page.voice->Utterances().back().kind, UtteranceKind::Element);
 }
 
 TEST(ScreenReader, ReadFromTopReadsEveryElementInOrderOnePerUtterance) {

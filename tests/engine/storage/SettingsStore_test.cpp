@@ -172,6 +172,12 @@ TEST_F(SettingsStoreTest, FailedFlushKeepsTheValuesAndSaysSo) {
     EXPECT_FALSE(s.Flush());
     EXPECT_EQ(s.GetInt("HiScore"), 9);
     EXPECT_NE(engine::Log::TakeCaptured().find("were not saved"), std::string::npos);
+    // The next flushes retry, but the log is told of the same cause once.
+    s.SetInt("HiScore", 10);
+    EXPECT_FALSE(s.Flush());
+    EXPECT_FALSE(s.Flush());
+    EXPECT_EQ(engine::Log::TakeCaptured().find("were not saved"), std::string::npos);
+    EXPECT_EQ(s.GetInt("HiScore"), 10);
 }
 
 TEST_F(SettingsStoreTest, ConfigureMakesOneFilePerPlayerInTheDataFolder) {

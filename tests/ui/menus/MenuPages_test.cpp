@@ -68,8 +68,8 @@ TEST(EndlessPage, TheWornHatChangesTheFreshEndlessLevel) {
         bool super, shuffle, hide;
     };
     for (const Case c : {Case{HatId::ApprenticeCap, 3, true, false, false}, Case{HatId::SecondChances, 5, true, false, false},
-                         Case{HatId::StarKeeperHorns, 1, true, false, false}, Case{HatId::OldSoldiersHelm, 7, false, true, false},
-                         Case{HatId::TrickstersHood, 3, false, true, true}}) {
+                         Case{HatId::StarKeeperHorns, 1, true, false, false}, Case{HatId::OldSoldiersHelm, 7, false, false, false},
+                         Case{HatId::TrickstersHood, 3, true, true, true}}) {
         SCOPED_TRACE(earshot::HatNumber(c.hat));
         earshot::Level level;
         level.PlayerLives = 3;
@@ -180,7 +180,8 @@ TEST(MusicRoom, TracksAfterTheTenthWaitForTheStoryAndTheRoomHasItsOwnMix) {
         MenuWorld w([tried](Preferences& p) { p.SetLevelsTriedProgress(tried); });
         w.ToMenu();
         earshot::Audio& audio = earshot::App::Audio();
-        const int ost = audio.OstTrackCount(), all = static_cast<int>(audio.MusicTracks().size());
+        const int ost = audio.OstTrackCount();
+        ASSERT_LT(ost, static_cast<int>(audio.MusicTracks().size())) << "a tune that is no track of the room";
         size_t mark = w.Mark();
         OpenFromMain(w, 'm');
         EXPECT_EQ(Nav(w).Current(), MenuPageId::MusicRoom);
@@ -198,7 +199,8 @@ TEST(MusicRoom, TracksAfterTheTenthWaitForTheStoryAndTheRoomHasItsOwnMix) {
         ASSERT_TRUE(room);
         EXPECT_EQ(room->LockedTracks(), locked);
         EXPECT_EQ(w.world.Find("Tracks Unlocked")->GetComponent<engine::AccessibleElement>()->SpokenLabel(),
-                  std::to_string(all - locked) + " of " + std::to_string(all) + " tracks");
+                  std::to_string(ost - locked) + " of " + std::to_string(ost) + " tracks")
+            << "counted as the buttons are";
         EXPECT_EQ(Shown(w, "Track 11"), tried > 22);
         // Track 3 plays and is named; leaving brings the theme back at the player's volume.
         auto* three = w.world.Find("Track 03");
@@ -229,7 +231,7 @@ TEST(Options, SwitchesWriteAtOnceTheRateSliderFollowsTheReaderAndSaysASample) {
     EXPECT_EQ(w.platform.Reader().SpeechRate(), 37) << "opening the page leaves the rate alone";
     EXPECT_TRUE(earshot::App::Preferences().ShowIntroduction());
     w.Press(Key::Enter);   // the focus starts on the introduction switch
-    EXPECT_EQ(Last(w), "Spoken introduction, switch, off, 1 of 16");
+    EXPECT_EQ(Last(w), "Spoken introduction, switch, off, 1 of 18");
     EXPECT_FALSE(earshot::App::Preferences().ShowIntroduction());
     rate->SetNormalizedValue(0.371f);
     EXPECT_EQ(w.platform.Reader().SpeechRate(), 38);
@@ -250,9 +252,9 @@ TEST(Options, ProgressIsErasedOnlyAfterTheConfirmationAndTheMenuIsBuiltAnew) {
     w.ToMenu();
     OpenFromMain(w, 'o');
     w.Press(Key::End);
-    EXPECT_EQ(Last(w), "Back, 16 of 16") << "Back comes after the whole list";
+    EXPECT_EQ(Last(w), "Back, 18 of 18") << "Back comes after the whole list";
     w.Letter('e');   // "Erase all progress"
-    EXPECT_EQ(Last(w), "Erase all progress, 15 of 16");
+    EXPECT_EQ(Last(w), "Erase all progress, 17 of 18");
     w.Press(Key::Enter);
     w.Seconds(1.5);
     ASSERT_TRUE(Shown(w, "Reset Confirm Pop Up"));
@@ -265,12 +267,19 @@ TEST(Options, ProgressIsErasedOnlyAfterTheConfirmationAndTheMenuIsBuiltAnew) {
     w.Press(Key::Enter);
     w.Seconds(1.5);
     w.Press(Key::Down);    // Erase
+    w.Voice().HoldUtterances(true);   // a real voice takes its time
     w.Press(Key::Enter);
     EXPECT_EQ(earshot::App::Preferences().StoryModeProgress(), -1);
+    EXPECT_EQ(Last(w), "All progress erased.");
     EXPECT_TRUE(w.Switching()) << "the menu is loaded anew";
     ASSERT_TRUE(w.RunUntil([&] { return !w.Switching(); }));
     w.Seconds(0.5);
     EXPECT_EQ(Nav(w).Current(), MenuPageId::Main);
+    EXPECT_EQ(Last(w), "All progress erased.") << "the new menu waits until it has been heard";
+    w.Voice().HoldUtterances(false);
+    w.Voice().FinishSpeaking();
+    w.Frames(2);
+    EXPECT_EQ(Last(w), "Play, 1 of 9");
 }
 
 TEST(Options, DefaultSettingsMoveTheMusicSliderAndTheMusicAtOnceAndMutedMusicIsToldOnLeaving) {
@@ -396,7 +405,7 @@ TEST(Options, HeadphonesPutALeftSoundInTheLeftEarFirstAndAMissingFileKeepsStereo
         w.ToMenu();
         OpenFromMain(w, 'o');
         w.Letter('h');
-        EXPECT_EQ(Last(w), "Headphones (3D sound), switch, off, 5 of 16");
+        EXPECT_EQ(Last(w), "Headphones (3D sound), switch, off, 5 of 18");
         w.Press(Key::Enter);
         EXPECT_TRUE(earshot::App::Preferences().Headphones());
         EXPECT_TRUE(w.audio.Headphones());
@@ -417,7 +426,7 @@ TEST(Options, HeadphonesPutALeftSoundInTheLeftEarFirstAndAMissingFileKeepsStereo
         const auto said = w.Voice().Texts();
         ASSERT_GE(said.size(), 2u);
         EXPECT_EQ(said[said.size() - 2], "The 3D sound file could not be read. The sound stays in stereo.");
-        EXPECT_EQ(said.back(), "Headphones (3D sound), switch, off, 5 of 16") << "the switch went back off";
+        EXPECT_EQ(said.back(), "Headphones (3D sound), switch, off, 5 of 18") << "the switch went back off";
         EXPECT_FALSE(earshot::App::Preferences().Headphones());
         EXPECT_FALSE(Control<engine::Toggle>(w, "Headphones (3D sound)")->IsOn());
         EXPECT_FALSE(w.audio.Headphones());
