@@ -114,6 +114,33 @@ TEST_F(SoundGallery, AWalkByKeysPlaysEachSoundOnItsLaneAndThenSaysWhatItIs) {
     EXPECT_NE(std::find(said.begin(), said.end(), "Fire elemental, far, middle lane, 2 of 53"), said.end());
 }
 
+TEST_F(SoundGallery, EveryEntryOfTheFinishedStoryIsPlayedOnItsLaneWithItsOwnSoundAndText) {
+    std::ifstream in(testing_support::BakedAssets() / "data" / "sound-gallery.json");
+    const auto data = nlohmann::json::parse(in);
+    const auto& entries = data["entries"];
+    ASSERT_FALSE(entries.empty());
+    Save(kFinished);
+    // Each entry pressed, given three seconds to sound and be explained, then Down to the next.
+    std::string keys = "2.5:Return,3.5:S,3.8:Return";
+    double t = 4.5;
+    for (size_t i = 0; i < entries.size(); ++i, t += 3.2) {
+        keys += "," + std::to_string(t) + ":Return," + std::to_string(t + 3.0) + ":Down";
+    }
+    Outcome run = Earshot("--seconds " + std::to_string(t + 1) + " --keys " + keys);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output.find("Sound gallery:"), std::string::npos) << "every entry's sound is baked: " << run.output;
+    const auto played = run.Events("gallery_sound");
+    ASSERT_EQ(played.size(), entries.size());
+    const Texts said = run.Field("speech", "text");
+    for (size_t i = 0; i < entries.size(); ++i) {
+        SCOPED_TRACE(entries[i]["label"].get<std::string>());
+        EXPECT_EQ(played[i]["name"], entries[i]["label"]);
+        EXPECT_EQ(played[i]["sound"], entries[i]["sound"]);
+        EXPECT_EQ(played[i]["lane"], entries[i]["lane"]);
+        EXPECT_NE(std::find(said.begin(), said.end(), entries[i]["text"].get<std::string>()), said.end());
+    }
+}
+
 TEST_F(SoundGallery, EntriesComeAsTheStoryBringsThemIn) {
     const struct {
         const char* what;
