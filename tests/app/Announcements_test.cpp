@@ -160,4 +160,19 @@ TEST_F(Announcements, APlayAlertCutsInAndTheReadOutsAskedDuringItWaitTheirTurn) 
     EXPECT_EQ(readOutsAfter, 3) << "each read-out asked during the alert is said after it";
 }
 
+TEST_F(Announcements, ABossShieldBreakingIsAnAlertEvenWhenItIsStruckAtOnce) {
+    // The bot strikes a boss as soon as its shield is down, before the boss's cry.
+    Outcome run = Earshot("--autoplay --level 13 --seed 1");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    ASSERT_EQ(run.Field("run_ended", "result"), Texts{"victory"}) << run.output;
+    int alerts = 0;
+    for (const auto& s : Speech(run)) {
+        if (s.text == "The shield is down!") {
+            EXPECT_EQ(s.priority, "alert");
+            ++alerts;
+        }
+    }
+    EXPECT_GE(alerts, 3) << "once for each of the Principal's three breaks at least";
+}
+
 } // namespace
