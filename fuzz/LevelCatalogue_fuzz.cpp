@@ -7,9 +7,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "content/EnemyRoster.h"
@@ -28,17 +32,48 @@ const fs::path& Root() {
         // In memory where the system has it: every input is written out as files.
         const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
         fs::path p = base / ("earshot-fuzz-catalogue-" + std::to_string(getpid()));
-        fs::create_directories(p);
+        fs::remove_all(p);
+        fs::create_directories(p / "templates");
+        fs::create_directories(p / "Levels");
         engine::Log::SetQuiet(true);
         return p;
     }();
     return root;
 }
 
-void Write(const fs::path& file, std::string_view bytes) {
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
+// The content folder as files, kept from one input to the next: a file is written only when its
+// bytes change and removed when the input no longer has it, so most inputs (one part mutated) cost
+// one write. The catalogue still lists and reads every file from disk, as the game does.
+class ContentFiles {
+public:
+    using FileOf = std::function<fs::path(std::size_t)>;
+    explicit ContentFiles(FileOf fileOf) : fileOf(std::move(fileOf)) {}
+
+    void Put(std::size_t slot, std::string_view bytes) {
+        if (slot >= held.size()) held.resize(slot + 1);
+        if (held[slot] && *held[slot] == bytes) return;
+        const int fd = ::open(fileOf(slot).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        assert(fd >= 0 && "the fuzz folder can be written");
+        for (std::string_view rest = bytes; !rest.empty();) {
+            const ssize_t n = ::write(fd, rest.data(), rest.size());
+            assert(n > 0 && "the fuzz folder has room");
+            rest.remove_prefix(static_cast<std::size_t>(n));
+        }
+        ::close(fd);
+        held[slot] = std::string(bytes);
+    }
+    // Removes the files of every slot from `used` on.
+    void KeepFirst(std::size_t used) {
+        for (std::size_t slot = used; slot < held.size(); ++slot) {
+            if (held[slot]) ::unlink(fileOf(slot).c_str());
+        }
+        if (held.size() > used) held.resize(used);
+    }
+
+private:
+    FileOf fileOf;
+    std::vector<std::optional<std::string>> held;
+};
 
 bool Inside(float v, float low, float high) { return v >= low && v <= high; }
 
@@ -71,21 +106,21 @@ void CheckOffered(const earshot::Level& level, const earshot::EnemyRoster& roste
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const fs::path& root = Root();
-    std::error_code ec;
-    fs::remove_all(root / "Levels", ec);
-    fs::remove_all(root / "templates", ec);
+    // Slot 0 is templates/enemies.json, slot n the level file "Level n".
+    static ContentFiles files([&root](std::size_t slot) {
+        return slot == 0 ? root / "templates" / "enemies.json" : root / "Levels" / ("Level " + std::to_string(slot) + ".json");
+    });
     std::string_view text(reinterpret_cast<const char*>(data), size);
     constexpr std::string_view SEPARATOR = "\n----\n";
-    int part = 0;
+    std::size_t part = 0;
     while (true) {
         const auto cut = text.find(SEPARATOR);
-        const std::string_view piece = text.substr(0, cut);
-        if (part == 0) Write(root / "templates" / "enemies.json", piece);
-        else Write(root / "Levels" / ("Level " + std::to_string(part) + ".json"), piece);
+        files.Put(part, text.substr(0, cut));
         ++part;
         if (cut == std::string_view::npos || part > 16) break;
         text.remove_prefix(cut + SEPARATOR.size());
     }
+    files.KeepFirst(part);
     const engine::Resources resources(root);
     const auto roster = earshot::EnemyRoster::Read(resources);
     for (const auto& [index, level] : earshot::ReadLevelCatalogue(resources, true)) {

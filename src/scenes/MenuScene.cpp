@@ -1,6 +1,7 @@
 #include <memory>
 
 #include "audio/Audio.h"
+#include "content/EnemyRoster.h"
 #include "content/Level.h"
 #include "content/Hats.h"
 #include "content/Levels.h"
@@ -124,25 +125,16 @@ void BuildGameModePage(MenuBuild& b) {
     auto& endless = b.ui.MakeButton(column, t.endless, [&nav] { nav.Open(MenuPageId::Endless); });
     b.ui.BackButton(page, nav);
     // Before the page's focus is placed, so a locked endless button is known to be unavailable.
-    page.AddComponent<GameModeMenu>(b.prefs, endless, EndlessLockedHint(b));
+    // Without the enemy list the challenge would spawn nothing and never end.
+    const bool enemiesRead = EnemyRoster::Read(engine::Resources::Global()).GetState() != EnemyRoster::State::Broken;
+    page.AddComponent<GameModeMenu>(b.prefs, endless, EndlessLockedHint(b), enemiesRead ? "" : t.endlessUnplayable);
     Prefer(page, {&story.Object()});
 }
 
-void BuildLevelSelectPage(MenuBuild& b) {
-    const MenuTexts& t = b.texts;
-    engine::World& world = b.world;
-    auto& page = NewPage(b, MenuPageId::LevelSelect, "Level Select Page", t.levelSelect);
-
-    auto& total = b.ui.Line(page, "Total Stars", t.totalStars, 130, 44);
-    total.Style().centerVertically = true;
-    total.Object().GetComponent<engine::AccessibleElement>()->SetLabelFormat(t.totalStarsLabel);
-    total.Object().AddComponent<TotalStarsText>(b.prefs);
-    Summarise(page, {&total.Object()});
-
-    // Practice, under the list: its levels start with lives that never run out, and nothing is kept.
-    const float top = 190, bottom = H() - 2 * MenuWidgets::ROW_HEIGHT - 68;
-    auto& practice = engine::UiFactory::MakeToggle(world, page, t.practice, {0, bottom + 4, 300, MenuWidgets::ROW_HEIGHT - 8},
-                                                   t.practice, false);
+// The level select's Practice switch, at `top` across the page: kept at once in the store.
+void AddPracticeSwitch(MenuBuild& b, SceneObject& page, float top) {
+    const std::string& text = b.texts.practice;
+    auto& practice = engine::UiFactory::MakeToggle(b.world, page, text, {0, top, 300, MenuWidgets::ROW_HEIGHT - 8}, text, false);
     practice.Object().SetName("Practice");
     practice.Object().GetComponent<engine::RectTransform>()->StretchWidth(MenuWidgets::SIDE_INSET, MenuWidgets::SIDE_INSET);
     if (auto* label = practice.Object().FindChild("Text")) label->GetComponent<engine::Label>()->Style().color = b.ui.Text();
@@ -151,6 +143,30 @@ void BuildLevelSelectPage(MenuBuild& b) {
         practice, b.prefs,
         SettingSwitch::Setting{[](const Preferences& p) { return p.Practice(); },
                                [](Preferences& p, bool on) { p.SetPractice(on); }, nullptr});
+}
+
+void BuildLevelSelectPage(MenuBuild& b) {
+    const MenuTexts& t = b.texts;
+    engine::World& world = b.world;
+    auto& page = NewPage(b, MenuPageId::LevelSelect, "Level Select Page", t.levelSelect);
+    // The list, with the Practice switch under it (its levels then start as practice runs).
+    const float top = 190, bottom = H() - 2 * MenuWidgets::ROW_HEIGHT - 68;
+
+    if (b.levels.GetLevels().empty()) {
+        // Every level file was left out (the log says why): the page says so where the list would be,
+        // and not "0 of 0 stars".
+        auto& none = b.ui.Line(page, "No Levels", t.noLevels, top, bottom - top);
+        Summarise(page, {&none.Object()});
+    } else {
+        auto& total = b.ui.Line(page, "Total Stars", t.totalStars, 130, 44);
+        total.Style().centerVertically = true;
+        total.Object().GetComponent<engine::AccessibleElement>()->SetLabelFormat(t.totalStarsLabel);
+        total.Object().AddComponent<TotalStarsText>(b.prefs);
+        Summarise(page, {&total.Object()});
+    }
+
+    // With no level to play there is nothing to practise.
+    if (!b.levels.GetLevels().empty()) AddPracticeSwitch(b, page, bottom + 4);
 
     auto& view = engine::UiFactory::MakeScrollView(world, page, "Levels", {0, top, W(), bottom - top});
     view.Object().GetComponent<engine::RectTransform>()->StretchWidth(MenuWidgets::SIDE_INSET, MenuWidgets::SIDE_INSET);
@@ -174,7 +190,9 @@ void BuildLevelSelectPage(MenuBuild& b) {
     });
 
     content->AddComponent<LevelContainer>(b.levels, b.prefs, buttonTemplate);
-    b.ui.BackButton(page, b.nav);
+    auto& back = b.ui.BackButton(page, b.nav);
+    // With no level to focus, the way back is the control said after the page.
+    if (b.levels.GetLevels().empty()) Prefer(page, {&back.Object()});
 }
 
 } // namespace

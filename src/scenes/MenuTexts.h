@@ -59,6 +59,8 @@ struct MenuTexts {
     std::string story = "Story", endless = "Endless";
     // Said after a locked Endless button: {0} the name of the level whose win opens it.
     std::string endlessLocked = "Win {0} to open it.";
+    // Said after the Endless button when no enemy could be read, so the challenge could never end.
+    std::string endlessUnplayable = "No enemy could be read, so it cannot start.";
 
     PageText levelSelect{"Story", ""};
     std::string levelText = "{0}   {1}";      // {0} name, {1} star glyphs
@@ -66,6 +68,8 @@ struct MenuTexts {
     std::string totalStars = "{0} / {1}";
     std::string totalStarsLabel = "{0} of {1} stars";
     std::string practice = "Practice";
+    // Shown and said in place of the star total when no story level could be read.
+    std::string noLevels = "No story level could be read, so there is nothing to play.";
 
     PageText endlessPage{"Endless", ""};
     std::string beginEndless = "Begin";
@@ -108,6 +112,8 @@ struct MenuTexts {
                           Field{"totalStars", &M::totalStars},
                           Field{"totalStarsLabel", &M::totalStarsLabel},
                           Field{"practice", &M::practice},
+                          Field{"noLevels", &M::noLevels},
+                          Field{"endlessUnplayable", &M::endlessUnplayable},
                           Field{"endlessPage", &M::endlessPage},
                           Field{"beginEndless", &M::beginEndless},
                           Field{"hatsPage", &M::hatsPage},

@@ -4,6 +4,7 @@
 // warning naming the file and key, and the run ends, won or lost, within the time its waves need.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -208,6 +209,51 @@ TEST_P(HostileLevel, TheCheckNamesItAndTheGameLeavesItOutOrPlaysItToAnEnd) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, HostileLevel, ::testing::ValuesIn(Cases()),
                          [](const ::testing::TestParamInfo<HostileCase>& info) { return std::string(info.param.name); });
+
+// A broken enemy list leaves every story level out: the menus still work, the level select says
+// there is nothing to play instead of listing nothing, with the way back focused, and the endless
+// challenge (open by the progress) is unavailable, saying why, rather than a run that spawns nothing.
+TEST(HostileLevel, WithNoEnemyReadTheMenusSayThereIsNothingToPlay) {
+    TempDir dir;
+    const fs::path assets = dir.Path() / "assets";
+    fs::create_directories(assets / "templates");
+    for (const auto& entry : fs::directory_iterator(BakedAssets())) {
+        if (entry.path().filename() != "templates")
+            fs::create_directory_symlink(fs::absolute(entry.path()), assets / entry.path().filename());
+    }
+    for (const auto& t : fs::directory_iterator(BakedAssets() / "templates")) {
+        if (t.path().filename() != "enemies.json")
+            fs::create_symlink(fs::absolute(t.path()), assets / "templates" / t.path().filename());
+    }
+    dir.Write("assets/templates/enemies.json", "{\"enemies\": [");
+    nlohmann::json entries = {{"StoryModeProgress", 23}, {"LevelsTriedProgress", 23}};
+    for (const char* shown : {"EndlessUnlockedPopUpShown", "EndlessMenuPopUpShown", "StoryModeFinishedPopUpShown",
+                              "MusicRoomPopUpShown", "VolumePopUpShown"})
+        entries[shown] = "True";
+    dir.Write("data/player.json", nlohmann::json{{"format", "earshot settings"}, {"version", 1}, {"entries", entries}}.dump());
+    const fs::path trace = dir.Path() / "trace.jsonl";
+    // Splash, Play, Story; Enter on what the page focuses, then down to Endless and Enter on it.
+    const auto run = testing_support::RunShellWithTrace(
+        "'" + std::string(EARSHOT_EXECUTABLE) + "' --headless --assets '" + assets.string() + "' --data-dir '" +
+            (dir.Path() / "data").string() + "' --trace '" + trace.string() +
+            "' --seconds 11 --keys 2.5:Return,4:Return,5:Return,7:Return,8:Down,9:Return",
+        trace);
+    ASSERT_EQ(run.exitCode, 0) << run.output.substr(0, 4000);
+    EXPECT_NE(run.output.find("(this level is left out)"), std::string::npos) << run.output.substr(0, 4000);
+    const auto said = run.Field("speech", "text");
+    auto at = [&said](const std::string& text) { return std::find(said.begin(), said.end(), text) - said.begin(); };
+    const auto page = at("Story levels. No story level could be read, so there is nothing to play yet. "
+                         "The game's log names the files at fault.");
+    ASSERT_LT(page, static_cast<long>(said.size())) << "the page says why it is empty: " << run.output.substr(0, 4000);
+    ASSERT_LT(page + 2, static_cast<long>(said.size()));
+    EXPECT_EQ(said[page + 1], "Back, 1 of 1") << "the way back is focused";
+    EXPECT_EQ(said[page + 2], "Game mode") << "and Enter takes it";
+    const std::string endless = "Endless, unavailable, 2 of 3. No enemy could be read, so it cannot start. "
+                                "The game's log says why.";
+    EXPECT_GE(std::count(said.begin(), said.end(), endless), 2) << "said on reaching it and on pressing it";
+    EXPECT_EQ(std::count_if(said.begin(), said.end(), [](const std::string& s) { return s.rfind("Endless challenge", 0) == 0; }), 0)
+        << "the challenge never opens";
+}
 
 // The shipped story passes its own check.
 TEST(HostileLevel, TheShippedLevelsHaveNoProblems) {

@@ -249,3 +249,36 @@ TEST_F(SavedProgress, ASaveThatFailsIsToldOnceByVoiceAndMadeAtTheNextChance) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SavedProgress, AStoredValueOfTheWrongTypeIsToldOnceAndKeptThroughASaveThatDoesNotSetIt) {
+    const struct {
+        const char* what;
+        nlohmann::json stored;
+        const char* held;   // how the warning names the value
+    } cases[] = {
+        {"a text", "7", "the text \"7\""},
+        {"a number far beyond any level", 1e20, "the number 1e+20"},
+        {"a list", nlohmann::json::array({7}), "the value [7]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(Data());
+        // No build version stored: the start saves at once, then the level select reads the progress.
+        Save({{"StoryModeProgress", c.stored}, {"HiScore", 5000}});
+        Outcome run = Earshot(kToTheLevels);
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        const std::string warning = "player.json: key \"StoryModeProgress\" holds " + std::string(c.held);
+        const auto at = run.output.find(warning);
+        EXPECT_NE(at, std::string::npos) << run.output;
+        EXPECT_EQ(at, run.output.rfind(warning)) << "told once: " << run.output;
+        EXPECT_EQ(Count(run.Field("speech", "text"), "Tutorial 1: Listen, 1 of 3"), 1)
+            << "the story starts from its default, the first tutorial alone: " << run.output;
+        EXPECT_EQ(Saved()["BuildVersion"], kVersion) << "the start saved";
+        EXPECT_EQ(Saved()["StoryModeProgress"], c.stored) << "the stored value is still there";
+        EXPECT_EQ(Saved()["HiScore"], 5000);
+    }
+}
+
+} // namespace

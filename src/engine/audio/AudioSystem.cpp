@@ -37,7 +37,8 @@ AudioSystem::AudioSystem(World& world, const AudioOptions& options)
     : world_(world), output_(options.output), mixer_(std::make_unique<Mixer>()) {
     assert(!Of(world) && "this world already has an AudioSystem; create one per world");
     if (output_ == AudioOutput::Device) {
-        decoder_ = std::make_unique<StreamDecoder>(StreamDecoder::Mode::Thread);
+        decoder_ = std::make_unique<StreamDecoder>(StreamDecoder::kHasThreads ? StreamDecoder::Mode::Thread
+                                                                              : StreamDecoder::Mode::Synchronous);
         std::string error;
         SdlAudioDevice::Options deviceOptions;
         deviceOptions.bufferFrames = std::clamp(options.bufferFrames, 64, 4096);
@@ -472,6 +473,8 @@ void AudioSystem::AfterUpdate(World& world) {
     FollowSources();
     if (offline_) RenderOffline(world);
     else DrainCapture();
+    // A device without a decoding thread: the streams are filled here, a frame's worth ahead of it.
+    if (device_ && !StreamDecoder::kHasThreads) decoder_->FillAll();
     FreeEnded();
 }
 

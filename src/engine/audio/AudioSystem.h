@@ -128,6 +128,8 @@ public:
     void CaptureOutput(bool on);
     std::vector<float> TakeCapturedOutput();
     int64_t FramesRendered() const { return mixer_->FramesRendered(); }
+    // Frames of a group's voices mixed by the audio callback so far (Mixer::FramesMixedIn).
+    int64_t FramesMixedIn(MixerGroup group) const { return mixer_->FramesMixedIn(group); }
 
     // ---- taps: listeners on the mixed output (see MixTap). A tap must be removed before it dies.
     void AddTap(MixTap& tap);

@@ -289,6 +289,7 @@ bool Mixer::MixVoice(Voice& v, int n) {
     }
     if (!v.loop && v.position >= v.frames) ended = true;
     if (!v.stream && !ended && !queued) PrefetchNext(v);
+    if (sounding) groupFrames_[GroupIndex(v.group)].fetch_add(done, std::memory_order_relaxed);
 
     if (binaural) {
         // The stereo gains stay at 0 meanwhile, so a return to stereo fades in.

@@ -64,6 +64,11 @@ public:
     void Render(float* interleaved, int frames);
     int64_t FramesRendered() const { return rendered_.load(std::memory_order_relaxed); }
     int ActiveVoices() const { return activeCount_; }
+    // Frames of sounding voices the audio callback has mixed into a group's bus so far (a voice
+    // fading out or paused is not counted): how much of the voice group's speech reached the mix.
+    int64_t FramesMixedIn(MixerGroup group) const {
+        return groupFrames_[GroupIndex(group)].load(std::memory_order_relaxed);
+    }
 
     // The group whose positional voices go through the headphone renderer while it is on (the
     // game's world sounds); positional voices of other groups keep their stereo pan.
@@ -161,6 +166,7 @@ private:
     int widenedUsed_ = 0;   // places taken in the piece being rendered
     float streamScratch_[kMaxBlockFrames * 2];
     std::atomic<int64_t> rendered_{0};
+    std::atomic<int64_t> groupFrames_[kMixerGroupCount] = {};
     std::atomic<bool> capture_{false};
     SpscRing<float> captureRing_;
     std::atomic<int64_t> captureDropped_{0};

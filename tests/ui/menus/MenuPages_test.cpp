@@ -327,6 +327,56 @@ TEST(Options, ASwitchWritesItsSettingAtOnceAndTheFileHasItWhenThePageCloses) {
     EXPECT_NE(read().find("\"ShowSpellCue\": \"False\""), std::string::npos) << read();
 }
 
+// The two look switches, found by their first letters as a player walks the list: each says its new
+// state, is kept at once and in the file when the page closes, and Default settings turns both off.
+TEST(Options, TheLookSwitchesSayTheirStateAreKeptAtOnceAndGoBackToOffWithTheDefaults) {
+    testing_support::TempDir dir;
+    const auto data = dir.Path() / "data";
+    MenuWorld w({}, true, &data);
+    w.ToMenu();
+    OpenFromMain(w, 'o');
+    auto read = [&] {
+        std::ifstream in(data / "player.json");
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    auto& prefs = earshot::App::Preferences();
+    struct SwitchCase {
+        char letter;
+        const char* name;
+        const char* key;
+        bool (Preferences::*stored)() const;
+    };
+    const SwitchCase switches[] = {{'h', "High contrast", "HighContrast", &Preferences::HighContrast},
+                                   {'r', "Reduce motion", "ReduceMotion", &Preferences::ReduceMotion}};
+    for (const auto& s : switches) {
+        SCOPED_TRACE(s.name);
+        EXPECT_FALSE((prefs.*s.stored)()) << "off at first";
+        for (int i = 0; i < 4 && Last(w).rfind(s.name, 0) != 0; ++i) w.Letter(s.letter);
+        ASSERT_EQ(Last(w).rfind(std::string(s.name) + ", switch, off", 0), 0u) << Last(w);
+        w.Press(Key::Enter);
+        EXPECT_EQ(Last(w).rfind(std::string(s.name) + ", switch, on", 0), 0u) << Last(w);
+        EXPECT_TRUE((prefs.*s.stored)()) << "written at once";
+    }
+    w.Press(Key::Escape);
+    for (const auto& s : switches) {
+        EXPECT_NE(read().find(std::string("\"") + s.key + "\": \"True\""), std::string::npos) << read();
+    }
+    ASSERT_TRUE(w.RunUntil([&] { return !w.Switching(); }));
+    w.Seconds(1);
+    OpenFromMain(w, 'o');
+    for (const auto& s : switches) {
+        auto* toggle = Control<engine::Toggle>(w, s.name);
+        ASSERT_NE(toggle, nullptr) << s.name;
+        EXPECT_TRUE(toggle->IsOn()) << s.name << " shows what is stored";
+    }
+    Control<engine::Button>(w, "Default settings")->Click();
+    w.Frames(2);
+    for (const auto& s : switches) {
+        EXPECT_FALSE((prefs.*s.stored)()) << s.name << " is off by default";
+        EXPECT_FALSE(Control<engine::Toggle>(w, s.name)->IsOn()) << s.name;
+    }
+}
+
 // The sound settings act on what is heard: the mix itself, through the real scene.
 TEST(Options, MonoMakesBothChannelsOneAndEffectsAtZeroSilenceTheEffects) {
     MenuWorld w;
