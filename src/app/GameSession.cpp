@@ -56,7 +56,9 @@ engine::PlatformOptions PlatformFor(const Options& o) {
     p.headless = o.headless;
     p.screenReaderOn = o.screenReader != ScreenReaderMode::Off;
     // Headless: nothing is said aloud, but every utterance is kept (and traced).
-    p.speech = o.headless ? engine::SpeechChoice::Recording : engine::SpeechChoice::Auto;
+    p.speech = !o.headless          ? engine::SpeechChoice::Auto
+               : o.pacedSpeech ? engine::SpeechChoice::PacedRecording
+                               : engine::SpeechChoice::Recording;
     return p;
 }
 

@@ -29,6 +29,8 @@ void AddOptions(CLI::App& cli, Options& o) {
     cli.set_version_flag("--version", std::string("earshot ") + EARSHOT_VERSION, "Print the version and quit");
     cli.add_flag("--headless", o.headless,
                  "Run the same start-up with no window and no devices (offline audio, recorded speech)");
+    cli.add_flag("--paced-speech", o.pacedSpeech,
+                 "Headless: recorded speech lasts as long as saying it would (what waits and what cuts in is heard as played)");
     cli.add_option("--seconds", o.seconds, "Stop after N seconds (headless: simulated seconds)")
         ->type_name("N")
         ->check(kPositive);

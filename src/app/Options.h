@@ -24,6 +24,9 @@ struct ScreenshotRequest {
 struct Options {
     // How to run.
     bool headless = false;
+    // Headless: each recorded utterance lasts as long as saying it would, so speech waits and cuts in
+    // as a listener hears it.
+    bool pacedSpeech = false;
     std::optional<double> seconds;      // stop after this many seconds (real time; headless: simulated)
     std::optional<long long> frames;    // stop after this many frames
     bool dev = false;

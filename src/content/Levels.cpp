@@ -19,6 +19,12 @@ std::shared_ptr<const Level> Levels::GetNextLevel(int index) const {
     return it == levels.end() ? nullptr : it->second;
 }
 
+std::shared_ptr<const Level> Levels::GetFurthestLevel(int storyProgress) const {
+    if (levels.empty()) return nullptr;
+    if (auto next = GetNextLevel(storyProgress)) return next;
+    return levels.rbegin()->second;
+}
+
 std::vector<std::shared_ptr<const Level>> Levels::GetLevels() const {
     std::vector<std::shared_ptr<const Level>> out;
     out.reserve(levels.size());

@@ -26,6 +26,9 @@ public:
     std::shared_ptr<const Level> GetNextLevel(int index) const;
     // All records by ascending index.
     std::vector<std::shared_ptr<const Level>> GetLevels() const;
+    // The furthest level a player with this story progress may play: the first one past it, or
+    // the last level once every one is won. Null for an empty catalogue.
+    std::shared_ptr<const Level> GetFurthestLevel(int storyProgress) const;
     int GetLevelCountWithStars() const;
 
     // Fills the catalogue from a folder (Awake does this with the global resources). Replaces

@@ -28,6 +28,7 @@ struct Slots {
     engine::Weak<earshot::Unlocks> unlocks;
     std::shared_ptr<const Level> selectedLevel;
     std::shared_ptr<const WizardingHat> selectedHat;
+    bool practiceRun = false;
 };
 Slots& S() {
     static Slots slots;
@@ -71,6 +72,8 @@ void App::SetUnlocks(earshot::Unlocks* service) { S().unlocks = service; }
 
 const std::shared_ptr<const Level>& App::SelectedLevel() { return S().selectedLevel; }
 void App::SetSelectedLevel(std::shared_ptr<const Level> level) { S().selectedLevel = std::move(level); }
+bool App::PracticeRun() { return S().practiceRun; }
+void App::SetPracticeRun(bool practice) { S().practiceRun = practice; }
 const std::shared_ptr<const WizardingHat>& App::SelectedHat() { return S().selectedHat; }
 void App::SetSelectedHat(std::shared_ptr<const WizardingHat> hat) { S().selectedHat = std::move(hat); }
 
@@ -121,6 +124,7 @@ void App::Start() {
         engine::NumberFormatter::FromEnvironment(engine::NumberFormatter::GroupsOfThree(SPEECH_THOUSANDS_SEPARATOR)));
     // The player's pace from the first word on (the reader hands it to whichever voice speaks).
     reader.SetSpeechRate(preferences.SpeechRate());
+    reader.SetShortDescriptions(preferences.ShortAnnouncements());
     Audio().SetMusicVolume(preferences.MusicVolume());
     // The player's other sound settings, so the splash already sounds as they chose.
     Audio().SetEffectsVolume(preferences.EffectsVolume());

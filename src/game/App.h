@@ -59,6 +59,10 @@ public:
     // The level to play: a catalogue record (shared, never changed) or a generated endless level.
     static const std::shared_ptr<const Level>& SelectedLevel();
     static void SetSelectedLevel(std::shared_ptr<const Level> level);
+    // The selected story level is played as practice: lives never run out, nothing is kept.
+    // Chosen with the level (the level select's Practice switch); a restart or the next level keeps it.
+    static bool PracticeRun();
+    static void SetPracticeRun(bool practice);
     // The worn hat: hat 0 once the catalogue is registered, the player's stored choice from the
     // start-up on. Null before that.
     static const std::shared_ptr<const WizardingHat>& SelectedHat();

@@ -32,7 +32,7 @@ void LevelManager::OnEnable() {
     started = true;
     auto& game = *GameManager::Instance();
     auto& prefs = App::Preferences();
-    if (prefs.LevelsTriedProgress() < level->Index) {
+    if (!App::PracticeRun() && prefs.LevelsTriedProgress() < level->Index) {
         prefs.SetLevelsTriedProgress(level->Index);
         prefs.SaveChanges();
     }
@@ -57,6 +57,7 @@ bool LevelManager::StoreStarRatingIfBetter(const earshot::Level& level, int newR
 }
 
 void LevelManager::StoreProgress() {
+    if (App::PracticeRun()) return;   // practice keeps nothing: no stars, no progress
     auto& game = *GameManager::Instance();
     auto& prefs = App::Preferences();
     bool save = false;

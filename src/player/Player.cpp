@@ -72,7 +72,9 @@ void Player::GiveLives(int amount) {
 
 void Player::TakeDamage(int amount) {
     const int old = lives;
-    SetLives(std::max(0, old - std::abs(std::min(amount, MAX_LIVES))));
+    // In practice the last life is never lost: the blow is heard and felt, the run goes on.
+    const int floor = settings.run && settings.run->practice ? std::min(old, 1) : 0;
+    SetLives(std::max(floor, old - std::abs(std::min(amount, MAX_LIVES))));
     livesLost += old - lives;
     if (old > lives) onLivesLost.Invoke(old - lives);
     ShakeCamera(0.5f, 1.0f, 8.0f);
@@ -82,6 +84,7 @@ void Player::TakeDamage(int amount) {
         StartRoutine(DeathSequence());
     } else {
         PlayRandom(settings.damageTaken);
+        if (lives < old && settings.run) settings.run->alerts.Invoke(PlayAlert::LifeLost, lives);
     }
 }
 

@@ -6,6 +6,8 @@
 #include <memory>
 
 #include "core/HatId.h"
+#include "core/PlayAlert.h"
+#include "engine/events/Event.h"
 
 namespace engine {
 class ScreenReader;
@@ -36,6 +38,10 @@ struct RunContext {
     std::shared_ptr<const earshot::Level> nextLevel;   // the story level after this one, if any
     std::shared_ptr<const earshot::WizardingHat> hat;   // null: no hat worn
     std::shared_ptr<earshot::RunStatus> run;
+    // A practice run of a story level: lives never run out, no stars, nothing kept.
+    bool practice = false;
+    // Raised by the combat components when something happens that must be heard first (PlayAlert).
+    engine::Event<PlayAlert, int> alerts;
     earshot::LaneGeometry* lanes = nullptr;
     earshot::Player* player = nullptr;
     earshot::Score* score = nullptr;

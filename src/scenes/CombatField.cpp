@@ -128,6 +128,7 @@ RunContextPtr MakeRunContext() {
     run->level = App::SelectedLevel();
     if (run->level && App::HasLevels()) run->nextLevel = App::Levels().GetNextLevel(run->level->Index);
     run->hat = App::SelectedHat();
+    run->practice = App::PracticeRun() && run->level && !IsEndless(*run->level);
     return run;
 }
 

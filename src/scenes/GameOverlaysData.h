@@ -27,6 +27,11 @@ struct GameOverlaysData {
     std::string completedFormat = "{0} complete!";
     std::string completedAccessibleFormat = "Level complete: {0}";
     std::string starsAccessibleFormat = "{0} {1} earned";
+    std::string practiceResult = "Practice run: no stars, and nothing is kept.";
+    // Play alerts, said before anything else (PlayAlertSpeaker).
+    std::string alertLifeLost = "Life lost. Lives: {0}";
+    std::string alertBossVulnerable = "The shield is down!";
+    std::string alertLaneCall;
     std::string endlessTitle = "The endless run is over";
     std::string endlessInfoFormat = "{0}\n\nEnemies defeated: {1}\nTime survived: {2} seconds";
     std::string endlessInfoAccessibleFormat = "{0} Enemies defeated: {1}. Time survived: {2} seconds.";
@@ -63,6 +68,10 @@ struct GameOverlaysData {
                           Field{"completedFormat", &D::completedFormat},
                           Field{"completedAccessibleFormat", &D::completedAccessibleFormat},
                           Field{"starsAccessibleFormat", &D::starsAccessibleFormat},
+                          Field{"practiceResult", &D::practiceResult},
+                          Field{"alertLifeLost", &D::alertLifeLost},
+                          Field{"alertBossVulnerable", &D::alertBossVulnerable},
+                          Field{"alertLaneCall", &D::alertLaneCall},
                           Field{"endlessTitle", &D::endlessTitle},
                           Field{"endlessInfoFormat", &D::endlessInfoFormat},
                           Field{"endlessInfoAccessibleFormat", &D::endlessInfoAccessibleFormat},

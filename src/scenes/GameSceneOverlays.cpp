@@ -34,6 +34,7 @@
 #include "ui/game/HighContrastText.h"
 #include "ui/game/IntroOverlay.h"
 #include "ui/game/PostEndlessOverlay.h"
+#include "ui/game/PlayAlertSpeaker.h"
 #include "ui/game/PostGameOverlay.h"
 #include "ui/game/SpellCue.h"
 #include "ui/game/SuperGaugeProgress.h"
@@ -292,6 +293,9 @@ SceneObject& BuildPostGame(engine::World& world, SceneObject& canvas, const Game
     auto& unlockText = UiFactory::MakeLabel(world, overlay, "Unlock", {30, H() * 0.41f, W() - 60, 120}, "", 26);
     unlockText.Object().SetActive(false);
     parts.unlockText = &unlockText;
+    auto& practice = UiFactory::MakeLabel(world, overlay, "Practice", {30, H() * 0.27f, W() - 60, 120}, data.practiceResult, 28);
+    practice.Object().SetActive(false);
+    parts.practiceText = &practice;
     parts.pictures = [](std::string_view name) { return PictureNamed(name); };
 
     engine::Button* next = nullptr;
@@ -366,6 +370,9 @@ void BuildGameOverlays(engine::World& world, CombatField& field) {
     auto& postGame = BuildPostGame(world, canvas, data, field.run);
 
     auto& postEndless = BuildPostEndless(world, canvas, data, field, director);
+
+    canvas.AddComponent<PlayAlertSpeaker>(
+        field.run, PlayAlertSpeaker::Texts{data.alertLifeLost, data.alertBossVulnerable, data.alertLaneCall});
 
     auto& ui = canvas.AddComponent<UI>();
     ui.SetOverlays({&postGame, &pause, &hud, &dead, &intro.Object(), &postEndless});

@@ -16,6 +16,7 @@ struct MenuPageTexts {
                 headphonesFailed = "The 3D sound file could not be read. The sound stays in stereo.", musicVolume = "Music volume", effectsVolume = "Sound effects volume",
                 speechVolume = "Speech volume", speechRate = "Speech rate", rateSample = "This is how fast I speak.",
                 resetProgress = "Erase all progress", defaultSettings = "Default settings",
+                shortAnnouncements = "Short announcements", gameSpeed = "Game speed",
                 highContrast = "High contrast", reduceMotion = "Reduce motion";
     PopUpText resetConfirm{"Erase all progress?", "Stars, levels, hats and the high score are lost.", "Cancel"};
     std::string erase = "Erase", progressErased = "All progress erased.";
@@ -46,6 +47,7 @@ struct MenuPageTexts {
                           Field{"rateSample", &T::rateSample}, Field{"resetProgress", &T::resetProgress},
                           Field{"progressErased", &T::progressErased},
                           Field{"defaultSettings", &T::defaultSettings}, Field{"resetConfirm", &T::resetConfirm},
+                          Field{"shortAnnouncements", &T::shortAnnouncements}, Field{"gameSpeed", &T::gameSpeed},
                           Field{"erase", &T::erase}, Field{"musicMuted", &T::musicMuted},
                           Field{"hiScore", &T::hiScore}, Field{"endlessExplained", &T::endlessExplained},
                           Field{"spoiler", &T::spoiler}, Field{"hatsUnlocked", &T::hatsUnlocked},

@@ -8,6 +8,7 @@
 #include "content/Level.h"
 #include "content/Preferences.h"
 #include "engine/accessibility/AccessibleElement.h"
+#include "engine/accessibility/ScreenReader.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Picture.h"
 #include "engine/resources/Resources.h"
@@ -28,12 +29,14 @@
 #include "scenes/MenuWidgets.h"
 #include "ui/menus/ButtonSfx.h"
 #include "ui/menus/EndlessModePage.h"
+#include "ui/menus/GameSpeedSlider.h"
 #include "ui/menus/HatSelect.h"
 #include "ui/menus/MenuNavigator.h"
 #include "ui/menus/MusicRoom.h"
 #include "ui/menus/LookSwitch.h"
 #include "ui/menus/Options.h"
 #include "ui/menus/PopUp.h"
+#include "ui/menus/SettingSwitch.h"
 #include "ui/menus/ToggleSfx.h"
 
 namespace earshot {
@@ -106,6 +109,16 @@ void BuildOptionsPage(MenuBuild& b) {
                                   [&prefs](bool on) { prefs.SetHighContrast(on); });
     page.AddComponent<LookSwitch>(Switch(b, list, t.reduceMotion), [&prefs] { return prefs.ReduceMotion(); },
                                   [&prefs](bool on) { prefs.SetReduceMotion(on); });
+    auto& brief = Switch(b, list, t.shortAnnouncements);
+    brief.Object().AddComponent<SettingSwitch>(
+        brief, b.prefs,
+        SettingSwitch::Setting{[](const Preferences& p) { return p.ShortAnnouncements(); },
+                               [](Preferences& p, bool on) { p.SetShortAnnouncements(on); },
+                               [](bool on) {
+                                   if (auto* reader = engine::ScreenReader::Current()) reader->SetShortDescriptions(on);
+                               }});
+    auto& speed = LabelledSlider(b, list, t.gameSpeed);
+    speed.Object().AddComponent<GameSpeedSlider>(speed, b.prefs);
     parts.defaultSettingsButton = &b.ui.MakeButton(list, t.defaultSettings, nullptr);
     parts.resetProgressButton = &b.ui.MakeButton(list, t.resetProgress, nullptr);
     parts.rateSample = t.rateSample;

@@ -139,7 +139,7 @@ TEST_F(Readouts, SwitchedBackOnTheScreenReaderSaysWhereTheFocusIs) {
         const char* args;
         const char* focus;
     } cases[] = {
-        {"--seconds 5 --keys 2.5:Return,3.5:Down,4:F2,4.5:F2", "Hats, 2 of 8"},   // the menu kept its focus
+        {"--seconds 5 --keys 2.5:Return,3.5:Down,4:F2,4.5:F2", "Hats, 2 of 9"},   // the menu kept its focus
         // Switched off in play, the run pauses behind a silent pause overlay: back on, it is read.
         {"--level 4 --seconds 15 --keys 13:F2,14:F2", "Resume, 1 of 3"},
     };

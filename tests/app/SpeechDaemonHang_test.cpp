@@ -150,7 +150,7 @@ TEST_P(SpeechDaemonHangCases, TheGamesOwnVoiceTakesOverWithinTwoSecondsAndTheMen
     auto own = std::find_if(spoken.begin(), spoken.end(), [](const Spoken& u) { return u.voice == "espeak-ng"; });
     ASSERT_NE(own, spoken.end()) << "the game's own voice never spoke:\n" << Listing(spoken) << game->Output();
     EXPECT_LT(own->real - hangStart, kHandOverSeconds) << Listing(spoken);
-    EXPECT_TRUE(std::any_of(spoken.begin(), spoken.end(), [](const Spoken& u) { return u.text == "Play, 1 of 8" && u.voice == "espeak-ng"; }))
+    EXPECT_TRUE(std::any_of(spoken.begin(), spoken.end(), [](const Spoken& u) { return u.text == "Play, 1 of 9" && u.voice == "espeak-ng"; }))
         << Listing(spoken);
     EXPECT_EQ(std::count_if(spoken.begin(), spoken.end(), [](const Spoken& u) { return u.text == kLostNotice; }), 1) << Listing(spoken);
     EXPECT_EQ(Count(game->Output(), kLostLog), 1u) << game->Output();
@@ -175,7 +175,7 @@ FakeSpeechDaemonBehaviour AnswersLate(int milliseconds) {
 INSTANTIATE_TEST_SUITE_P(
     Daemons, SpeechDaemonHangCases,
     ::testing::Values(HangCase{"NeverAnswersInAnXvfbWindow", Screen::Xvfb, NeverAnswers(), ""},
-                      HangCase{"StopsAnsweringAfterTheMenuTitle", Screen::Offscreen, SilentAfter("Main menu"), "Play, 1 of 8"},
+                      HangCase{"StopsAnsweringAfterTheMenuTitle", Screen::Offscreen, SilentAfter("Main menu"), "Play, 1 of 9"},
                       HangCase{"AnswersThreeSecondsLate", Screen::Offscreen, AnswersLate(3000), ""}),
     [](const ::testing::TestParamInfo<HangCase>& info) { return std::string(info.param.name); });
 
@@ -190,7 +190,7 @@ TEST_F(SpeechDaemonHang, ADaemonThatAnswersSlowlyKeepsItsVoiceAndEveryKeyIsAnswe
     ASSERT_EQ(game->Wait(kRunBoundSeconds), 0) << game->Output();
 
     const auto spoken = SpeechOf(Trace());
-    const std::vector<std::string> places = {"Hats, 2 of 8", "Music Room, 3 of 8", "Options, 4 of 8", "Instructions, 5 of 8"};
+    const std::vector<std::string> places = {"Hats, 2 of 9", "Music Room, 3 of 9", "Options, 4 of 9", "Instructions, 5 of 9"};
     for (size_t i = 0; i < places.size(); ++i) {
         auto at = std::find_if(spoken.begin(), spoken.end(), [&](const Spoken& u) { return u.text == places[i]; });
         ASSERT_NE(at, spoken.end()) << places[i] << " was never said:\n" << Listing(spoken);
@@ -200,7 +200,7 @@ TEST_F(SpeechDaemonHang, ADaemonThatAnswersSlowlyKeepsItsVoiceAndEveryKeyIsAnswe
     }
     const auto said = daemon->Said();
     ASSERT_FALSE(said.empty());
-    EXPECT_EQ(said.back(), "Instructions, 5 of 8") << "the newest focus is what the daemon says last";
+    EXPECT_EQ(said.back(), "Instructions, 5 of 9") << "the newest focus is what the daemon says last";
     EXPECT_EQ(Count(game->Output(), "Screen reader voice: speech-dispatcher."), 1u) << game->Output();
     EXPECT_EQ(Count(game->Output(), "stopped answering"), 0u) << game->Output();
 }

@@ -154,7 +154,7 @@ void ScreenReader::ReadFromTop() {
     RecomputeReadingOrder();
     if (order_.empty()) return;
     readAll_ = true;
-    MoveFocus(order_.front(), true, UtteranceKind::ReadAll);
+    MoveFocus(order_.front(), !(short_ && order_.front()->Control()), UtteranceKind::ReadAll);
 }
 
 void ScreenReader::Input(World&) {
@@ -170,7 +170,7 @@ void ScreenReader::Input(World&) {
         readAll_ = false;
         return;
     }
-    MoveFocus(*(it + 1), true, UtteranceKind::ReadAll);
+    MoveFocus(*(it + 1), !(short_ && (*(it + 1))->Control()), UtteranceKind::ReadAll);
 }
 
 // ---------------------------------------------------------------- focus
@@ -231,9 +231,10 @@ std::string ScreenReader::Describe(const AccessibleElement& e) {
     };
     // A plain button needs no word: being in the list says it can be pressed.
     AccessibleRole role = e.Role();
-    if (role != AccessibleRole::Button) add(RoleWord(role));
+    if (!short_ && role != AccessibleRole::Button) add(RoleWord(role));
     add(e.StateText());
     if (e.Control() && !e.IsInteractable()) add("unavailable");
+    if (short_) return out;
     if (auto [index, count] = PlaceOf(e); index > 0) {
         add(FormatInteger(index) + " of " + FormatInteger(count));
     }

@@ -14,6 +14,11 @@ enum class UtteranceKind {
     System,        // the screen reader's own word (switched on or off)
 };
 
+// How urgent a text is. An alert (something happening in play) cuts off whatever is being said
+// and is never cut off by ordinary text, which waits its turn behind it; only a newer alert and the
+// screen reader's own words cut an alert.
+enum class SpeechPriority { Normal, Alert };
+
 struct SpeakOptions {
     // A later announcement or element reading may cut this text off.
     bool interruptible = true;
@@ -21,6 +26,7 @@ struct SpeakOptions {
     bool allowVoiceOver = true;
     // Cuts off whatever element reading is going on, instead of waiting behind it.
     bool interruptsElements = true;
+    SpeechPriority priority = SpeechPriority::Normal;
 };
 
 struct Utterance {
@@ -33,6 +39,7 @@ struct Utterance {
 };
 
 const char* ToString(UtteranceKind kind);
+const char* ToString(SpeechPriority priority);
 
 // Where a voice stands with the service it speaks through.
 enum class VoiceState {

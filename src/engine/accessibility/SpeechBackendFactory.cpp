@@ -50,7 +50,8 @@ std::unique_ptr<SpeechBackend> SpeechBackendFactory::Create(SpeechChoice choice,
     case SpeechChoice::SpeechDispatcher:
         return std::make_unique<FallbackSpeechBackend>(std::make_unique<SpeechDispatcherBackend>(), nullptr);
     case SpeechChoice::Espeak: backend = EspeakBackend::Open(sink); break;
-    case SpeechChoice::Recording: backend = std::make_unique<RecordingSpeechBackend>(); break;
+    case SpeechChoice::Recording:
+    case SpeechChoice::PacedRecording: backend = std::make_unique<RecordingSpeechBackend>(); break;
     case SpeechChoice::Silent: backend = std::make_unique<SilentSpeechBackend>(); break;
     }
 #endif

@@ -161,7 +161,8 @@ void GameplayOverlay::ReadOnHover(const std::string& textToSpeak) {
     engine::Trace::Event("readout").Str("text", textToSpeak).Write();
     auto* reader = engine::ScreenReader::Current();
     if (!reader) return;
-    reader->StopSpeaking();
+    // A play alert being said is let finish: the read-out waits behind it.
+    if (!reader->SpeakingAlert()) reader->StopSpeaking();
     engine::SpeakOptions options;
     options.interruptible = true;
     options.allowVoiceOver = true;

@@ -83,6 +83,11 @@ void PostGameOverlay::OnEnable() {
         }
     }
 
+    if (game.practice) {
+        if (auto* text = parts.practiceText) text->Object().SetActive(true);
+        StartRoutine(ReadThenFocusNext(READ_AFTER_PRACTICE));
+        return;
+    }
     if (level.CanGetStars()) {
         StartRoutine(RevealStars(starFlags));
         return;

@@ -1,6 +1,7 @@
 #pragma once
 // Closes a won story level: names the level, reveals the stars one by one with a sound each (or,
-// for a tutorial that unlocks something, shows what was unlocked), and offers the next level when
+// for a tutorial that unlocks something, shows what was unlocked; after a practice run, says it was
+// practice and that nothing was kept), and offers the next level when
 // there is one. When the screen is complete it is handed to the screen reader, read from the top.
 // The stars are read with the ones missed named, so the player knows what to play better.
 //
@@ -40,6 +41,7 @@ public:
         StarResultTexts starResults;                      // which star was missed
         engine::Image* unlockImage = nullptr;
         engine::Label* unlockText = nullptr;              // with an AccessibleElement
+        engine::Label* practiceText = nullptr;            // shown after a practice run, instead of stars
         engine::Button* nextLevelButton = nullptr;        // with an AccessibleElement
         PictureLoader pictures;                           // unlock pictures by name
         RunContextPtr run;   // the run it shows (handed in by the scene set-up)
@@ -51,6 +53,7 @@ public:
     static constexpr float STAR_INTERVAL = 1.0f;
     static constexpr float READ_AFTER_STARS = 1.0f;
     static constexpr float READ_AFTER_UNLOCK = 4.0f;
+    static constexpr float READ_AFTER_PRACTICE = 1.0f;
 
     PostGameOverlay() = default;
     explicit PostGameOverlay(Parts parts) : parts(std::move(parts)) {}
