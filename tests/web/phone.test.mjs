@@ -10,7 +10,7 @@ let server;
 before(async () => { server = await servePage(); });
 after(async () => { await server.close(); });
 
-const MAIN_MENU = ['Play', 'Hats', 'Music Room', 'Options', 'Instructions', 'About', 'Credits', 'Quit'];
+const MAIN_MENU = ['Play', 'Hats', 'Music Room', 'Options', 'Instructions', 'About', 'Credits', 'Sound gallery', 'Quit'];
 
 // From the splash to the main menu by taps, as play.test.mjs does.
 async function toMainMenu(page) {
@@ -21,7 +21,7 @@ async function toMainMenu(page) {
     await tapAt(page, 0.5, 0.5);
     if ((await traceOf(page)).some((l) => l.event === 'scene_switch' && l.scene === 'Menu')) break;
   }
-  await waitForTrace(page, { event: 'speech', text: 'Play, 1 of 8' }, 10000);
+  await waitForTrace(page, { event: 'speech', text: 'Play, 1 of 9' }, 10000);
 }
 
 // The page's controls as the accessibility tree has them: { role, name, focused }.
@@ -45,7 +45,7 @@ describe('the phone\'s own screen reader', () => {
   });
   after(async () => { await phone.close(); });
 
-  test('the main menu\'s eight controls are in the accessibility tree with their labels and roles, the first focused', async () => {
+  test('the main menu\'s nine controls are in the accessibility tree with their labels and roles, the first focused', async () => {
     const controls = (await axControls(phone.page)).filter((c) => c.name !== 'Start with my screen reader' && c.name !== 'Loading');
     assert.deepEqual(controls.map((c) => c.name), MAIN_MENU);
     assert.ok(controls.every((c) => c.role === 'button'), JSON.stringify(controls));
@@ -55,14 +55,14 @@ describe('the phone\'s own screen reader', () => {
   test('the game\'s focus moves the page\'s, and a control the screen reader focuses is the game\'s focus', async () => {
     const { page } = phone;
     await page.keyboard.press('ArrowDown');
-    await waitForTrace(page, { event: 'speech', text: 'Hats, 2 of 8' }, 5000);
+    await waitForTrace(page, { event: 'speech', text: 'Hats, 2 of 9' }, 5000);
     await page.waitForFunction(() => document.activeElement.getAttribute('aria-label') === 'Hats', null, { timeout: 2000 });
     // The screen reader moves its focus to Options: the game reads it as its own focus.
     await page.evaluate(() => document.querySelector('#controls [aria-label="Options"]').focus());
-    await waitForTrace(page, { event: 'speech', text: 'Options, 4 of 8' }, 5000);
+    await waitForTrace(page, { event: 'speech', text: 'Options, 4 of 9' }, 5000);
     // And back by the game's keys from there: the page follows.
     await page.keyboard.press('ArrowUp');
-    await waitForTrace(page, { event: 'speech', text: 'Music Room, 3 of 8' }, 5000);
+    await waitForTrace(page, { event: 'speech', text: 'Music Room, 3 of 9' }, 5000);
     assert.equal(await activeLabel(page), 'Music Room');
   });
 
@@ -118,7 +118,7 @@ test('the live regions say each page in order from the splash to Tutorial 1, and
       await waitForTrace(page, next, 20000);
     };
     await use('Play', { event: 'speech', text: 'Story, 1 of 3' });
-    await use('Story', { event: 'speech', text: 'Tutorial 1: Listen, 1 of 2' });
+    await use('Story', { event: 'speech', text: 'Tutorial 1: Listen, 1 of 3' });
     await use('Tutorial 1: Listen', { event: 'scene_loaded', name: 'Game' });
     await page.waitForFunction(() => window.earshot.regions.some((r) => r.region === 'assertive'), null, { timeout: 20000 });
     const regions = await page.evaluate(() => window.earshot.regions);
@@ -134,7 +134,7 @@ test('the live regions say each page in order from the splash to Tutorial 1, and
       assert.ok(next > at, `"${title}" was not said after the page before it; the polite region said: ${JSON.stringify(polite)}`);
       at = next;
     }
-    assert.ok(!polite.includes('Play, 1 of 8'), 'a control\'s reading went to the live region as well as to the focused control');
+    assert.ok(!polite.includes('Play, 1 of 9'), 'a control\'s reading went to the live region as well as to the focused control');
     // In play the page says how to play with a screen reader, over what was being said.
     const alert = regions.find((r) => r.region === 'assertive');
     assert.match(alert.text, /keyboard/);
@@ -217,7 +217,7 @@ async function toTutorial1(page) {
   await toMainMenu(page);
   for (const [label, next] of [
     ['Play', { event: 'speech', text: 'Story, 1 of 3' }],
-    ['Story', { event: 'speech', text: 'Tutorial 1: Listen, 1 of 2' }],
+    ['Story', { event: 'speech', text: 'Tutorial 1: Listen, 1 of 3' }],
     ['Tutorial 1: Listen', { event: 'scene_loaded', name: 'Game' }],
   ]) {
     await page.evaluate((l) => document.querySelector(`#controls [aria-label="${l}"]`).click(), label);

@@ -42,9 +42,9 @@ test('from a fresh profile, taps alone reach the first tutorial, and swipes cast
       if ((await traceOf(page)).some((l) => l.event === 'scene_switch' && l.scene === 'Menu')) break;
     }
     await waitForTrace(page, { event: 'scene_loaded', name: 'Menu' }, 5000);
-    await waitForTrace(page, { event: 'speech', text: 'Play, 1 of 8' }, 10000);
+    await waitForTrace(page, { event: 'speech', text: 'Play, 1 of 9' }, 10000);
     await useFocusedUntil(page, 'Story, 1 of 3');
-    await useFocusedUntil(page, 'Tutorial 1: Listen, 1 of 2');
+    await useFocusedUntil(page, 'Tutorial 1: Listen, 1 of 3');
     await doubleTap(page);
     await waitForTrace(page, { event: 'scene_loaded', name: 'Game' }, 20000);
     // The page's live region says what the game says.
@@ -98,14 +98,18 @@ describe('a won level', () => {
       await tapAt(page, 0.5, 0.5);
       if ((await traceOf(page)).some((l) => l.event === 'scene_switch' && l.scene === 'Menu')) break;
     }
-    await waitForTrace(page, { event: 'speech', text: 'Play, 1 of 8' }, 10000);
+    // A returning player's menu opens on Continue, which names the furthest level; the next control
+    // is Play.
+    await waitForTrace(page, { event: 'speech', text: 'Continue: Level 2: Echoes in the Dark, 1 of 10' }, 10000);
+    await swipe(page, 'Right');
+    await waitForTrace(page, { event: 'speech', text: 'Play, 2 of 10' }, 10000);
     await useFocusedUntil(page, 'Story, 1 of 3');
     await doubleTap(page);
     // The focus starts on the furthest level: the one after the won one. A swipe to the left goes
     // back to the won level, with its stars.
-    await waitForTrace(page, { event: 'speech', text: 'Level 2: Echoes in the Dark, 0 stars, 5 of 6' }, 10000);
+    await waitForTrace(page, { event: 'speech', text: 'Level 2: Echoes in the Dark, 0 stars, 5 of 7' }, 10000);
     await swipe(page, 'Left');
-    await waitForTrace(page, { event: 'speech', text: 'Level 1: The Cave Mouth, 3 stars, 4 of 6' }, 10000);
+    await waitForTrace(page, { event: 'speech', text: 'Level 1: The Cave Mouth, 3 stars, 4 of 7' }, 10000);
   });
 });
 
