@@ -157,7 +157,9 @@ int RunGame(const Options& o) {
     }
     if (o.autoplay) {
         auto& bot = world.CreateObject("Autoplay");
-        bot.AddComponent<Autoplay>(Autoplay::Settings::Load(), o.autoplayByEar ? AutoplayMode::Ears : AutoplayMode::State);
+        auto& autoplay =
+            bot.AddComponent<Autoplay>(Autoplay::Settings::Load(), o.autoplayByEar ? AutoplayMode::Ears : AutoplayMode::State);
+        if (o.seed) autoplay.SetGuessSeed(*o.seed);
         world.DontDestroyOnLoad(bot);
     }
 
