@@ -13,6 +13,7 @@
 #include "synth/SoundRecipe.h"
 #include "synth/SoundRenderer.h"
 #include "voice/SpeakerBook.h"
+#include "voice/SpeechRenderer.h"
 
 namespace {
 
@@ -41,6 +42,20 @@ void BM_RenderEveryEffect(benchmark::State& state) {
     state.SetItemsProcessed(std::int64_t(seconds));  // items: seconds of sound
 }
 BENCHMARK(BM_RenderEveryEffect)->Unit(benchmark::kMillisecond);
+
+// One voice line of each speaker, engine start included (every line is spoken by a program of
+// its own): items are seconds of speech.
+void BM_SpeakVoiceLine(benchmark::State& state) {
+    const auto speakers = bake::SpeakerBook::load(kRecipes / "voices.json");
+    const char* names[] = {"Commentator", "Zadavozir", "Principal", "Dudivodi", "Trickster"};
+    const auto& speaker = speakers.get(names[std::size_t(state.range(0)) % std::size(names)]);
+    const std::string text = "Listen. A crackling fire elemental is coming down the middle lane. Water beats fire.";
+    double seconds = 0.0;
+    for (auto _ : state) seconds += bake::SpeechRenderer::speak(text, speaker).seconds();
+    state.SetLabel(speaker.name);
+    state.SetItemsProcessed(std::int64_t(seconds));
+}
+BENCHMARK(BM_SpeakVoiceLine)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 void BM_NormaliseAndEncodeVorbis(benchmark::State& state) {
     bake::AudioBuffer clip(2, 10 * bake::kSampleRate);

@@ -148,7 +148,10 @@ GameSession::GameSession(const Options& o) : options_(o), wallStart_(std::chrono
     }
     if (o.autoplay) {
         auto& bot = world.CreateObject("Autoplay");
-        bot.AddComponent<Autoplay>(Autoplay::Settings::Load(), o.autoplayByEar ? AutoplayMode::Ears : AutoplayMode::State);
+        auto& autoplay =
+            bot.AddComponent<Autoplay>(Autoplay::Settings::Load(), o.autoplayByEar ? AutoplayMode::Ears : AutoplayMode::State);
+        // The ear's guesses between sounds alike follow the run's seed, so seeds differ there too.
+        if (o.seed) autoplay.SetGuessSeed(*o.seed);
         world.DontDestroyOnLoad(bot);
     }
 }

@@ -176,6 +176,7 @@ void Autoplay::StartListening() {
     heard.reactionSeconds = settings.reactionSeconds;
     heard.listenEverySeconds = settings.earListenEverySeconds;
     heard.listensAlike = settings.earListensAlike;
+    heard.guessSeed = guessSeed;
     // The player knows their own stereo setting, so the bot knows where the side lanes sound.
     heard.sideBalance = LaneEstimator::SideBalanceForPan(App::Preferences().GetStereoPanValue());
     ears = std::make_shared<EarListener>(heard, std::move(classifier), engine::kMixRate);

@@ -21,6 +21,7 @@
 // Once the run has ended it waits a little (the results are revealed and read) and quits the
 // program, so a headless run with --autoplay ends by itself.
 #include <array>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <tuple>
@@ -79,6 +80,10 @@ public:
     Autoplay() { ReceiveUpdates(true); }
     explicit Autoplay(Settings s, AutoplayMode m = AutoplayMode::State) : settings(s), mode(m) { ReceiveUpdates(true); }
 
+    // The run's seed (--seed), handed in before the first frame: the ear-only bot's guesses between
+    // sounds that are alike follow it, so runs of different seeds guess independently.
+    void SetGuessSeed(std::uint32_t seed) { guessSeed = seed; }
+
     AutoplayMode Mode() const { return mode; }
     // The ear-only bot's ears (null in the other mode, or before its first frame).
     const EarListener* Ears() const { return ears.get(); }
@@ -123,6 +128,7 @@ private:
 
     Settings settings;
     AutoplayMode mode = AutoplayMode::State;
+    std::uint32_t guessSeed = EarListener::kDefaultGuessSeed;
     std::shared_ptr<EarListener> ears;   // shared so the component stays copyable; a copy shares the ears
     std::deque<Cast> recentCasts;   // the ear-only bot's own spells that may still be flying
     std::deque<Cast> castHistory;   // its casts of the last kCastMemorySeconds

@@ -9,10 +9,18 @@ namespace {
 // Hearing frames a loop's point may be off between two listens and still be the same enemy (the
 // peak of a noisy loop is a few frames wide).
 constexpr int64_t kLagTolerance = 12;
+
+// Small seeds one apart are spread over the generator's states first: seeded with them directly, a
+// linear congruential generator's first draws are multiples of one another, and runs of neighbouring
+// seeds would guess alike.
+std::minstd_rand GuessGenerator(std::uint32_t seed) {
+    std::seed_seq spread{seed, EarListener::kDefaultGuessSeed};
+    return std::minstd_rand(spread);
 }
+} // namespace
 
 EarListener::EarListener(Settings s, ElementClassifier c, int mixRate)
-    : settings(s), classifier(std::move(c)), lanes(s.sideBalance), features(mixRate) {}
+    : settings(s), classifier(std::move(c)), lanes(s.sideBalance), features(mixRate), guess(GuessGenerator(s.guessSeed)) {}
 
 void EarListener::OnMixedFrames(const float* interleaved, int64_t frames) { features.Push(interleaved, frames); }
 

@@ -21,6 +21,9 @@ namespace earshot {
 
 class EarListener : public engine::MixTap {
 public:
+    // What the guesses are seeded with when the run has no seed of its own.
+    static constexpr std::uint32_t kDefaultGuessSeed = 20260101u;
+
     struct Settings {
         float reactionSeconds = 0.3f;   // from a sound reaching the ears to the bot knowing it
         float listenEverySeconds = 0.25f; // how often the ears pick the loops out of the mix
@@ -33,6 +36,9 @@ public:
         // two listens alike, however many listensAlike asks): the herald lasts about a second, and
         // the enemy comes as it ends.
         float heraldSeconds = 1.5f;
+        // Seeds the guesses between sounds that are alike (ElementClassifier::Hear). A seeded run
+        // hands in its own seed, so each seed guesses afresh and the same seed the same way.
+        std::uint32_t guessSeed = kDefaultGuessSeed;
     };
 
     struct Heard {
@@ -78,7 +84,7 @@ private:
     std::vector<Heard> known;
     std::vector<Heard> lastHeard;   // the listen before, for telling a sound that lasts from a flicker
     std::vector<float> left, right;
-    std::minstd_rand guess{20260101u};
+    std::minstd_rand guess;
     std::array<double, 4> expectedUntil{-1e9, -1e9, -1e9, -1e9};   // by ElementClassifier::kElements
 };
 

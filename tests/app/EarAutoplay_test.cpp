@@ -157,10 +157,15 @@ TEST(EarAutoplay, TheSameSeedGivesTheSameCasts) {
 }
 
 // A clip set like the baked one, but with one element sounding exactly like another: links to
-// every file, except the copied ones. Every sound of the element is copied, not its loop alone:
-// its spawn, death and hit sounds are heard too, and they alone tell fire from earth well above
-// chance (27 of 34 casts right with the loop alone made the same, against 18 by blind picks).
-const std::vector<std::string> kElementSounds{"Loop", "Spawn", "Death", "Good Hit", "Bad Hit"};
+// every file, except the copied ones. Every enemy sound of the element is copied, not its loop
+// alone: its spawn, death and hit sounds are heard too, and they alone tell fire from earth well
+// above chance (27 of 34 casts right with the loop alone made the same, against 18 by blind picks);
+// and so are its tank's and its trickster's, which the bot learns as well, even where none comes:
+// left as they were, the fire tank's loop (the fire loop slowed) still matched the shared spawn
+// sound as fire, and the bot answered the first tutorial's first enemy rightly in every seed. The
+// player's own spells of the element (its " Spell " clips) are no enemy's sound.
+const std::vector<std::string> kElementSounds{"Loop", "Spawn", "Death", "Good Hit", "Bad Hit",
+                                              "Tank Loop", "Tank Spawn", "Trickster Loop", "Trickster Spawn"};
 
 fs::path ClipSetWithElementReplaced(const fs::path& root, const fs::path& assets, const std::string& from,
                                     const std::string& to) {
@@ -172,10 +177,18 @@ fs::path ClipSetWithElementReplaced(const fs::path& root, const fs::path& assets
     for (const auto& entry : fs::directory_iterator(assets / "Sfx")) {
         fs::create_symlink(fs::absolute(entry.path()), out / "Sfx" / entry.path().filename());
     }
+    // The ones that must be there, so that a renamed clip cannot leave the element as it was unnoticed.
     for (const auto& sound : kElementSounds) {
-        const auto copied = out / "Sfx" / (to + " " + sound + ".wav");
-        EXPECT_TRUE(fs::remove(copied)) << copied << " is not among the baked clips";
-        fs::copy_file(assets / "Sfx" / (from + " " + sound + ".wav"), copied);
+        EXPECT_TRUE(fs::exists(assets / "Sfx" / (from + " " + sound + ".wav"))) << from << " " << sound << " is not among the baked clips";
+        EXPECT_TRUE(fs::exists(assets / "Sfx" / (to + " " + sound + ".wav"))) << to << " " << sound << " is not among the baked clips";
+    }
+    const std::string prefix = from + " ", spells = from + " Spell ";
+    for (const auto& entry : fs::directory_iterator(assets / "Sfx")) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(prefix, 0) != 0 || name.rfind(spells, 0) == 0) continue;
+        const auto copied = out / "Sfx" / (to + " " + name.substr(prefix.size()));
+        EXPECT_TRUE(fs::remove(copied)) << copied << " is not among the baked clips: " << to << " has no sound like " << name;
+        fs::copy_file(entry.path(), copied);
     }
     return out;
 }

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <map>
 #include <numbers>
 #include <random>
+#include <set>
+#include <string>
 
 #include "engine/audio/AudioClip.h"
 #include "core/Names.h"
@@ -141,6 +144,47 @@ TEST(ElementFromSound, TwoLoopsThatAreTheSameAreOneSoundOfEitherElement) {
     }
     EXPECT_GT(answers[Element::Fire], 60) << "a guess, not always the same answer";
     EXPECT_GT(answers[Element::Earth], 60);
+}
+
+// Where two loops sound the same the listener guesses, and its guesses follow the seed it is handed:
+// runs of different seeds guess afresh (a tutorial's scripted opening plays the same whatever the
+// seed, and with one fixed guess it was one coin toss repeated in every run), and a run of one seed
+// guesses as it did before.
+TEST(ElementFromSound, GuessesBetweenAlikeLoopsFollowTheSeed) {
+    Loops loops;
+    ASSERT_EQ(loops.samples.size(), 4u);
+    const auto& fire = loops.samples[Element::Fire];
+    earshot::ElementClassifier alike;
+    alike.LearnLoop(Element::Fire, loops.ears.DecimateLoop(fire), earshot::EarFeatures::kWindow);
+    alike.LearnLoop(Element::Earth, loops.ears.DecimateLoop(fire), earshot::EarFeatures::kWindow);
+    // What the listener knows after each block of the fire loop playing on in the middle, as letters.
+    auto guesses = [&](std::uint32_t seed) {
+        earshot::EarListener::Settings settings;
+        settings.guessSeed = seed;
+        earshot::EarListener ears(settings, alike, 48000);
+        constexpr size_t kBlock = 2400;
+        std::vector<float> stereo;
+        std::string known;
+        for (size_t at = 0; at < 48000 * 6; at += kBlock) {
+            stereo.clear();
+            for (size_t i = at; i < at + kBlock; ++i) {
+                stereo.push_back(0.4f * fire[i % fire.size()]);
+                stereo.push_back(0.4f * fire[i % fire.size()]);
+            }
+            ears.OnMixedFrames(stereo.data(), static_cast<int64_t>(kBlock));
+            for (const auto& h : ears.Listen()) known += earshot::ElementName(h.element).front();
+            known += '|';
+        }
+        return known;
+    };
+    std::set<std::string> runs;
+    for (std::uint32_t seed : {1u, 2u, 3u, 4u}) {
+        const auto known = guesses(seed);
+        EXPECT_NE(known.find_first_of("FE"), std::string::npos) << "seed " << seed << " heard nothing: " << known;
+        EXPECT_EQ(guesses(seed), known) << "seed " << seed << " guessed differently the second time";
+        runs.insert(known);
+    }
+    EXPECT_EQ(runs.size(), 4u) << "four seeds, but only " << runs.size() << " different runs of guesses";
 }
 
 // Two enemies of unlike elements may share a lane: both loops, heard in one place, are two enemies,

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "bake/Baker.h"
 #include "io/AudioFile.h"
@@ -54,9 +56,10 @@ protected:
 TEST_F(BakerTest, FirstBakeMakesEverythingAndCopiesTheData) {
     const auto report = bake();
     ASSERT_TRUE(report.errors.empty()) << report.errors.front();
-    EXPECT_EQ(report.baked, 5);  // Beep, Boop, Hum, Dot, Hello; never the base _Base
+    EXPECT_EQ(report.baked, 6);  // Beep, Boop, Hum, Dot, Hello, Lesson; never the base _Base
     for (const auto& p : {sfx("Beep"), sfx("Boop"), sfx("Hum"), options.out / "Pictures/Dot.png",
-                          options.out / "Voice Lines/Hello.wav", options.out / "Levels/Level 1.json",
+                          options.out / "Voice Lines/Hello.wav", options.out / "Voice Lines/Lesson.wav",
+                          options.out / "Levels/Level 1.json",
                           options.out / "voice-lines.json"})
         EXPECT_TRUE(std::filesystem::exists(p)) << p;
     EXPECT_FALSE(std::filesystem::exists(sfx("_Base")));
@@ -68,7 +71,7 @@ TEST_F(BakerTest, NothingChangedBakesNothing) {
     bake();
     const auto again = bake();
     EXPECT_EQ(again.baked, 0);
-    EXPECT_EQ(again.upToDate, 5);
+    EXPECT_EQ(again.upToDate, 6);
     EXPECT_EQ(again.copied, 0);
 }
 
@@ -78,7 +81,7 @@ TEST_F(BakerTest, AChangedBaseReBakesWhatExtendsIt) {
     replaceIn(options.assets / "recipes/sfx/beeps.json", "\"freq\": 440", "\"freq\": 660");
     const auto report = bake();
     EXPECT_EQ(report.baked, 2);
-    EXPECT_EQ(report.upToDate, 3);
+    EXPECT_EQ(report.upToDate, 4);
 }
 
 TEST_F(BakerTest, AChangedVoiceReBakesTheLinesItSpeaks) {
@@ -112,16 +115,47 @@ TEST_F(BakerTest, ABrokenRecipeIsNamedAndTheRestStillBakes) {
     EXPECT_EQ(bake().baked, 1);
 }
 
-// The speech engine carries state from one line to the next, so a line spoken again in the same
-// bake came out a few samples different; a bake must give the same lines every time.
+// The speech engines carry state from one line to the next, so a line spoken again in the same
+// bake came out a few samples different; a bake must give the same lines every time, whichever
+// engine speaks them.
 TEST_F(BakerTest, AVoiceLineComesOutTheSameOnEveryBake) {
     bake();
-    const auto line = options.out / "Voice Lines" / "Hello.wav";
-    ASSERT_TRUE(std::filesystem::exists(line));
-    const std::string first = readText(line);
+    std::map<std::string, std::string> first;
+    for (const char* name : {"Hello", "Lesson"}) {
+        const auto line = options.out / "Voice Lines" / (std::string(name) + ".wav");
+        ASSERT_TRUE(std::filesystem::exists(line)) << name;
+        first[name] = readText(line);
+    }
     options.force = true;
     for (int again = 0; again < 2; ++again) {
         bake();
-        EXPECT_EQ(readText(line), first) << "bake " << again + 2 << " spoke the line differently";
+        for (const auto& [name, bytes] : first)
+            EXPECT_EQ(readText(options.out / "Voice Lines" / (name + ".wav")), bytes)
+                << "bake " << again + 2 << " spoke " << name << " differently";
+    }
+}
+
+// A speaker the engines cannot voice fails its lines with a message naming the speaker, the voice
+// and what would do; the other lines still bake.
+TEST_F(BakerTest, AnUnknownVoiceOrEngineIsNamed) {
+    struct Case {
+        const char* from;
+        const char* to;
+        std::vector<std::string> named;
+    };
+    const Case cases[] = {
+        {"\"voice\": \"rms\"", "\"voice\": \"nobody\"", {"Teacher", "nobody", "rms, slt, awb"}},
+        {"\"engine\": \"flite\"", "\"engine\": \"festival\"", {"Teacher", "festival", "espeak nor flite"}},
+        {"\"stretch\": 1.1", "\"stretch\": 4", {"Teacher", "stretch"}},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::copy(kFixture / "recipes/voices.json", options.assets / "recipes/voices.json",
+                              std::filesystem::copy_options::overwrite_existing);
+        replaceIn(options.assets / "recipes/voices.json", c.from, c.to);
+        const auto report = bake();
+        ASSERT_FALSE(report.errors.empty()) << c.to;
+        for (const auto& word : c.named)
+            EXPECT_NE(report.errors[0].find(word), std::string::npos) << report.errors[0];
+        EXPECT_TRUE(std::filesystem::exists(sfx("Beep"))) << c.to;
     }
 }

@@ -10,7 +10,15 @@ Speaker Speaker::fromJson(const std::string& name, const nlohmann::json& j) {
     try {
         Speaker s;
         s.name = name;
+        const std::string engine = j.value("engine", std::string("espeak"));
+        if (engine == "flite") {
+            s.engine = SpeechEngine::Flite;
+            s.voice = "rms";
+        } else if (engine != "espeak") {
+            throw std::runtime_error("engine '" + engine + "' is neither espeak nor flite");
+        }
         s.voice = j.value("voice", s.voice);
+        s.stretch = j.value("stretch", s.stretch);
         s.rate = j.value("rate", s.rate);
         s.pitch = j.value("pitch", s.pitch);
         s.range = j.value("range", s.range);
@@ -28,6 +36,8 @@ Speaker Speaker::fromJson(const std::string& name, const nlohmann::json& j) {
             s.reverb.damp = r.value("damp", 0.5);
             s.reverb.width = r.value("width", 0.0);
         }
+        if (s.stretch < 0.5 || s.stretch > 2.0)
+            throw std::runtime_error("stretch must lie between 0.5 and 2");
         if (s.tape < 0.5 || s.tape > 2.0)
             throw std::runtime_error("tape must lie between 0.5 and 2");
         return s;

@@ -7,15 +7,25 @@
 
 namespace bake {
 
-// How one character sounds: an espeak-ng voice and its settings, then a little processing.
+// Which synthesiser speaks a character's lines. Flite's voices are recorded speech, far easier
+// to follow than espeak-ng's formant voices; espeak-ng stays for the small, odd voices of calls
+// and giggles, whose colour matters more than every word.
+enum class SpeechEngine { Espeak, Flite };
+
+// How one character sounds: a synthesiser's voice and its settings, then a little processing.
 // `tape` replays the speech slower (below 1: lower, bigger, a giant) or faster (above 1: smaller).
 struct Speaker {
     std::string name;
-    std::string voice = "en";
+    SpeechEngine engine = SpeechEngine::Espeak;
+    std::string voice = "en";  // espeak-ng: a voice name ("en-us+f4"); flite: rms, slt, awb, kal16
+    // espeak-ng only
     int rate = 170;      // words per minute
     int pitch = 50;      // 0..100
     int range = 50;      // 0..100, how much the pitch moves
     int wordGap = 0;     // in 10 ms units
+    // flite only: how much longer each sound is held (1 as recorded, 1.2 a fifth slower), so a
+    // tape speed that lifts or lowers the voice can keep its pace
+    double stretch = 1.0;
     double tape = 1.0;
     double highpass = 70.0;
     double lowpass = 12000.0;

@@ -8,7 +8,9 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <numbers>
 #include <stdexcept>
 #include <vector>
@@ -40,16 +42,24 @@ constexpr const char* kSpeakProgram = EARSHOT_BAKE_SPEAK;
 AudioBuffer SpeechRenderer::synthesise(const std::string& text, const Speaker& speaker) {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("no pipe for the speaking program");
-    const std::string rate = std::to_string(speaker.rate), pitch = std::to_string(speaker.pitch),
-                      range = std::to_string(speaker.range), gap = std::to_string(speaker.wordGap);
-    const char* args[] = {kSpeakProgram, speaker.voice.c_str(), rate.c_str(), pitch.c_str(),
-                          range.c_str(), gap.c_str(), text.c_str(), nullptr};
+    std::vector<std::string> request;
+    if (speaker.engine == SpeechEngine::Flite) {
+        char stretch[32];
+        std::snprintf(stretch, sizeof stretch, "%.4f", speaker.stretch);
+        request = {"flite", speaker.voice, stretch, text};
+    } else {
+        request = {"espeak", speaker.voice, std::to_string(speaker.rate), std::to_string(speaker.pitch),
+                   std::to_string(speaker.range), std::to_string(speaker.wordGap), text};
+    }
+    std::vector<const char*> args{kSpeakProgram};
+    for (const auto& a : request) args.push_back(a.c_str());
+    args.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     // dup2 clears close-on-exec on the copy, so the program's standard output is the pipe.
     posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
     pid_t child = -1;
-    const int spawned = ::posix_spawn(&child, kSpeakProgram, &actions, nullptr, const_cast<char* const*>(args), environ);
+    const int spawned = ::posix_spawn(&child, kSpeakProgram, &actions, nullptr, const_cast<char* const*>(args.data()), environ);
     posix_spawn_file_actions_destroy(&actions);
     ::close(fds[1]);
     if (spawned != 0) {
@@ -73,12 +83,16 @@ AudioBuffer SpeechRenderer::synthesise(const std::string& text, const Speaker& s
     if (bytes.size() < sizeof header || !WIFEXITED(wstatus) || WEXITSTATUS(wstatus) != 0)
         throw std::runtime_error(std::string("the speaking program ") + kSpeakProgram + " died speaking \"" + text + "\"");
     std::memcpy(&header, bytes.data(), sizeof header);
+    const bool flite = speaker.engine == SpeechEngine::Flite;
+    const std::string engine = flite ? "flite" : "espeak-ng";
     switch (header.status) {
     case SpeechStatus::Spoke: break;
-    case SpeechStatus::NoEngine: throw std::runtime_error("espeak-ng could not start (is espeak-ng-data installed?)");
+    case SpeechStatus::NoEngine:
+        throw std::runtime_error(engine + " could not start (is " + (flite ? "flite" : "espeak-ng-data") + " installed?)");
     case SpeechStatus::NoVoice:
-        throw std::runtime_error("espeak-ng has no voice '" + speaker.voice + "' (speaker '" + speaker.name + "')");
-    case SpeechStatus::Failed: throw std::runtime_error("espeak-ng failed to speak \"" + text + "\"");
+        throw std::runtime_error(engine + " has no voice '" + speaker.voice + "' (speaker '" + speaker.name + "'" +
+                                 (flite ? "; flite's voices are rms, slt, awb and kal16)" : ")"));
+    case SpeechStatus::Failed: throw std::runtime_error(engine + " failed to speak \"" + text + "\"");
     case SpeechStatus::BadRequest: throw std::runtime_error(std::string("the speaking program ") + kSpeakProgram + " did not understand its request");
     }
     const std::size_t count = (bytes.size() - sizeof header) / sizeof(short);
@@ -118,7 +132,7 @@ void SpeechRenderer::process(AudioBuffer& voice, const Speaker& speaker) {
 
 AudioBuffer SpeechRenderer::speak(const std::string& text, const Speaker& speaker) {
     AudioBuffer raw = synthesise(text, speaker);
-    // espeak-ng runs at its own rate; read it at the speaker's tape speed into 48 kHz.
+    // Each engine runs at its own rate; read it at the speaker's tape speed into 48 kHz.
     const double step = speaker.tape * double(raw.sampleRate()) / double(kSampleRate);
     AudioBuffer voice = Resampler::resample(raw, step, kSampleRate, false);
     process(voice, speaker);
