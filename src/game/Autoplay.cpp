@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/resources/ResourceData.h"
+#include "content/Level.h"
 #include "game/App.h"
 #include "game/GameManager.h"
 #include "audio/Audio.h"
@@ -44,6 +45,7 @@ float LaneLength(EnemyManager& enemies, Lane lane) {
 // What the ear-only bot learns from the enemy kinds: which loop carries which element, and what
 // beats it (the tutorials teach that cycle). The rest of the templates file is not its business.
 struct EnemySound {
+    std::string name;
     std::string element;
     std::string mark;
     std::string loop;
@@ -68,7 +70,7 @@ struct EnemySound {
     } boss;
     static constexpr auto JsonFields() {
         using engine::json::Field;
-        return std::tuple{Field{"boss", &EnemySound::boss}, Field{"mark", &EnemySound::mark}, Field{"element", &EnemySound::element}, Field{"loop", &EnemySound::loop},
+        return std::tuple{Field{"name", &EnemySound::name}, Field{"boss", &EnemySound::boss}, Field{"mark", &EnemySound::mark}, Field{"element", &EnemySound::element}, Field{"loop", &EnemySound::loop},
                           Field{"weaknesses", &EnemySound::weaknesses}, Field{"spawnSfx", &EnemySound::spawnSfx},
                           Field{"lives", &EnemySound::lives}, Field{"goodHitSound", &EnemySound::goodHitSound},
                           Field{"badHitSound", &EnemySound::badHitSound}, Field{"deathSound", &EnemySound::deathSound}};
@@ -130,6 +132,7 @@ void Autoplay::StartListening() {
             // The chains that bind a boss as its shield drops: its cry that follows is mostly above
             // what the ears take in, or speech like its other lines.
             AddName(openingNames, kind.boss.binded);
+            if (!kind.boss.binded.empty()) bosses.push_back(kind.name);
             AddName(oneShots, kind.spawnSfx);
             AddName(oneShots, kind.goodHitSound);
             AddName(oneShots, kind.badHitSound);
@@ -258,7 +261,18 @@ void Autoplay::LookByEar(Spellcaster& caster) {
         view.enemies.push_back(std::move(e));
     }
     // A boss heard to drop its shield: any spell the level allows hurts it, the one in hand first.
-    for (Lane lane : ears->OpeningsKnown()) {
+    // A player who chose a duel knows a boss will come; elsewhere the chains are not listened for
+    // (in the other levels a moment of the mix passed for them two or three times a run).
+    const auto& level = App::SelectedLevel();
+    if (level.get() != levelSeen) {
+        levelSeen = level.get();
+        duel = level && std::any_of(level->EnemySpawnData.begin(), level->EnemySpawnData.end(), [&](const auto& wave) {
+                   return std::any_of(bosses.begin(), bosses.end(), [&](const std::string& boss) {
+                       return std::find(wave.EnemiesToSpawn.begin(), wave.EnemiesToSpawn.end(), boss) != wave.EnemiesToSpawn.end();
+                   });
+               });
+    }
+    for (Lane lane : duel ? ears->OpeningsKnown() : std::vector<Lane>{}) {
         if (std::none_of(openings.begin(), openings.end(), [&](const Opening& o) { return o.lane == lane; })) {
             openings.push_back({lane, now});
             if (engine::Trace::Enabled()) engine::Trace::Event("autoplay_opening").Str("lane", GameTrace::Name(lane)).Write();

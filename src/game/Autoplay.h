@@ -23,6 +23,7 @@
 #include <array>
 #include <deque>
 #include <memory>
+#include <string>
 #include <tuple>
 
 #include <nlohmann/json.hpp>
@@ -38,6 +39,7 @@
 namespace earshot {
 
 class Spellcaster;
+struct Level;
 
 enum class AutoplayMode {
     State,   // reads the live enemies from the scene
@@ -131,6 +133,9 @@ private:
     std::deque<Cast> castHistory;   // its casts of the last kCastMemorySeconds
     std::vector<Followed> followed;
     std::vector<Opening> openings;
+    std::vector<std::string> bosses;   // the kinds whose shield drops, by name
+    const Level* levelSeen = nullptr;  // the level the duel check below was made for
+    bool duel = false;                 // a boss comes in the level being played
     std::vector<int> livesByLoop;   // the good hits each learnt loop's kind takes, in the order learnt
     std::array<std::vector<Element>, 4> weaknessesByElement;   // by ElementClassifier::kElements
     AutoplayView view;
