@@ -68,6 +68,11 @@ void GameTrace::EnemySpawned(std::string_view templateName, Lane lane, float dis
     Trace::Event("enemy_spawned").Str("template", templateName).Str("lane", Name(lane)).Num("distance", distance).Write();
 }
 
+void GameTrace::BossShield(bool down, Lane lane) {
+    if (!Trace::Enabled()) return;
+    Trace::Event("boss_shield").Str("state", down ? "down" : "up").Str("lane", Name(lane)).Write();
+}
+
 void GameTrace::EnemyDied(std::string_view templateName, Lane lane) {
     if (!Trace::Enabled()) return;
     Trace::Event("enemy_died").Str("template", templateName).Str("lane", Name(lane)).Write();

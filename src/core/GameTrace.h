@@ -42,6 +42,8 @@ public:
     static void Overlay(UIState state);
     static void EnemySpawned(std::string_view templateName, Lane lane, float distance);
     static void EnemyDied(std::string_view templateName, Lane lane);
+    // A boss's shield drops (it can be struck in `lane`) or goes up again.
+    static void BossShield(bool down, Lane lane);
     static void SpellCast(Element element, Lane lane);
     static void Performance(PerformanceAction action);
     // change: the difference to the lives before (negative for a loss).

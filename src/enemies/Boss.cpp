@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/ElementHelper.h"
+#include "core/GameTrace.h"
 #include "enemies/Elemental.h"
 #include "enemies/Enemy.h"
 #include "enemies/EnemyManager.h"
@@ -76,6 +77,7 @@ void Boss::Start() {
 bool Boss::Vulnerable() const { return trigger && trigger->Enabled(); }
 
 void Boss::SetStrikable(bool on) {
+    if (trigger && trigger->Enabled() != on) GameTrace::BossShield(on, enemy->Lane());
     if (trigger) trigger->SetEnabled(on);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/resources/ResourceData.h"
+#include "content/Level.h"
 #include "game/App.h"
 #include "game/GameManager.h"
 #include "audio/Audio.h"
@@ -44,6 +45,7 @@ float LaneLength(EnemyManager& enemies, Lane lane) {
 // What the ear-only bot learns from the enemy kinds: which loop carries which element, and what
 // beats it (the tutorials teach that cycle). The rest of the templates file is not its business.
 struct EnemySound {
+    std::string name;
     std::string element;
     std::string mark;
     std::string loop;
@@ -57,9 +59,18 @@ struct EnemySound {
     std::string goodHitSound;
     std::string badHitSound;
     std::vector<std::string> deathSound;
+    // A boss's: what says its shield is down, the chains that bind it and its cry.
+    struct BossSounds {
+        std::vector<std::string> vulnerable;
+        std::string binded;
+        static constexpr auto JsonFields() {
+            using engine::json::Field;
+            return std::tuple{Field{"vulnerable", &BossSounds::vulnerable}, Field{"binded", &BossSounds::binded}};
+        }
+    } boss;
     static constexpr auto JsonFields() {
         using engine::json::Field;
-        return std::tuple{Field{"mark", &EnemySound::mark}, Field{"element", &EnemySound::element}, Field{"loop", &EnemySound::loop},
+        return std::tuple{Field{"name", &EnemySound::name}, Field{"boss", &EnemySound::boss}, Field{"mark", &EnemySound::mark}, Field{"element", &EnemySound::element}, Field{"loop", &EnemySound::loop},
                           Field{"weaknesses", &EnemySound::weaknesses}, Field{"spawnSfx", &EnemySound::spawnSfx},
                           Field{"lives", &EnemySound::lives}, Field{"goodHitSound", &EnemySound::goodHitSound},
                           Field{"badHitSound", &EnemySound::badHitSound}, Field{"deathSound", &EnemySound::deathSound}};
@@ -116,7 +127,12 @@ void Autoplay::StartListening() {
     std::map<std::string, Element> announced;   // the element of the enemy a herald brings, if an elemental's
     if (sounds && App::HasAudio()) {
         std::vector<std::string> learnt;   // loop clips, by name
+        std::vector<std::string> openingNames;
         for (const auto& kind : sounds->enemies) {
+            // The chains that bind a boss as its shield drops: its cry that follows is mostly above
+            // what the ears take in, or speech like its other lines.
+            AddName(openingNames, kind.boss.binded);
+            if (!kind.boss.binded.empty()) bosses.push_back(kind.name);
             AddName(oneShots, kind.spawnSfx);
             AddName(oneShots, kind.goodHitSound);
             AddName(oneShots, kind.badHitSound);
@@ -146,6 +162,12 @@ void Autoplay::StartListening() {
             const size_t before = classifier.LoopCount();
             classifier.LearnLoop(*element, hearing.DecimateLoop(MonoSamples(*clip)), EarFeatures::kWindow);
             if (classifier.LoopCount() > before) livesByLoop.push_back(std::max(1, kind.lives));
+        }
+        // A boss's shield is heard to drop where the boss stands: the one moment it can be struck.
+        for (const auto& name : openingNames) {
+            if (auto clip = App::Audio().GetSfx(name)) {
+                classifier.LearnOpening(hearing.DecimateLoop(MonoSamples(*clip)), EarFeatures::kWindow);
+            }
         }
         // Its own spells' sounds cover the enemies for a while after each cast; known, they are
         // told apart from the loops they resemble.
@@ -239,10 +261,44 @@ void Autoplay::LookByEar(Spellcaster& caster) {
         }
         view.enemies.push_back(std::move(e));
     }
+    // A boss heard to drop its shield: any spell the level allows hurts it, the one in hand first.
+    // A player who chose a duel knows a boss will come; elsewhere the chains are not listened for
+    // (in the other levels a moment of the mix passed for them two or three times a run).
+    const auto& level = App::SelectedLevel();
+    if (level.get() != levelSeen) {
+        levelSeen = level.get();
+        duel = level && std::any_of(level->EnemySpawnData.begin(), level->EnemySpawnData.end(), [&](const auto& wave) {
+                   return std::any_of(bosses.begin(), bosses.end(), [&](const std::string& boss) {
+                       return std::find(wave.EnemiesToSpawn.begin(), wave.EnemiesToSpawn.end(), boss) != wave.EnemiesToSpawn.end();
+                   });
+               });
+    }
+    for (Lane lane : duel ? ears->OpeningsKnown() : std::vector<Lane>{}) {
+        if (std::none_of(openings.begin(), openings.end(), [&](const Opening& o) { return o.lane == lane; })) {
+            openings.push_back({lane, now});
+            if (engine::Trace::Enabled()) engine::Trace::Event("autoplay_opening").Str("lane", GameTrace::Name(lane)).Write();
+        }
+    }
+    std::erase_if(openings, [&](const Opening& o) {
+        if (now - o.heardAt > kOpeningSeconds) return true;
+        return std::any_of(castHistory.begin(), castHistory.end(), [&](const Cast& c) {
+            return c.lane == o.lane && c.at >= o.heardAt && now - c.at > settings.spellFlightSeconds;
+        });
+    });
+    for (const auto& o : openings) {
+        AutoplayEnemy e;
+        e.lane = o.lane;
+        e.distance = 1;
+        e.secondsToArrive = 0.5f;   // after an enemy about to arrive, before the rest
+        if (!caster.ChoosingSpell()) e.weaknesses.push_back(lastChosen);
+        for (Element w : ElementClassifier::kElements) {
+            if (std::find(e.weaknesses.begin(), e.weaknesses.end(), w) == e.weaknesses.end()) e.weaknesses.push_back(w);
+        }
+        view.enemies.push_back(std::move(e));
+    }
     view.throwAwayUnfit = true;
     // A spell just cast is taken to be on its way to the loudest enemy of its lane.
     for (const auto& c : recentCasts) view.spells.push_back({c.lane, c.element, 0.0f, 1});
-    (void)caster;
 }
 
 void Autoplay::TraceHeard(const std::vector<EarListener::Heard>& heard) {

@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <string>
 #include <tuple>
 
 #include <nlohmann/json.hpp>
@@ -39,6 +40,7 @@
 namespace earshot {
 
 class Spellcaster;
+struct Level;
 
 enum class AutoplayMode {
     State,   // reads the live enemies from the scene
@@ -125,6 +127,13 @@ private:
     // How long an enemy not heard is still aimed at, if its hits so far cannot have finished it.
     static constexpr double kHoldSeconds = 1.5;
     static constexpr double kCastMemorySeconds = 20.0;
+    // A boss heard to drop its shield (its shield breaking, its cry) in a lane: struck there until
+    // a spell sent after the cry has had time to land, or for as long as a shield stays down.
+    struct Opening {
+        Lane lane;
+        double heardAt;
+    };
+    static constexpr double kOpeningSeconds = 3.5;
 
     Settings settings;
     AutoplayMode mode = AutoplayMode::State;
@@ -133,6 +142,10 @@ private:
     std::deque<Cast> recentCasts;   // the ear-only bot's own spells that may still be flying
     std::deque<Cast> castHistory;   // its casts of the last kCastMemorySeconds
     std::vector<Followed> followed;
+    std::vector<Opening> openings;
+    std::vector<std::string> bosses;   // the kinds whose shield drops, by name
+    const Level* levelSeen = nullptr;  // the level the duel check below was made for
+    bool duel = false;                 // a boss comes in the level being played
     std::vector<int> livesByLoop;   // the good hits each learnt loop's kind takes, in the order learnt
     std::array<std::vector<Element>, 4> weaknessesByElement;   // by ElementClassifier::kElements
     AutoplayView view;

@@ -65,6 +65,9 @@ public:
     // and do not count.
     const std::vector<Heard>& Listen();
     const std::vector<Heard>& Known() const { return known; }
+    // The lanes where the last Listen call came to know of an opening (a boss that can be struck
+    // now), each once, a reaction time after it sounded.
+    const std::vector<Lane>& OpeningsKnown() const { return opened; }
     double SecondsHeard() const { return features.SecondsHeard(); }
     const ElementClassifier& Classifier() const { return classifier; }
 
@@ -72,7 +75,11 @@ private:
     struct Moment {
         double seconds = 0;
         std::vector<Heard> heard;
+        std::vector<Lane> openings;
     };
+
+    // Whether a sound heard now is the one heard the listen before, `advance` hearing frames on.
+    bool SameSound(const Heard& before, const Heard& now, int64_t advance) const;
 
     Settings settings;
     ElementClassifier classifier;
@@ -82,7 +89,9 @@ private:
     int64_t lastListenFrame = 0;   // hearing frames at the last listen
     std::deque<Moment> pending;   // heard, not yet known (younger than the reaction time)
     std::vector<Heard> known;
+    std::vector<Lane> opened;
     std::vector<Heard> lastHeard;   // the listen before, for telling a sound that lasts from a flicker
+    std::vector<Heard> lastOpenings;   // the openings the listen before heard, likewise
     std::vector<float> left, right;
     std::minstd_rand guess;
     std::array<double, 4> expectedUntil{-1e9, -1e9, -1e9, -1e9};   // by ElementClassifier::kElements

@@ -65,6 +65,17 @@ void ElementClassifier::LearnOneShot(std::vector<float> hearingClip, int windowF
     Learn(std::move(loop), hearingClip, 0);
 }
 
+void ElementClassifier::LearnOpening(std::vector<float> hearingClip, int windowFrames) {
+    assert(windowFrames > 0 && "LearnOpening needs the window length Hear will be given");
+    if (hearingClip.empty()) return;
+    window = windowFrames;
+    hearingClip.resize(hearingClip.size() + static_cast<size_t>(window), 0.0f);
+    Loop loop;
+    loop.enemy = false;
+    loop.opens = true;
+    Learn(std::move(loop), hearingClip, 0);
+}
+
 void ElementClassifier::Learn(Loop loop, const std::vector<float>& hearingLoop, size_t from) {
     loop.period = hearingLoop.size();
     loop.samples = hearingLoop;
@@ -196,6 +207,7 @@ std::vector<ElementClassifier::Detection> ElementClassifier::Hear(const std::vec
                                                                   std::minstd_rand& guess) {
     std::vector<Detection> heard;
     heralds.clear();
+    openings.clear();
     if (loops.empty() || left.size() != static_cast<size_t>(window) || right.size() != left.size()) return heard;
 
     // Both ears at once: the window as left - i right, so that one correlation gives the left ear's
@@ -315,6 +327,7 @@ std::vector<ElementClassifier::Detection> ElementClassifier::Hear(const std::vec
         const Loop& loop = loops[static_cast<size_t>(p.d.loop)];
         if (loop.enemy) heard.push_back(p.d);
         if (loop.announces) heralds.push_back(*loop.announces);
+        if (loop.opens) openings.push_back(p.d);
     }
     std::stable_sort(heard.begin(), heard.end(), [](const Detection& a, const Detection& b) {
         return a.left + a.right > b.left + b.right;

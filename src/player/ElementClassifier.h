@@ -60,6 +60,9 @@ public:
     // A herald (`announces`: the element of the enemy it brings) is heard as one too, and then an
     // enemy of that element may follow at once: a herald does not hide its own element's loop.
     void LearnOneShot(std::vector<float> hearingClip, int window, std::optional<Element> announces = std::nullopt);
+    // A one-shot that says a foe can be struck now where it sounds (a boss's shield breaking, its
+    // cry): heard, it is reported with where it was heard (OpeningsHeard), never as an enemy.
+    void LearnOpening(std::vector<float> hearingClip, int window);
     bool Ready() const { return std::any_of(loops.begin(), loops.end(), [](const Loop& l) { return l.enemy; }); }
     size_t LoopCount() const { return loops.size(); }
     // A learnt loop's length in hearing frames (a one-shot's with its trailing silence).
@@ -72,6 +75,8 @@ public:
                                 std::minstd_rand& guess);
     // The elements announced by the heralds heard in the last Hear call.
     const std::vector<Element>& HeraldsHeard() const { return heralds; }
+    // The openings heard in the last Hear call, with their gains at the two ears.
+    const std::vector<Detection>& OpeningsHeard() const { return openings; }
     // How alike two learnt sounds are: the best match of a stretch of one anywhere in the other,
     // 1 for the same sound, near 0 for unrelated ones.
     float Likeness(int a, int b) const { return likeness[static_cast<size_t>(a)][static_cast<size_t>(b)]; }
@@ -104,10 +109,12 @@ private:
         float peakRatio = kPeakRatio;                // what this loop needs to stand out (see LearnLoop)
         bool enemy = true;                           // false for a one-shot (LearnOneShot)
         std::optional<Element> announces;            // a herald's enemy element
+        bool opens = false;                          // an opening (LearnOpening)
     };
     std::vector<Loop> loops;
     std::vector<std::vector<float>> likeness;   // by pair of loops
     std::vector<Element> heralds;
+    std::vector<Detection> openings;
     int window = 0;
     // The mix's spectrum by FFT size, averaged over the calls: what the loops are heard against.
     std::map<size_t, std::vector<float>> mixPower;

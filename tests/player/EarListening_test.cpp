@@ -249,4 +249,56 @@ TEST(ElementFromSound, OnlyALoopThatRunsOnWithTimeIsHeardAsAnEnemy) {
     }
 }
 
+// A boss's shield dropping (the chains that bind it) is an opening: known in the lane it sounded in
+// (at each listen while it is heard), never taken for an enemy; a hiss alone is no opening.
+TEST(ElementFromSound, TheChainsBindingABossAreAnOpeningInTheirLane) {
+    Loops loops;
+    ASSERT_EQ(loops.samples.size(), 4u);
+    auto binded = engine::AudioClip::Load(BakedSfx() / "Boss Binded.wav");
+    ASSERT_TRUE(binded) << "the baked chains";
+    const std::vector<float> chains = Mono(*binded);
+    loops.classifier.LearnOpening(loops.ears.DecimateLoop(chains), earshot::EarFeatures::kWindow);
+    struct Case {
+        std::string what;
+        float pan;          // -1 all left .. 1 all right
+        size_t length;      // frames of the chains played
+        std::vector<Lane> known;
+    };
+    const std::vector<Case> cases = {
+        {"the chains on the left lane", -1.0f, chains.size(), {Lane::Left}},
+        {"the chains on the right lane", 1.0f, chains.size(), {Lane::Right}},
+        {"the chains in the middle", 0.0f, chains.size(), {Lane::Middle}},
+        {"no chains, the hiss alone", -1.0f, 0, {}},
+    };
+    constexpr size_t kBlock = 2400;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        earshot::EarListener::Settings settings;
+        earshot::EarListener ears(settings, loops.classifier, 48000);
+        const auto [l2, r2] = PannedPowers(c.pan, 0.6f);
+        const float gl = std::sqrt(l2), gr = std::sqrt(r2);
+        std::minstd_rand noise(3);
+        std::normal_distribution<float> hiss(0.0f, 0.02f);
+        std::vector<Lane> known;
+        std::vector<float> stereo;
+        // A second and a half of hiss, the chains, and hiss again.
+        const size_t from = 72000;
+        for (size_t at = 0; at < 48000 * 5; at += kBlock) {
+            stereo.clear();
+            for (size_t i = at; i < at + kBlock; ++i) {
+                const float common = hiss(noise);
+                const float v = i >= from && i - from < c.length ? chains[i - from] : 0.0f;
+                stereo.push_back(gl * v + common);
+                stereo.push_back(gr * v + common);
+            }
+            ears.OnMixedFrames(stereo.data(), static_cast<int64_t>(kBlock));
+            EXPECT_TRUE(ears.Listen().empty()) << "the chains were taken for an enemy";
+            for (Lane lane : ears.OpeningsKnown()) {
+                if (known.empty() || known.back() != lane) known.push_back(lane);
+            }
+        }
+        EXPECT_EQ(known, c.known);
+    }
+}
+
 } // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "AssetTree.h"
+#include "audio/SpectralProfile.h"
 #include "bake/RecipeBook.h"
 #include "check/RequiredAssets.h"
 #include "io/AudioFile.h"
@@ -96,6 +97,23 @@ TEST(BakedAssets, TunesLastAtLeast45SecondsAndEveryLoopIsSeamless) {
         SCOPED_TRACE(name);
         EXPECT_LE(seamRatio(bake::AudioFile::read(bakedTree() / "Ambience" / (name + ".ogg"))), 1.0);
     }
+}
+
+// Energy above 18 kHz is what an oscillator's fold-back or a full-band noise burst leaves: a fizz
+// out of tune with the sound, and the harshest part of it on small speakers.
+TEST(BakedAssets, NoClipKeepsMoreThanAHundredthOfItsEnergyAbove18kHz) {
+    constexpr double kTopBandHz = 18000.0;
+    constexpr double kMostShare = 0.01;
+    std::string over;
+    for (const char* folder : {"Sfx", "Voice Lines", "Music", "Ambience"}) {
+        for (const auto& file : filesIn(folder)) {
+            const double share = bake::SpectralProfile::shareAbove(bake::AudioFile::read(file), kTopBandHz);
+            if (share >= kMostShare)
+                over += "  " + std::string(folder) + "/" + file.filename().string() + ": " +
+                        std::to_string(100.0 * share) + " %\n";
+        }
+    }
+    EXPECT_TRUE(over.empty()) << "clips with 1 % or more of their energy above 18 kHz:\n" << over;
 }
 
 TEST(BakedAssets, PicturesAreSquareAndNotBlank) {

@@ -14,6 +14,17 @@ constexpr size_t kCommandQueue = 8192;
 constexpr size_t kCaptureFrames = 4 * kMixRate;   // the recorder may fall 4 s behind
 constexpr float kDenormal = 1e-20f;
 
+// Whether a clip's first frame is not silent: a start there would jump from nothing to it.
+bool StartsAboveSilence(const MixerCommand& c) {
+    if (c.stream) return false;   // not known before it is decoded; the tunes start on silence
+    if (c.frames <= 0) return false;
+    for (int ch = 0; ch < c.channels && ch < 2; ++ch) {
+        if (c.pcm16[ch] && c.pcm16[ch][0] != 0) return true;
+        if (!c.pcm16[ch] && c.data[ch] && c.data[ch][0] != 0.0f) return true;
+    }
+    return false;
+}
+
 float OnePoleCoefficient(float cutoffHz) {
     if (cutoffHz >= kOpenCutoffHz) return 1.0f;
     const float c = std::max(cutoffHz, 10.0f);
@@ -58,6 +69,14 @@ void Mixer::Apply(const MixerCommand& c) {
         v.azimuth = c.azimuth;
         v.far = c.far;
         v.binaural = BinauralVoice{c.gain, c.azimuth, c.far};
+        if (StartsAboveSilence(c)) {
+            // The first frame comes in at one step of the fade, the rest glide up from there.
+            constexpr float first = 1.0f / kEdgeFadeFrames;
+            v.curLeft *= first;
+            v.curRight *= first;
+            v.binaural.gain *= first;
+            v.fadeInLeft = kEdgeFadeFrames - 1;
+        }
         v.active = true;
         // Commands are applied before the first block of a Render call, so the voice is mixed from
         // that call's first frame on.
@@ -73,12 +92,16 @@ void Mixer::Apply(const MixerCommand& c) {
         break;
     case MixerCommandType::SetLoop: v.loop = c.loop; break;
     case MixerCommandType::Pause:
-        if (v.phase == Phase::Playing) v.phase = Phase::Pausing;
+        if (v.phase == Phase::Playing) {
+            v.phase = Phase::Pausing;
+            v.fadeOutLeft = kEdgeFadeFrames;
+        }
         break;
     case MixerCommandType::Resume:
         if (v.phase == Phase::Paused) {
-            v.curLeft = v.curRight = 0;   // fade back in over the next block
+            v.curLeft = v.curRight = 0;   // fade back in
             v.binaural.gain = 0;
+            v.fadeInLeft = kEdgeFadeFrames;
             v.phase = Phase::Playing;
         } else if (v.phase == Phase::Pausing) {
             v.phase = Phase::Playing;
@@ -87,7 +110,10 @@ void Mixer::Apply(const MixerCommand& c) {
     case MixerCommandType::Stop:
         // A sounding voice fades out over the next block; a paused one is silent already and ends
         // in that block too.
-        if (v.active) v.phase = Phase::Stopping;
+        if (v.active && v.phase != Phase::Stopping) {
+            v.fadeOutLeft = v.phase == Phase::Paused ? 0 : kEdgeFadeFrames;
+            v.phase = Phase::Stopping;
+        }
         break;
     case MixerCommandType::SetMono: mono_ = c.loop; break;
     case MixerCommandType::SetBinaural:
@@ -171,18 +197,38 @@ inline void Mixer::PrefetchNext(const Voice& v) {
     asm volatile("");
 }
 
+float Mixer::EdgeShare(Voice& v, int n) {
+    if (v.phase == Phase::Playing) {
+        if (v.fadeInLeft == 0) return 1.0f;
+        v.fadeInLeft = std::max(0, v.fadeInLeft - n);
+        return 1.0f - static_cast<float>(v.fadeInLeft) / kEdgeFadeFrames;
+    }
+    if (v.phase == Phase::Paused) return 0.0f;
+    // Pausing or stopping: down from where the gains are, reaching silence as the fade ends.
+    if (v.fadeOutLeft <= n) {
+        v.fadeOutLeft = 0;
+        return 0.0f;
+    }
+    const float kept = static_cast<float>(v.fadeOutLeft - n) / static_cast<float>(v.fadeOutLeft);
+    v.fadeOutLeft -= n;
+    return kept;
+}
+
 bool Mixer::MixVoice(Voice& v, int n) {
     using namespace mixkernels;
     const bool sounding = v.phase == Phase::Playing;
-    const float targetLeft = sounding ? v.wantLeft : 0.0f;
-    const float targetRight = sounding ? v.wantRight : 0.0f;
+    const float share = EdgeShare(v, n);
+    // A fading voice glides from the gains it has reached; a sounding one towards those asked for.
+    const float targetLeft = (sounding ? v.wantLeft : v.curLeft) * share;
+    const float targetRight = (sounding ? v.wantRight : v.curRight) * share;
+    const float targetGain = (sounding ? v.wantGain : v.binaural.gain) * share;
     const float dl = (targetLeft - v.curLeft) / static_cast<float>(n);
     const float dr = (targetRight - v.curRight) / static_cast<float>(n);
     Bus& bus = buses_[GroupIndex(v.group)];
     const bool binaural = v.positional && v.group == kBinauralGroup && binaural_.On();
     const bool both = binaural && modeFade_ != ModeFade::None;
     if (binaural) {
-        binaural_.BeginVoice(v.binaural, BinauralVoice{sounding ? v.wantGain : 0.0f, v.azimuth, v.far}, n);
+        binaural_.BeginVoice(v.binaural, BinauralVoice{targetGain, v.azimuth, v.far}, n);
     } else {
         bus.used = bus.dirty = true;
     }
@@ -301,8 +347,8 @@ bool Mixer::MixVoice(Voice& v, int n) {
         v.curRight = targetRight;
         v.binaural.gain = 0;
     }
-    if (v.phase == Phase::Pausing) v.phase = Phase::Paused;
-    if (v.phase == Phase::Stopping) ended = true;
+    if (v.phase == Phase::Pausing && v.fadeOutLeft == 0) v.phase = Phase::Paused;
+    if (v.phase == Phase::Stopping && v.fadeOutLeft == 0) ended = true;
     return !ended;
 }
 

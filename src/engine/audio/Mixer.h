@@ -6,8 +6,10 @@
 // is published through atomics in a fixed status table.
 //
 // Gains never jump: a change of a voice's or a group's gain glides over the next block (at most
-// kMaxBlockFrames frames), and pause and stop fade out over one block before they take effect, so
-// none of them clicks. A voice starts at its full gain, so attacks stay sharp.
+// kMaxBlockFrames frames), and pause and stop fade out over kEdgeFadeFrames (or the block, when that
+// is longer) before they take effect, so none of them clicks. A clip that starts on silence starts
+// at its full gain, so attacks stay sharp; one whose first sample is not silent (a loop cut
+// anywhere, a stream) fades in over kEdgeFadeFrames instead of jumping to it.
 //
 // The master output may go through a look-ahead limiter (MasterLimiter), which holds it under a
 // ceiling between samples too; while it is on, everything comes out its latency later. Groups may
@@ -73,6 +75,9 @@ public:
     // The group whose positional voices go through the headphone renderer while it is on (the
     // game's world sounds); positional voices of other groups keep their stereo pan.
     static constexpr MixerGroup kBinauralGroup = MixerGroup::World;
+    // How long a voice's fade in (from a sample that is not silent) and its fade out on a stop or a
+    // pause take: 3 ms, short enough to keep an attack, long enough that the edge is not a click.
+    static constexpr int kEdgeFadeFrames = 144;
 
 private:
     enum class Phase : uint8_t { Playing, Pausing, Paused, Stopping };
@@ -92,6 +97,8 @@ private:
         bool active = false;
         bool streamStarted = false;
         bool positional = false;
+        int fadeInLeft = 0;    // frames of the fade in still to go
+        int fadeOutLeft = 0;   // frames of the fade out of a stop or a pause still to go
         float wantGain = 0, azimuth = 0, far = 0;   // asked for, for the headphone renderer
         BinauralVoice binaural;                      // what the renderer reached
     };
@@ -112,6 +119,9 @@ private:
     };
 
     void Apply(const MixerCommand& c);
+    // What share of its asked-for gain a voice reaches at the end of its next n frames, and moves
+    // its fades on by them.
+    static float EdgeShare(Voice& v, int n);
     void RenderBlock(float* interleaved, int frames);
     // Mixes one voice for n frames; returns false when the voice has ended.
     bool MixVoice(Voice& v, int n);

@@ -73,7 +73,9 @@ TEST(MixerVoices, EveryVoiceOfACrowdedBusIsHeardOnceAtItsPlaceAndGain) {
             std::vector<float> d(static_cast<size_t>(shapes[v].frames));
             std::vector<int16_t> s(shapes[v].pcm16 ? d.size() : 0);
             for (size_t f = 0; f < d.size(); ++f) {
-                d[f] = 0.01f * std::sin(0.013f * static_cast<float>(f * (v + 1) + 97 * c));
+                // Each clip starts on silence, so it comes in at its gain (a clip that does not
+                // fades in, which is not what this is about).
+                d[f] = f == 0 ? 0.0f : 0.01f * std::sin(0.013f * static_cast<float>(f * (v + 1) + 97 * c));
                 if (!shapes[v].pcm16) continue;
                 s[f] = static_cast<int16_t>(std::lround(d[f] * 32768.0f));
                 d[f] = static_cast<float>(s[f]) / 32768.0f;
@@ -139,9 +141,9 @@ TEST(MixerVoices, EveryVoiceOfACrowdedBusIsHeardOnceAtItsPlaceAndGain) {
 
 TEST(MixerVoices, TheOutputIsHeldToFullScaleOnBothSidesAndStaysInterleaved) {
     // Left louder than full scale one way, right the other, with quiet frames between; 7 frames,
-    // so that the last ones take the tail of the loop.
-    const std::vector<float> left = {3.0f, -0.25f, 1.5f, 0.5f, -2.0f, 0.125f, 1.0f};
-    const std::vector<float> right = {-4.0f, 0.75f, -1.0f, -0.5f, 6.0f, -1.5f, 0.0f};
+    // so that the last ones take the tail of the loop. From silence, so it comes in at its gain.
+    const std::vector<float> left = {0.0f, 3.0f, -0.25f, 1.5f, -2.0f, 0.125f, 1.0f};
+    const std::vector<float> right = {0.0f, -4.0f, 0.75f, -1.0f, 6.0f, -1.5f, -0.5f};
     Mixer mixer;
     MixerCommand c;
     c.type = MixerCommandType::Start;
@@ -173,6 +175,7 @@ TEST(MixerVoices, AClosedBusFiltersAsTwoOnePoleStagesWhateverTheLengthsRendered)
             x = x * 1664525u + 1013904223u;
             v = static_cast<float>(x >> 8) / 16777216.0f - 0.5f;
         }
+        d[0] = 0.0f;   // from silence, so it comes in at its gain
     }
     Mixer mixer;
     MixerCommand g;

@@ -86,7 +86,9 @@ float Oscillator::next(double frequency, double phaseOffset) {
     case Waveform::Noise:
     case Waveform::Pink:
     case Waveform::Brown:
-        out = noise();
+        if (noiseAge_ == 0) heldNoise_ = noise();
+        noiseAge_ = (noiseAge_ + 1) % noiseHold_;
+        out = heldNoise_;
         break;
     }
     phase_ = wrap(phase_ + dt);

@@ -20,6 +20,9 @@ public:
     // Next sample at `frequency` Hz; `phaseOffset` (in cycles) is used for phase modulation.
     float next(double frequency, double phaseOffset = 0.0);
     void setPhase(double cycles) { phase_ = cycles - static_cast<long long>(cycles); }
+    // Noise draws a new value every `samples` calls and holds it between: run at several times
+    // the clip's rate, it then keeps the colour and level it has at the clip's rate.
+    void setNoiseHold(int samples) { noiseHold_ = samples > 1 ? samples : 1; }
 
 private:
     float noise();
@@ -31,6 +34,9 @@ private:
     double phase_ = 0.0;
     float pink_[7] = {0, 0, 0, 0, 0, 0, 0};
     float brown_ = 0.0f;
+    int noiseHold_ = 1;
+    int noiseAge_ = 0;
+    float heldNoise_ = 0.0f;
 };
 
 }  // namespace bake

@@ -33,12 +33,10 @@ void fft(std::vector<std::complex<double>>& a) {
     }
 }
 
-}  // namespace
+constexpr std::size_t kWindow = 4096;
 
-double SpectralProfile::bandCentre(int band) { return 31.25 * std::pow(2.0, band); }
-
-SpectralProfile SpectralProfile::of(const AudioBuffer& buffer) {
-    constexpr std::size_t kWindow = 4096;
+// Power per bin of Hann windows half overlapped over the whole clip (one window for a short clip).
+std::vector<double> powerSpectrum(const AudioBuffer& buffer) {
     const std::size_t frames = buffer.frames();
     std::vector<double> power(kWindow / 2 + 1, 0.0);
     std::vector<double> hann(kWindow);
@@ -56,6 +54,26 @@ SpectralProfile SpectralProfile::of(const AudioBuffer& buffer) {
         for (std::size_t k = 0; k < power.size(); ++k) power[k] += std::norm(bins[k]);
         if (frames < kWindow) break;
     }
+    return power;
+}
+
+}  // namespace
+
+double SpectralProfile::shareAbove(const AudioBuffer& buffer, double hz) {
+    const std::vector<double> power = powerSpectrum(buffer);
+    const double binHz = double(buffer.sampleRate()) / double(kWindow);
+    double total = 0.0, above = 0.0;
+    for (std::size_t k = 1; k < power.size(); ++k) {
+        total += power[k];
+        if (double(k) * binHz > hz) above += power[k];
+    }
+    return total > 0.0 ? above / total : 0.0;
+}
+
+double SpectralProfile::bandCentre(int band) { return 31.25 * std::pow(2.0, band); }
+
+SpectralProfile SpectralProfile::of(const AudioBuffer& buffer) {
+    const std::vector<double> power = powerSpectrum(buffer);
 
     SpectralProfile p;
     std::array<double, kBands> energy{};

@@ -20,6 +20,9 @@ public:
 
     static double bandCentre(int band);
     static SpectralProfile of(const AudioBuffer& buffer);
+    // The share of a clip's energy (its channels summed) above `hz`: what a clip keeps above the
+    // band every sound should stay in.
+    static double shareAbove(const AudioBuffer& buffer, double hz);
 
     // Root-mean-square difference of two band profiles in dB.
     static double distanceDb(const SpectralProfile& a, const SpectralProfile& b);

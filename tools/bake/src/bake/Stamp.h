@@ -9,7 +9,7 @@ namespace bake {
 class Stamp {
 public:
     // Raise this whenever a change to the baker changes what it writes for the same recipe.
-    static constexpr const char* kBakerVersion = "earshot-bake 4";
+    static constexpr const char* kBakerVersion = "earshot-bake 5";
 
     static std::string of(const std::string& kind, const std::string& recipeText);
     static std::string read(const std::filesystem::path& stampFile);

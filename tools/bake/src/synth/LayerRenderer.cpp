@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "audio/Decimator.h"
 #include "audio/Envelope.h"
 #include "audio/Filter.h"
 #include "audio/Oscillator.h"
@@ -13,10 +14,20 @@ namespace bake {
 
 namespace {
 constexpr std::size_t kControlBlock = 16;  // samples between filter coefficient updates
+// Layers whose sound reaches past the clip's band are made at this many times its rate and
+// brought down through a low-pass, so nothing above the band folds back into it.
+constexpr int kOversampling = 4;
+
+bool reachesPastTheBand(const LayerSpec& layer) {
+    const Waveform wave = parseWaveform(layer.source);
+    const bool noisy = wave == Waveform::Noise || wave == Waveform::Pink || wave == Waveform::Brown;
+    const bool fm = layer.fmIndex > 0.0 || layer.fmIndexEnd > 0.0;
+    return noisy || fm || layer.drive > 0.0 || layer.crush > 1;
+}
 }
 
 std::vector<float> LayerRenderer::oscillators(const LayerSpec& layer, std::uint64_t seed, double fs,
-                                              std::size_t frames) {
+                                              std::size_t frames, int noiseHold) {
     std::vector<float> out(frames, 0.0f);
     const Waveform wave = parseWaveform(layer.source);
     const double sweepSeconds = layer.sweepTime > 0.0 ? layer.sweepTime : std::max(layer.length, 1e-3);
@@ -31,6 +42,7 @@ std::vector<float> LayerRenderer::oscillators(const LayerSpec& layer, std::uint6
         const double cents = layer.unison == 1 ? 0.0 : layer.detune * (double(v) / (layer.unison - 1) - 0.5);
         const double detuneRatio = std::pow(2.0, cents / 1200.0);
         Oscillator osc(wave, seed * 31 + std::uint64_t(v), fs, float(layer.pulseWidth));
+        osc.setNoiseHold(noiseHold);
         Oscillator modulator(Waveform::Sine, seed, fs);
         osc.setPhase(layer.unison == 1 ? 0.0 : double(v) * 0.618);
         double f = layer.frequency * detuneRatio;
@@ -121,7 +133,18 @@ std::vector<float> LayerRenderer::render(const LayerSpec& layer, std::uint64_t s
         return samples;
     }
     const std::size_t frames = std::size_t((layer.length + layer.envelope.release) * fs) + 1;
-    samples = oscillators(layer, seed, fs, frames);
+    if (reachesPastTheBand(layer)) {
+        LayerSpec fast = layer;
+        fast.crush = layer.crush * kOversampling;   // the same hold in time
+        const double fastRate = fs * kOversampling;
+        samples = oscillators(fast, seed, fastRate, frames * kOversampling, kOversampling);
+        shape(samples, fast, fastRate);
+        filter(samples, fast, fastRate);
+        samples = Decimator::decimate(samples, kOversampling, fs);
+        samples.resize(frames, 0.0f);
+        return samples;
+    }
+    samples = oscillators(layer, seed, fs, frames, 1);
     shape(samples, layer, fs);
     filter(samples, layer, fs);
     return samples;

@@ -15,7 +15,7 @@ public:
 
 private:
     static std::vector<float> oscillators(const LayerSpec& layer, std::uint64_t seed, double sampleRate,
-                                          std::size_t frames);
+                                          std::size_t frames, int noiseHold);
     static void shape(std::vector<float>& samples, const LayerSpec& layer, double sampleRate);
     static void filter(std::vector<float>& samples, const LayerSpec& layer, double sampleRate);
 };
