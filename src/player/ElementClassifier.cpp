@@ -42,17 +42,19 @@ double Energy(const std::vector<float>& v) {
 }
 } // namespace
 
-void ElementClassifier::LearnLoop(Element element, std::vector<float> hearingLoop, int windowFrames) {
+void ElementClassifier::LearnLoop(Element element, std::vector<float> hearingLoop, int windowFrames, std::optional<Lane> mark) {
     assert(windowFrames > 0 && "LearnLoop needs the window length Hear will be given");
     if (hearingLoop.empty()) return;
     window = windowFrames;
     Loop loop;
     loop.element = element;
+    loop.mark = mark;
     const size_t from = hearingLoop.size() / 3;
     Learn(std::move(loop), hearingLoop, from);
 }
 
-void ElementClassifier::LearnOneShot(std::vector<float> hearingClip, int windowFrames, std::optional<Element> announces) {
+void ElementClassifier::LearnOneShot(std::vector<float> hearingClip, int windowFrames, std::optional<Element> announces,
+                                     std::optional<Lane> mark) {
     assert(windowFrames > 0 && "LearnOneShot needs the window length Hear will be given");
     if (hearingClip.empty()) return;
     window = windowFrames;
@@ -62,6 +64,7 @@ void ElementClassifier::LearnOneShot(std::vector<float> hearingClip, int windowF
     Loop loop;
     loop.enemy = false;
     loop.announces = announces;
+    loop.mark = mark;
     Learn(std::move(loop), hearingClip, 0);
 }
 
@@ -246,6 +249,7 @@ std::vector<ElementClassifier::Detection> ElementClassifier::Hear(const std::vec
             d.element = loop.element;
             d.loop = static_cast<int>(li);
             d.lag = lag;
+            d.mark = loop.mark;
             // The loop's own energy over the stretch it matched turns the match into a gain.
             const float energy = static_cast<float>(
                 std::max(1e-9, loop.energyBefore[lag + static_cast<size_t>(window)] - loop.energyBefore[lag]));
@@ -295,7 +299,8 @@ std::vector<ElementClassifier::Detection> ElementClassifier::Hear(const std::vec
         // Unlike sounds in one place, both heard well, are two enemies (a fire and an earth
         // elemental may share a lane).
         const bool taken = std::any_of(kept.begin(), kept.end(), [&](const Peak* k) {
-            if (k->d.loop == p.d.loop || std::abs(k->balance - p.balance) >= 0.3f) return false;
+            // Sounds of different lane marks are on different lanes, wherever the ears place them.
+            if (k->d.loop == p.d.loop || k->d.mark != p.d.mark || std::abs(k->balance - p.balance) >= 0.3f) return false;
             const bool alike = Likeness(k->d.loop, p.d.loop) >= kAlike;
             // A one-shot heard clearly better than a loop in its place is what the loop matched
             // there (a herald or the bot's own cast in the centre passes for a loop of the middle

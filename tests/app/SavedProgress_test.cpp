@@ -119,13 +119,13 @@ TEST_F(SavedProgress, TheSpeechRateChosenIsTheRateOfTheNextStart) {
     Outcome first = Earshot(std::string("--seconds 7 --keys ") + kToTheSpeechRate + ",5.6:Right,6:Right,6.5:Escape");
     ASSERT_EQ(first.exitCode, 0) << first.output;
     auto said = first.Field("speech", "text");
-    ASSERT_EQ(Count(said, "Speech rate, slider, 50 percent, 9 of 14"), 1) << first.output;
+    ASSERT_EQ(Count(said, "Speech rate, slider, 50 percent, 10 of 15"), 1) << first.output;
     ASSERT_EQ(Count(said, "70 percent"), 1) << "the second step said";
 
     Outcome second = Earshot(std::string("--seconds 6 --keys ") + kToTheSpeechRate);
     ASSERT_EQ(second.exitCode, 0) << second.output;
     said = second.Field("speech", "text");
-    EXPECT_EQ(Count(said, "Speech rate, slider, 70 percent, 9 of 14"), 1) << second.output;
+    EXPECT_EQ(Count(said, "Speech rate, slider, 70 percent, 10 of 15"), 1) << second.output;
 }
 
 TEST_F(SavedProgress, OnceOnlyAnnouncementsStayHeardOnceOverTwoStarts) {
