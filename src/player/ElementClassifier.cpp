@@ -299,8 +299,11 @@ std::vector<ElementClassifier::Detection> ElementClassifier::Hear(const std::vec
         // Unlike sounds in one place, both heard well, are two enemies (a fire and an earth
         // elemental may share a lane).
         const bool taken = std::any_of(kept.begin(), kept.end(), [&](const Peak* k) {
-            // Sounds of different lane marks are on different lanes, wherever the ears place them.
-            if (k->d.loop == p.d.loop || k->d.mark != p.d.mark || std::abs(k->balance - p.balance) >= 0.3f) return false;
+            if (k->d.loop == p.d.loop || std::abs(k->balance - p.balance) >= 0.3f) return false;
+            // Sounds of different lane marks are on different lanes, wherever the ears place them;
+            // but a marked loop matches the plain one (and the other lane's) a little, as it matches
+            // the other elements: a far weaker claim beside a stronger one is that, not an enemy.
+            if (k->d.mark != p.d.mark) return k->strength >= kCrossLead * p.strength;
             const bool alike = Likeness(k->d.loop, p.d.loop) >= kAlike;
             // A one-shot heard clearly better than a loop in its place is what the loop matched
             // there (a herald or the bot's own cast in the centre passes for a loop of the middle
