@@ -25,6 +25,8 @@ constexpr double kStillPlaying = 0.4;
 constexpr double kQuietShare = 0.3;
 // How much better one enemy's claim on a place must be than an unlike loop's to hide it.
 constexpr float kCrossLead = 2.0f;
+// How much further past its threshold a lane-marked loop must stand out than a plain one.
+constexpr float kMarkedPeakLead = 1.25f;
 // The mix's spectrum is smoothed over this share of the bins before it weights the match: one
 // window's spectrum is too ragged to divide by.
 constexpr size_t kSmoothingShare = 512;
@@ -111,6 +113,9 @@ void ElementClassifier::Learn(Loop loop, const std::vector<float>& hearingLoop, 
     float rms = 0;
     Match(loop, alone, weight, product, score, rms);
     if (rms > 0) loop.peakRatio = std::clamp(0.5f * *std::max_element(score.begin(), score.end()) / rms, kLowestPeakRatio, kPeakRatio);
+    // A lane's marked loop is one more sound for the music and the voices to pass for, and in
+    // mono nothing else places it: it must stand out further.
+    if (loop.mark && loop.enemy) loop.peakRatio *= kMarkedPeakLead;
 
     // How alike it is to each sound learnt before (both ways round: a short sound may lie inside a
     // long one without the long one's stretch lying in the short one).
