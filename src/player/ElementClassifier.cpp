@@ -114,8 +114,10 @@ void ElementClassifier::Learn(Loop loop, const std::vector<float>& hearingLoop, 
     Match(loop, alone, weight, product, score, rms);
     if (rms > 0) loop.peakRatio = std::clamp(0.5f * *std::max_element(score.begin(), score.end()) / rms, kLowestPeakRatio, kPeakRatio);
     // A lane's marked loop is one more sound for the music and the voices to pass for, and in
-    // mono nothing else places it: it must stand out further.
-    if (loop.mark && loop.enemy) loop.peakRatio *= kMarkedPeakLead;
+    // mono nothing else places it: it must stand out further. Not the earth loop's: its rumble is
+    // heard only faintly, a side lane's the faintest of all in mono (half its level in each ear),
+    // and the voices do not pass for it.
+    if (loop.mark && loop.enemy && loop.element != Element::Earth) loop.peakRatio *= kMarkedPeakLead;
 
     // How alike it is to each sound learnt before (both ways round: a short sound may lie inside a
     // long one without the long one's stretch lying in the short one).
