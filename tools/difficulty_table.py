@@ -4,9 +4,15 @@ hesitations (thinkSeconds, game seconds after each gesture, like a slower player
 shows, per level and hesitation, the wins, the three-star wins and the lives lost.
 
     tools/difficulty_table.py [--build build] [--seeds 20] [--think 0,0.5,1.0] [--levels 4-23] [--jobs 8]
+                              [--speeds 100,60]
 
 It runs build/src/app/earshot headless with --autoplay and --report, once per level, seed and
 hesitation, on a copy of the baked assets whose autoplay settings carry the hesitation.
+
+With --speeds, every hesitation is played at each game speed (percent, the options' Game speed,
+stored in each run's own data folder) and counted in real seconds, as a person's reaction is: a
+slowed game gives the bot more game time to answer in. The table then has a column group per
+hesitation and speed.
 """
 import argparse
 import concurrent.futures
@@ -43,7 +49,7 @@ def level_names(assets):
     return names
 
 
-def assets_with_think(assets, think, root):
+def assets_with_think(assets, think, root, real_time=False):
     """A tree of links to the baked assets whose data folder is a copy with the hesitation set."""
     tree = os.path.join(root, "think-%s" % think)
     os.makedirs(tree)
@@ -55,6 +61,8 @@ def assets_with_think(assets, think, root):
     with open(path) as f:
         settings = json.load(f)
     settings["thinkSeconds"] = think
+    if real_time:
+        settings["thinkInRealTime"] = True
     with open(path, "w") as f:
         json.dump(settings, f, indent=2)
     return tree
@@ -73,8 +81,14 @@ def autoplay_report(executable, tree, tag, root, seed, run_args):
         return {"result": "no report"}
 
 
-def play(executable, tree, index, seed, root):
+def play(executable, tree, index, seed, root, speed=None):
     tag = "%s-%d-%d" % (os.path.basename(tree), index, seed)
+    if speed is not None:
+        tag += "-speed%d" % speed
+        data = os.path.join(root, "data-" + tag)
+        os.makedirs(data)
+        with open(os.path.join(data, "player.json"), "w") as f:
+            json.dump({"format": "earshot settings", "version": 1, "entries": {"GameSpeed": speed}}, f)
     return autoplay_report(executable, tree, tag, root, seed, ["--level", str(index)])
 
 
@@ -101,31 +115,38 @@ def built_game(args, tool):
 def main():
     parser = bot_arguments(__doc__)
     parser.add_argument("--levels", default="")
+    parser.add_argument("--speeds", default="")
     args = parser.parse_args()
     executable, assets, thinks = built_game(args, "difficulty_table")
+    speeds = [int(s) for s in args.speeds.split(",")] if args.speeds else [None]
+    columns = [(t, v) for t in thinks for v in speeds]
     names = level_names(assets)
     indices = parse_levels(args.levels, sorted(names))
     seeds = range(args.first_seed, args.first_seed + args.seeds)
 
     root = tempfile.mkdtemp(prefix="earshot-difficulty-")
     try:
-        trees = {t: assets_with_think(os.path.abspath(assets), t, root) for t in thinks}
+        trees = {t: assets_with_think(os.path.abspath(assets), t, root, bool(args.speeds)) for t in thinks}
         with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
-            futures = {(t, i, s): pool.submit(play, os.path.abspath(executable), trees[t], i, s, root)
-                       for t in thinks for i in indices for s in seeds}
+            futures = {(c, i, s): pool.submit(play, os.path.abspath(executable), trees[c[0]], i, s, root, c[1])
+                       for c in columns for i in indices for s in seeds}
             results = {k: f.result() for k, f in futures.items()}
     finally:
         shutil.rmtree(root, ignore_errors=True)
 
     n = len(seeds)
-    head = "| Index | Level |" + "".join(" think %gs: won | 3 stars | lives lost |" % t for t in thinks)
+    def title(column):
+        think, speed = column
+        return "think %gs" % think + ("" if speed is None else " at %d %%" % speed)
+
+    head = "| Index | Level |" + "".join(" %s: won | 3 stars | lives lost |" % title(c) for c in columns)
     print(head)
-    print("|" + "---|" * (2 + 3 * len(thinks)))
+    print("|" + "---|" * (2 + 3 * len(columns)))
     for i in indices:
         name, stars = names[i]
         row = "| %d | %s |" % (i, name)
-        for t in thinks:
-            runs = [results[(t, i, s)] for s in seeds]
+        for c in columns:
+            runs = [results[(c, i, s)] for s in seeds]
             won = sum(r.get("result") == "won" for r in runs)
             three = sum(r.get("stars", {}).get("flags") == 7 for r in runs) if stars else None
             lost = sum(max(0, r.get("livesLost", 0)) for r in runs) / n

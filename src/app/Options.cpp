@@ -1,5 +1,6 @@
 #include "app/Options.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -28,6 +29,8 @@ void AddOptions(CLI::App& cli, Options& o) {
     cli.set_version_flag("--version", std::string("earshot ") + EARSHOT_VERSION, "Print the version and quit");
     cli.add_flag("--headless", o.headless,
                  "Run the same start-up with no window and no devices (offline audio, recorded speech)");
+    cli.add_flag("--paced-speech", o.pacedSpeech,
+                 "Headless: recorded speech lasts as long as saying it would (what waits and what cuts in is heard as played)");
     cli.add_option("--seconds", o.seconds, "Stop after N seconds (headless: simulated seconds)")
         ->type_name("N")
         ->check(kPositive);
@@ -81,6 +84,18 @@ void AddOptions(CLI::App& cli, Options& o) {
         ->allow_extra_args(false);
     cli.add_option("--record-audio", o.recordAudio, "Write everything the game plays to a WAV file")
         ->type_name("FILE.wav");
+    cli.add_option_function<std::string>(
+           "--silence",
+           [&o](const std::string& v) {
+               size_t from = 0;
+               while (from <= v.size()) {
+                   const size_t comma = std::min(v.find(',', from), v.size());
+                   if (comma > from) o.silence.push_back(v.substr(from, comma - from));
+                   from = comma + 1;
+               }
+           },
+           "Play these clips at no volume: \"NAME,NAME,...\" (everything else sounds and runs as before)")
+        ->type_name("CLIPS");
     cli.add_option("--trace", o.trace, "Write one JSON line per observable event (see the README)")
         ->type_name("FILE");
     cli.add_option("--log", o.log, "Write the log to a file as well")->type_name("FILE");

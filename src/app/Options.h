@@ -24,6 +24,9 @@ struct ScreenshotRequest {
 struct Options {
     // How to run.
     bool headless = false;
+    // Headless: each recorded utterance lasts as long as saying it would, so speech waits and cuts in
+    // as a listener hears it.
+    bool pacedSpeech = false;
     std::optional<double> seconds;      // stop after this many seconds (real time; headless: simulated)
     std::optional<long long> frames;    // stop after this many frames
     bool dev = false;
@@ -45,6 +48,8 @@ struct Options {
     // What to write.
     std::vector<ScreenshotRequest> screenshots;
     std::optional<std::string> recordAudio;
+    // Clips played at no volume (the mix without them, for taking a mix apart into its parts).
+    std::vector<std::string> silence;
     std::optional<std::string> trace;
     std::optional<std::string> log;
     std::optional<std::string> report;  // a JSON summary of the run, written at the end

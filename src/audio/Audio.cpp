@@ -100,6 +100,15 @@ bool Audio::SetHeadphones(bool on, std::string_view sofaFile) {
     return system->UseHeadphones(std::filesystem::path(sofaFile));
 }
 
+void Audio::StartHeadphones(bool on, std::string_view sofaFile) {
+    auto* system = engine::AudioSystem::Of(GetWorld());
+    if (!system) return;
+    // A headless run mixes offline, frame by frame as it is told: the mode is in place from the
+    // first frame there, so the same run always sounds the same. No player waits on it.
+    if (!on || GetWorld().App().IsHeadless()) SetHeadphones(on, sofaFile);
+    else system->UseHeadphonesWhenRead(std::filesystem::path(sofaFile));
+}
+
 void Audio::TransitionToMixerSnapshot(MixerSnapshot snapshot, float duration) {
     engine::MixerSnapshotId id;
     switch (snapshot) {
@@ -148,6 +157,12 @@ void Audio::PauseMusic(bool paused) {
     else player->UnPause();
     const Clip& clip = player->Clip();
     GameTrace::Music(paused ? "pause" : "resume", clip ? clip->Name() : "", player->Volume());
+}
+
+std::string Audio::TrackTitle(const Clip& clip) const {
+    if (!clip) return {};
+    auto it = trackTitles.find(clip->Name());
+    return it == trackTitles.end() ? clip->Name() : it->second;
 }
 
 Audio::Clip Audio::GetCurrentMusicClip() const {

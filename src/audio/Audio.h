@@ -55,6 +55,10 @@ public:
 
     const std::vector<Clip>& MusicTracks() const { return music; }
     int OstTrackCount() const { return ostTrackCount; }
+    // The titles a player reads for music clips whose asset name is no title ("Level 1"), by clip
+    // name. TrackTitle gives a clip's title, or its name when it has none; "" for no clip.
+    void SetTrackTitles(std::map<std::string, std::string, std::less<>> titles) { trackTitles = std::move(titles); }
+    std::string TrackTitle(const Clip& clip) const;
 
     void TransitionToMixerSnapshot(MixerSnapshot snapshot, float duration);
     // The music player's volume becomes value squared, clamped to 0..1 (the slider's square law).
@@ -71,6 +75,10 @@ public:
     // asked for is the one in use: a file that cannot be read keeps stereo (and is logged once).
     // Without an audio system (some tests) it does nothing and returns true.
     bool SetHeadphones(bool on, std::string_view sofaFile);
+    // The same at start: the file is read on a thread of its own, and the mode changes once it is
+    // read (a file that cannot be read keeps stereo, logged once), so the first frame never waits.
+    // Headless (offline mixing, no player waiting) it is read at once, so every run sounds the same.
+    void StartHeadphones(bool on, std::string_view sofaFile);
     // Restarts from the beginning, even the clip already playing. Unknown names leave the music be.
     void PlayMusic(std::string_view name);
     void PlayMusic(int index);
@@ -105,6 +113,7 @@ private:
     void StartOn(engine::AudioSource& player, const Clip& clip);
 
     int ostTrackCount;
+    std::map<std::string, std::string, std::less<>> trackTitles;
     std::vector<Clip> music;
     std::vector<Clip> ambience;
     engine::Weak<engine::AudioSource> sfxAudioSource, musicAudioSource, ambienceAudioSource;

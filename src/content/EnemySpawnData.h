@@ -22,9 +22,17 @@ struct EnemySpawnData {
     float DifficultyMultiplier = 1.0f;
     std::string StartVoiceLine;
     std::string EndVoiceLine;
+    // A guided step (the tutorials): when its enemy reaches the player and strikes instead of
+    // being beaten, RetryVoiceLine (a hint; may be empty) is said once it is the commentator's
+    // turn, and the whole instruction comes again, until its enemy is beaten or the lives run out.
+    // Later instructions wait for the outcome.
+    bool RepeatUntilBeaten = false;
+    std::string RetryVoiceLine;
     // The file the instruction was read from, for warnings about its content (not a key of the
     // file; the level catalogue sets it, and it is empty for instructions made in code).
     std::string Source;
+    // The instruction's own key in that file ("EnemySpawnData[3]"), likewise.
+    std::string SourceKey;
 
     static constexpr auto JsonFields() {
         using engine::json::Field;
@@ -37,7 +45,9 @@ struct EnemySpawnData {
                           Field{"SpawnWeights", &S::SpawnWeights},
                           Field{"DifficultyMultiplier", &S::DifficultyMultiplier},
                           Field{"StartVoiceLine", &S::StartVoiceLine},
-                          Field{"EndVoiceLine", &S::EndVoiceLine}};
+                          Field{"EndVoiceLine", &S::EndVoiceLine},
+                          Field{"RepeatUntilBeaten", &S::RepeatUntilBeaten},
+                          Field{"RetryVoiceLine", &S::RetryVoiceLine}};
     }
 };
 

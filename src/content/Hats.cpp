@@ -82,6 +82,17 @@ bool Hats::IsHatUnlocked(int id) const {
     return false;
 }
 
+std::shared_ptr<const WizardingHat> Hats::StoredHat() const {
+    try {
+        return GetHat(Prefs().SelectedHat());
+    } catch (const KeyNotFoundError& e) {
+        engine::Log::Once(engine::LogLevel::Warning, std::string("The stored hat is unknown (") + e.what() + "); the first hat is worn.");
+    }
+    auto unlocked = GetUnlockedHats();
+    if (!unlocked.empty()) return unlocked.front();
+    return hats.empty() ? nullptr : hats.begin()->second;
+}
+
 void Hats::CheckHatUnlocks() {
     auto& prefs = Prefs();
     assert(levels && "Hats: no level catalogue; call UseServices when the start-up object is built");

@@ -52,8 +52,14 @@ public:
     int GetHatCount() const { return static_cast<int>(hats.size()); }
     bool IsHatUnlocked(int id) const;
     bool IsHatUnlocked(HatId id) const { return IsHatUnlocked(HatNumber(id)); }
+    // The hat the player chose and stored ("SelectedHat"). A stored Id the catalogue does not know
+    // gives the first unlocked hat instead (logged once), so a broken save never leaves the player
+    // without a hat; null only for an empty catalogue.
+    std::shared_ptr<const WizardingHat> StoredHat() const;
     // Applies the unlock rules (story progress, endless feats, all stars) and flushes the store when
-    // something was unlocked. Reads the preferences and the levels handed in.
+    // something was unlocked. Reads the preferences and the levels handed in. Run wherever a hat can
+    // have been earned: at start-up, when a story level is won, when an endless run ends, and when
+    // the endless page opens.
     void CheckHatUnlocks();
     // The stored unlocks and the level catalogue the rules read; the start-up hands them in.
     void UseServices(Preferences& preferences, const Levels& catalogue) {

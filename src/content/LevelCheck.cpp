@@ -1,13 +1,14 @@
 #include "content/LevelCheck.h"
 
 #include <map>
+#include <optional>
 #include <set>
 #include <vector>
 
 #include "content/Hats.h"
 #include "content/Level.h"
+#include "content/LevelReviewer.h"
 #include "content/Unlock.h"
-#include "core/Lane.h"
 #include "core/WizardingHat.h"
 #include "engine/render/Color.h"
 #include "engine/resources/ResourceData.h"
@@ -22,27 +23,14 @@ struct Catalogues {
     std::set<int> hats;
     bool haveUnlocks = false;   // without the folders, names cannot be checked (and are not)
     bool haveHats = false;
-    // Names the waves and the talk use: enemy templates (the "templates/enemies" data asset), and
-    // the baked clips of "Voice Lines", "Music" and "Ambience". Empty sets are not checked.
-    NameSet enemies, voiceLines, music, ambience;
+    // Names the talk uses: the baked clips of "Voice Lines", "Music" and "Ambience". Empty sets are
+    // not checked. (Enemy kinds, ranges and keys are the level reviewer's.)
+    NameSet voiceLines, music, ambience;
 };
 
 NameSet AudioNames(const engine::Resources& content, std::string_view folder) {
     NameSet names;
     for (const auto& entry : content.List(folder, engine::AssetKind::Audio)) names.insert(entry.name);
-    return names;
-}
-
-NameSet EnemyNames(const engine::Resources& content) {
-    NameSet names;
-    auto entry = content.Find("templates", "enemies", engine::AssetKind::Data);
-    if (!entry) return names;
-    try {
-        auto doc = engine::json::Parse(content.ReadText(*entry), entry->Label());
-        for (const auto& e : doc.at("enemies")) names.insert(e.at("name").get<std::string>());
-    } catch (const std::exception&) {
-        // A broken templates file is the game scene's business; its names simply are not known here.
-    }
     return names;
 }
 
@@ -65,7 +53,6 @@ Catalogues ReadCatalogues(const engine::Resources& content) {
         } catch (const std::exception&) {
         }
     }
-    c.enemies = EnemyNames(content);
     c.voiceLines = AudioNames(content, "Voice Lines");
     c.music = AudioNames(content, "Music");
     c.ambience = AudioNames(content, "Ambience");
@@ -75,10 +62,6 @@ Catalogues ReadCatalogues(const engine::Resources& content) {
 std::vector<std::string> CheckRecord(const nlohmann::json& doc, const Level& level, const Catalogues& cat) {
     std::vector<std::string> problems;
     auto waves = doc.find("EnemySpawnData");
-    if (waves == doc.end() || !waves->is_array() || waves->empty())
-        problems.push_back("key \"EnemySpawnData\": no spawn instructions (the level would never end)");
-    if (IsEndless(level))
-        problems.push_back("key \"Index\": " + std::to_string(Level::ENDLESS_INDEX) + " is the endless challenge's index");
     bool knownEnvironment = false;
     for (auto env : Level::Environments) knownEnvironment = knownEnvironment || env == level.Environment;
     if (!knownEnvironment)
@@ -108,16 +91,9 @@ std::vector<std::string> CheckRecord(const nlohmann::json& doc, const Level& lev
         for (std::size_t w = 0; w < level.EnemySpawnData.size(); ++w) {
             const auto& wave = level.EnemySpawnData[w];
             const std::string at = "EnemySpawnData[" + std::to_string(w) + "].";
-            for (std::size_t e = 0; e < wave.EnemiesToSpawn.size(); ++e)
-                needName(cat.enemies, at + "EnemiesToSpawn[" + std::to_string(e) + "]", wave.EnemiesToSpawn[e], "enemy");
             needName(cat.voiceLines, at + "StartVoiceLine", wave.StartVoiceLine, "voice line");
             needName(cat.voiceLines, at + "EndVoiceLine", wave.EndVoiceLine, "voice line");
-            const auto& lanes = wave.Lanes;
-            for (std::size_t l = 0; l < lanes.size(); ++l) {
-                if (!LaneFromName(lanes[l]))
-                    problems.push_back("key \"EnemySpawnData[" + std::to_string(w) + "].Lanes[" + std::to_string(l) +
-                                       "]\": \"" + lanes[l] + "\" is no lane (Left, Middle or Right)");
-            }
+            needName(cat.voiceLines, at + "RetryVoiceLine", wave.RetryVoiceLine, "voice line");
         }
     }
     return problems;
@@ -128,13 +104,14 @@ std::vector<std::string> CheckRecord(const nlohmann::json& doc, const Level& lev
 LevelCheckReport CheckLevels(const engine::Resources& levels, std::string_view folder, const engine::Resources& content) {
     LevelCheckReport report;
     const Catalogues cat = ReadCatalogues(content);
+    const LevelReviewer reviewer(content);
     std::map<int, std::string> firstFileOfIndex;
     if (!cat.haveUnlocks || !cat.haveHats)
         report.text += "note: " + content.Root().string() +
                        " has no unlocks or hats, so unlock names and hat Ids are not checked\n";
     std::string unchecked;
-    for (auto [set, what] : {std::pair{&cat.enemies, "enemy"}, {&cat.voiceLines, "voice-line"}, {&cat.music, "music"},
-                             {&cat.ambience, "ambience"}}) {
+    if (reviewer.Roster().GetState() == EnemyRoster::State::Absent) unchecked = "enemy";
+    for (auto [set, what] : {std::pair{&cat.voiceLines, "voice-line"}, {&cat.music, "music"}, {&cat.ambience, "ambience"}}) {
         if (set->empty()) unchecked += std::string(unchecked.empty() ? "" : ", ") + what;
     }
     if (!unchecked.empty())
@@ -147,11 +124,18 @@ LevelCheckReport CheckLevels(const engine::Resources& levels, std::string_view f
             nlohmann::json doc = engine::json::Parse(text, entry.Label());
             Level level;
             engine::json::Fill(doc, level, entry.Label());
-            auto [it, inserted] = firstFileOfIndex.emplace(level.Index, entry.path.filename().string());
-            if (!inserted)
-                problems.push_back("key \"Index\": " + std::to_string(level.Index) + " is already used by " + it->second +
-                                   " (this file would be left out)");
-            auto more = CheckRecord(doc, level, cat);
+            const Level asWritten = level;
+            const auto findings = reviewer.Review(doc, level);
+            for (const auto& f : findings) {
+                problems.push_back(f.Text() + (f.effect == LevelFinding::Effect::LeftOut ? " (this level would be left out)" : ""));
+            }
+            if (!LeavesOut(findings)) {
+                auto [it, inserted] = firstFileOfIndex.emplace(level.Index, entry.path.filename().string());
+                if (!inserted)
+                    problems.push_back("key \"Index\": " + std::to_string(level.Index) + " is already used by " +
+                                       it->second + " (this file would be left out)");
+            }
+            auto more = CheckRecord(doc, asWritten, cat);
             problems.insert(problems.end(), more.begin(), more.end());
         } catch (const engine::json::MapError& e) {
             problems.push_back(e.Key().empty() ? e.Problem() : "key \"" + e.Key() + "\": " + e.Problem());
@@ -176,9 +160,20 @@ LevelCheckReport CheckLevels(const engine::Resources& levels, std::string_view f
 }
 
 int RunLevelsCheck(int argc, const char* const* argv, std::string& out) {
-    const engine::Resources& content = engine::Resources::Global();
-    LevelCheckReport report = argc > 0 ? CheckLevels(engine::Resources(argv[0]), "", content)
-                                       : CheckLevels(content, "Levels", content);
+    std::optional<std::string> folder, contentRoot;
+    for (int i = 0; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--assets" && i + 1 < argc) contentRoot = argv[++i];
+        else if (!folder) folder = std::string(arg);
+        else {
+            out = "earshot levels check: unexpected argument \"" + std::string(arg) +
+                  "\" (usage: earshot levels check [DIR] [--assets ROOT])\n";
+            return 2;
+        }
+    }
+    const engine::Resources chosen(contentRoot ? std::filesystem::path(*contentRoot) : engine::Resources::Global().Root());
+    LevelCheckReport report = folder ? CheckLevels(engine::Resources(*folder), "", chosen)
+                                     : CheckLevels(chosen, "Levels", chosen);
     out = report.text;
     return report.Ok() ? 0 : 1;
 }

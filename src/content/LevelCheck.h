@@ -22,8 +22,9 @@ struct LevelCheckReport {
 // looked up in the "Unlocks" and "Wizarding Hats" folders of `content`.
 LevelCheckReport CheckLevels(const engine::Resources& levels, std::string_view folder, const engine::Resources& content);
 
-// The command: no argument checks the assets' "Levels" folder, else the folder given. Prints the
-// report to `out` and returns the exit status (1 when anything is wrong).
+// The command: no argument checks the assets' "Levels" folder, else the folder given; `--assets ROOT`
+// checks against that content (enemy kinds, clips, pictures) instead of the game's own. Puts the
+// report in `out` and returns the exit status (1 when anything is wrong, 2 for a bad argument).
 int RunLevelsCheck(int argc, const char* const* argv, std::string& out);
 
 } // namespace earshot

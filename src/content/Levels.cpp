@@ -1,5 +1,6 @@
 #include "content/Levels.h"
 
+#include "content/LevelCatalogue.h"
 #include "core/KeyNotFoundError.h"
 #include "engine/log/Log.h"
 #include "engine/resources/ResourceData.h"
@@ -18,6 +19,12 @@ std::shared_ptr<const Level> Levels::GetNextLevel(int index) const {
     return it == levels.end() ? nullptr : it->second;
 }
 
+std::shared_ptr<const Level> Levels::GetFurthestLevel(int storyProgress) const {
+    if (levels.empty()) return nullptr;
+    if (auto next = GetNextLevel(storyProgress)) return next;
+    return levels.rbegin()->second;
+}
+
 std::vector<std::shared_ptr<const Level>> Levels::GetLevels() const {
     std::vector<std::shared_ptr<const Level>> out;
     out.reserve(levels.size());
@@ -32,18 +39,7 @@ int Levels::GetLevelCountWithStars() const {
 }
 
 void Levels::Load(const engine::Resources& resources, bool includeDrafts) {
-    levels.clear();
-    for (const auto& entry : resources.List("Levels", engine::AssetKind::Text)) {
-        if (!includeDrafts && entry.name.rfind('_', 0) == 0) continue;
-        try {
-            Level level = resources.ReadData<Level>(entry);
-            for (auto& wave : level.EnemySpawnData) wave.Source = entry.Label();
-            Add(std::move(level));
-        } catch (const std::exception& e) {
-            // One broken file must not take the whole story with it.
-            engine::Log::Error(std::string(e.what()) + " (this level is left out)");
-        }
-    }
+    levels = ReadLevelCatalogue(resources, includeDrafts);
 }
 
 void Levels::Add(Level level) {

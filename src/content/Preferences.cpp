@@ -1,5 +1,6 @@
 #include "content/Preferences.h"
 
+#include <algorithm>
 #include <cassert>
 
 #include "content/Level.h"
@@ -34,7 +35,12 @@ constexpr const char* kLaneSounds = "LaneSounds";
 constexpr const char* kHeadphones = "Headphones";
 constexpr const char* kHrtfFile = "HrtfFile";
 constexpr const char* kRumble = "Rumble";
+constexpr const char* kHighContrast = "HighContrast";
+constexpr const char* kReduceMotion = "ReduceMotion";
 constexpr const char* kSpeechRate = "SpeechRate";
+constexpr const char* kPractice = "Practice";
+constexpr const char* kShortAnnouncements = "ShortAnnouncements";
+constexpr const char* kGameSpeed = "GameSpeed";
 constexpr std::string_view kKeyBindingPrefix = "KEY ";
 constexpr const char* kEndlessSuperModeUsed = "EndlessSuperModeUsed";
 constexpr const char* kEndlessTrickstersKilled = "EndlessTrickstersKilled";
@@ -231,8 +237,22 @@ void Preferences::ResetProgress() {
 
 bool Preferences::Rumble() const { return GetBool(kRumble, defaults.rumble); }
 void Preferences::SetRumble(bool value) { SetBool(kRumble, value); }
+bool Preferences::HighContrast() const { return GetBool(kHighContrast, defaults.highContrast); }
+void Preferences::SetHighContrast(bool value) { SetBool(kHighContrast, value); }
+bool Preferences::ReduceMotion() const { return GetBool(kReduceMotion, defaults.reduceMotion); }
+void Preferences::SetReduceMotion(bool value) { SetBool(kReduceMotion, value); }
 int Preferences::SpeechRate() const { return Store().GetInt(kSpeechRate, defaults.speechRate); }
 void Preferences::SetSpeechRate(int value) { Store().SetInt(kSpeechRate, value); }
+bool Preferences::Practice() const { return GetBool(kPractice, defaults.practice); }
+void Preferences::SetPractice(bool value) { SetBool(kPractice, value); }
+bool Preferences::ShortAnnouncements() const { return GetBool(kShortAnnouncements, defaults.shortAnnouncements); }
+void Preferences::SetShortAnnouncements(bool value) { SetBool(kShortAnnouncements, value); }
+int Preferences::GameSpeed() const {
+    const int stored = Store().GetInt(kGameSpeed, defaults.gameSpeed);
+    const int step = (std::clamp(stored, GAME_SPEED_MIN, GAME_SPEED_MAX) + GAME_SPEED_STEP / 2) / GAME_SPEED_STEP;
+    return std::clamp(step * GAME_SPEED_STEP, GAME_SPEED_MIN, GAME_SPEED_MAX);
+}
+void Preferences::SetGameSpeed(int percent) { Store().SetInt(kGameSpeed, percent); }
 
 std::string Preferences::KeyBinding(std::string_view action) const {
     return Store().GetString(std::string(kKeyBindingPrefix) + std::string(action), "");
@@ -255,7 +275,11 @@ void Preferences::DefaultSettings() {
     SetLaneSounds(defaults.laneSounds);
     SetHeadphones(defaults.headphones);
     SetRumble(defaults.rumble);
+    SetHighContrast(defaults.highContrast);
+    SetReduceMotion(defaults.reduceMotion);
     SetSpeechRate(defaults.speechRate);
+    SetShortAnnouncements(defaults.shortAnnouncements);
+    SetGameSpeed(defaults.gameSpeed);
     for (const auto& level : Catalogue().GetLevels()) {
         if (!level->CanGetStars()) Store().DeleteKey(GetLevelStarRatingKey(*level));
     }

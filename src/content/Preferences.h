@@ -59,7 +59,12 @@ public:
         // the set the platform installs beside its SOFA reader. A player may give their own.
         std::string hrtfFile = "/usr/share/libmysofa/default.sofa";
         bool rumble = true;              // pads that can shake do, on good hits and lost lives
+        bool highContrast = false;       // the low-vision look: black field, large outlined shapes, large text
+        bool reduceMotion = false;       // no camera shake, no flashes
         int speechRate = 50;             // the screen reader's pace, 1 (slowest) to 100 (fastest)
+        bool practice = false;           // the level select starts levels as practice runs
+        bool shortAnnouncements = false; // menus say a control's label and state only
+        int gameSpeed = 100;             // story levels and tutorials run at this percentage of speed
         int endlessSuperModeUsed = 0;
         int endlessTrickstersKilled = 0;
         int endlessBadHits = 0;
@@ -91,7 +96,12 @@ public:
                               Field{"headphones", &D::headphones},
                               Field{"hrtfFile", &D::hrtfFile},
                               Field{"rumble", &D::rumble},
+                              Field{"highContrast", &D::highContrast},
+                              Field{"reduceMotion", &D::reduceMotion},
                               Field{"speechRate", &D::speechRate},
+                              Field{"practice", &D::practice},
+                              Field{"shortAnnouncements", &D::shortAnnouncements},
+                              Field{"gameSpeed", &D::gameSpeed},
                               Field{"endlessSuperModeUsed", &D::endlessSuperModeUsed},
                               Field{"endlessTrickstersKilled", &D::endlessTrickstersKilled},
                               Field{"endlessBadHits", &D::endlessBadHits},
@@ -114,6 +124,10 @@ public:
     void SetShowIntroduction(bool value);
     bool ShowSpellCue() const;
     void SetShowSpellCue(bool value);
+    bool HighContrast() const;
+    void SetHighContrast(bool value);
+    bool ReduceMotion() const;
+    void SetReduceMotion(bool value);
     bool NarrowStereoField() const;
     void SetNarrowStereoField(bool value);
     // Raised with the new field width (GetStereoPanValue) when the narrow-stereo setting changes,
@@ -182,6 +196,18 @@ public:
     // The key the player chose for an action of play, by the action's stored name ("SwipeUp"), as
     // the key's name ("Up", "Space", "K"); empty when the player kept the default. Keys
     // "KEY SwipeUp" and so on; ClearKeyBinding goes back to the default.
+    // The level select's Practice switch (key "Practice"): its levels start as practice runs.
+    bool Practice() const;
+    void SetPractice(bool value);
+    // Menus say a control's label and state only, the results their essentials (key
+    // "ShortAnnouncements").
+    bool ShortAnnouncements() const;
+    void SetShortAnnouncements(bool value);
+    // The speed of story levels and tutorials in percent (key "GameSpeed"): read back as a whole
+    // step of GAME_SPEED_STEP from GAME_SPEED_MIN to 100, whatever the store holds.
+    static constexpr int GAME_SPEED_MIN = 50, GAME_SPEED_MAX = 100, GAME_SPEED_STEP = 10;
+    int GameSpeed() const;
+    void SetGameSpeed(int percent);
     std::string KeyBinding(std::string_view action) const;
     void SetKeyBinding(std::string_view action, std::string_view key);
     void ClearKeyBinding(std::string_view action);
@@ -223,7 +249,8 @@ public:
     // pop-up flag and three of the four endless counters stay), then flushes.
     void ResetProgress();
     // Writes back the settings' defaults (the four of the options page, the three sound settings
-    // beside them, the speech rate and the rumble; the chosen keys stay, they have their own reset)
+    // beside them, the speech rate, the rumble, the two looks, the short announcements and the game
+    // speed; the chosen keys stay, they have their own reset)
     // and deletes the stars of levels that give none, then flushes.
     void DefaultSettings();
 

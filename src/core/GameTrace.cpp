@@ -88,11 +88,12 @@ void GameTrace::LivesChanged(int lives, int change) {
     Trace::Event("lives").Int("lives", lives).Int("change", change).Write();
 }
 
-void GameTrace::RunEnded(std::string_view result, int levelIndex, int score) {
+void GameTrace::RunEnded(std::string_view result, int levelIndex, int score, bool practice) {
     if (!Trace::Enabled()) return;
     auto line = Trace::Event("run_ended");
     line.Str("result", result).Int("level", levelIndex);
     if (score >= 0) line.Int("score", score);
+    line.Bool("practice", practice);
     line.Write();
 }
 

@@ -47,7 +47,7 @@ public:
     // change: the difference to the lives before (negative for a loss).
     static void LivesChanged(int lives, int change);
     // result: "victory", "game_over" or "endless"; score is written when known (endless runs).
-    static void RunEnded(std::string_view result, int levelIndex, int score = -1);
+    static void RunEnded(std::string_view result, int levelIndex, int score = -1, bool practice = false);
     // An endless chunk queued: its index (chunks cleared before it), multiplier and entry count.
     static void Chunk(int index, float multiplier, int entries);
 

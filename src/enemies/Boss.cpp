@@ -185,6 +185,8 @@ void Boss::Cast(Lane lane, Element element, float speedFactor, int lives) {
 engine::Routine Boss::VulnerablePhase() {
     enemy->SetLane(OtherLane(enemy->Lane()), enemy->Distance());
     SetStrikable(true);
+    // Said the moment it can be struck: a quick player may end the phase before the cry.
+    if (settings.run) settings.run->alerts.Invoke(PlayAlert::BossVulnerable, static_cast<int>(enemy->Lane()));
     if (settings.binded && enemy->AudioSource3D()) enemy->AudioSource3D()->PlayOneShot(settings.binded, BINDED_VOLUME);
     co_await engine::WaitSeconds(CRY_DELAY);
     PlayOnBoss(settings.vulnerable);

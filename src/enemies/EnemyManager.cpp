@@ -6,9 +6,11 @@
 #include "core/KeyNotFoundError.h"
 #include "core/GameTrace.h"
 #include "enemies/Enemy.h"
+#include "enemies/GuidedOutcome.h"
 #include "enemies/Trickster.h"
 #include "enemies/Zadavozir.h"
 #include "player/Commentator.h"
+#include "player/Player.h"
 #include "player/RunStatus.h"
 #include "engine/log/Log.h"
 #include "engine/math/Random.h"
@@ -76,6 +78,7 @@ void EnemyManager::QueueEnemies(const std::vector<EnemySpawnData>& enemySpawnDat
         for (const auto& d : enemySpawnData) {
             run->commentator->PreloadVoiceLine(d.StartVoiceLine);
             run->commentator->PreloadVoiceLine(d.EndVoiceLine);
+            run->commentator->PreloadVoiceLine(d.RetryVoiceLine);
         }
     }
 }
@@ -87,6 +90,7 @@ void EnemyManager::StartSpawningEnemiesFromQueue() {
 }
 
 engine::Routine EnemyManager::SpawnEnemiesFromQueue() {
+    std::shared_ptr<GuidedOutcome> guided;
     while (enemySpawnQueue && !enemySpawnQueue->empty()) {
         const EnemySpawnData instruction = enemySpawnQueue->front();
         enemySpawnQueue->pop_front();
@@ -97,17 +101,23 @@ engine::Routine EnemyManager::SpawnEnemiesFromQueue() {
         }
         co_await engine::WaitSeconds(instruction.WaitTime);
 
+        const Enemy* enemyTemplate = nullptr;
+        std::string name;
         if (!instruction.EnemiesToSpawn.empty()) {
             const auto& names = instruction.EnemiesToSpawn;
-            const std::string& name = names[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(names.size())))];
-            const Enemy* enemyTemplate = nullptr;
+            name = names[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(names.size())))];
             try {
                 enemyTemplate = &GetEnemyTemplateByName(name);
             } catch (const KeyNotFoundError& e) {
-                // Bad content: the level names a kind the scene does not have. Nothing further spawns.
-                engine::Log::Error(std::string(e.what()) + " The spawn queue stops here.");
-                co_return;
+                // Bad content: the instruction names a kind the scene does not have. It is skipped like
+                // a pause, so the rest of the level still comes and the level still ends.
+                const std::string where = instruction.Source.empty()
+                                              ? std::string("A spawn instruction")
+                                              : instruction.Source + ", key \"" + instruction.SourceKey + ".EnemiesToSpawn\"";
+                engine::Log::Once(engine::LogLevel::Warning, where + ": " + e.what() + " No enemy is spawned for it.");
             }
+        }
+        if (enemyTemplate) {
             if (!enemyTemplate->SpawnSfx().empty()) {
                 const float length = RequireRun(run).Audio().PlaySfx(enemyTemplate->SpawnSfx(), 1.0f);
                 co_await engine::WaitSeconds(length);
@@ -129,11 +139,30 @@ engine::Routine EnemyManager::SpawnEnemiesFromQueue() {
                                           "\" is none of Left, Middle or Right; its enemies come down the middle.");
                 }
             }
-            SpawnEnemy(*enemyTemplate, lane, instruction.DifficultyMultiplier, instruction.SpawnDistance);
+            Enemy& enemy = SpawnEnemy(*enemyTemplate, lane, instruction.DifficultyMultiplier, instruction.SpawnDistance);
+            if (instruction.RepeatUntilBeaten) guided = GuidedOutcome::Follow(enemy);
         }
 
         if (!instruction.EndVoiceLine.empty()) {
             if (run && run->run) run->run->SayVoiceLine(instruction.EndVoiceLine);
+        }
+
+        if (guided) {
+            co_await engine::WaitUntil([&guided] { return guided->Settled(); });
+            const bool gotThrough = guided->GotThrough();
+            guided.reset();
+            if (gotThrough) {
+                // The run is lost with the last life: nothing more is taught, nor praised.
+                if (!run || !run->player || run->player->Lives() <= 0) co_return;
+                if (!instruction.RetryVoiceLine.empty() && run->run) {
+                    run->run->SayVoiceLine(instruction.RetryVoiceLine);
+                    if (run->commentator) {
+                        co_await engine::NextFrame{};
+                        co_await engine::WaitUntil([this] { return !run->commentator->IsSpeaking(); });
+                    }
+                }
+                enemySpawnQueue->push_front(instruction);
+            }
         }
     }
     co_await engine::WaitUntil([this] { return GetEnemyCount() == 0; });

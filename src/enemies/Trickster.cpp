@@ -61,6 +61,7 @@ void Trickster::HandleGoodHit() {
         if (auto* source = enemy->AudioSource3D()) source->Stop();
         const auto& calls = LaneSwitchSounds(lane);
         if (!calls.empty() && settings.run && settings.run->audio) settings.run->audio->PlaySfx(Draw(calls), LANE_SWITCH_VOLUME);
+        if (settings.run) settings.run->alerts.Invoke(PlayAlert::LaneCall, static_cast<int>(lane));
         enemy->Die();
         return;
     }

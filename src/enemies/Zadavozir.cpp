@@ -83,7 +83,7 @@ void Zadavozir::HandleDeath(Enemy& e) {
     if (e.Lives() > 0) return;
     if (auto* source = e.AudioSource3D()) source->SetClip(nullptr);
     RunContext* run = settings.run.get();
-    if (!run || !run->level || run->level->Index != LOSING_LEVEL_INDEX) return;
+    if (!run || !run->level || run->level->Index != LOSING_LEVEL_INDEX || run->practice) return;
     const int hat = HatNumber(HatId::HatOfRegret);
     if (run->preferences && !HatUnlocked(*run->preferences, hat)) run->preferences->UnlockHat(hat);
     if (run->run) run->run->GameOver();

@@ -28,6 +28,7 @@ struct Slots {
     engine::Weak<earshot::Unlocks> unlocks;
     std::shared_ptr<const Level> selectedLevel;
     std::shared_ptr<const WizardingHat> selectedHat;
+    bool practiceRun = false;
 };
 Slots& S() {
     static Slots slots;
@@ -55,6 +56,7 @@ earshot::Unlocks& App::Unlocks() { return Require(S().unlocks.Get(), "Unlocks");
 
 bool App::HasTouchInput() { return S().touchInput.Get() != nullptr; }
 bool App::HasLevels() { return S().levels.Get() != nullptr; }
+bool App::HasHats() { return S().hats.Get() != nullptr; }
 bool App::HasSceneSwitcher() { return S().sceneSwitcher.Get() != nullptr; }
 bool App::HasAudio() { return S().audio.Get() != nullptr; }
 bool App::HasPreferences() { return S().preferences.Get() != nullptr; }
@@ -70,6 +72,8 @@ void App::SetUnlocks(earshot::Unlocks* service) { S().unlocks = service; }
 
 const std::shared_ptr<const Level>& App::SelectedLevel() { return S().selectedLevel; }
 void App::SetSelectedLevel(std::shared_ptr<const Level> level) { S().selectedLevel = std::move(level); }
+bool App::PracticeRun() { return S().practiceRun; }
+void App::SetPracticeRun(bool practice) { S().practiceRun = practice; }
 const std::shared_ptr<const WizardingHat>& App::SelectedHat() { return S().selectedHat; }
 void App::SetSelectedHat(std::shared_ptr<const WizardingHat> hat) { S().selectedHat = std::move(hat); }
 
@@ -107,17 +111,28 @@ void App::Start() {
         preferences.SetBuildVersion(version);
         preferences.SaveChanges();
     }
-    engine::ScreenReader::Get().SetSpeechLanguage(SPEECH_LANGUAGE);
+    if (auto* hats = S().hats.Get(); hats && HasLevels()) {
+        // Hats earned in a run that ended before they were unlocked (the game closed during it),
+        // and the hat the player chose: worn in every run from the first, not only once the hat
+        // page has been opened.
+        hats->CheckHatUnlocks();
+        if (auto worn = hats->StoredHat()) S().selectedHat = std::move(worn);
+    }
+    auto& reader = engine::ScreenReader::Get();
+    reader.SetSpeechLanguage(SPEECH_LANGUAGE);
+    reader.SetNumberFormatter(
+        engine::NumberFormatter::FromEnvironment(engine::NumberFormatter::GroupsOfThree(SPEECH_THOUSANDS_SEPARATOR)));
     // The player's pace from the first word on (the reader hands it to whichever voice speaks).
-    engine::ScreenReader::Get().SetSpeechRate(preferences.SpeechRate());
+    reader.SetSpeechRate(preferences.SpeechRate());
+    reader.SetShortDescriptions(preferences.ShortAnnouncements());
     Audio().SetMusicVolume(preferences.MusicVolume());
     // The player's other sound settings, so the splash already sounds as they chose.
     Audio().SetEffectsVolume(preferences.EffectsVolume());
     Audio().SetSpeechVolume(preferences.SpeechVolume());
     Audio().SetMono(preferences.MonoAudio());
     // A stored headphone mode whose file has gone keeps stereo for this run (logged once), and
-    // stays chosen for the next.
-    Audio().SetHeadphones(preferences.Headphones(), preferences.HrtfFile());
+    // stays chosen for the next. The file is read beside the splash, never before its first frame.
+    Audio().StartHeadphones(preferences.Headphones(), preferences.HrtfFile());
     world.LoadScene(FIRST_SCENE, engine::LoadMode::Single);
     world.App().SetScreenSleep(engine::ScreenSleep::NeverSleep);
 }

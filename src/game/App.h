@@ -8,8 +8,10 @@
 // tests register what they use with the setters and call Clear() after.
 //
 // Before its first frame it runs the app's start-up: the build version is stored (and the
-// settings saved) when it differs from the stored one, the screen reader speaks English at the
-// stored speech rate, the stored music volume is applied, "Splash" is loaded as the only scene, and the screen is kept awake.
+// settings saved) when it differs from the stored one, hats earned but not yet unlocked are
+// unlocked and the stored hat is worn, the screen reader speaks English at the stored speech rate,
+// the stored music volume is applied, "Splash" is loaded as the only scene, and the screen is kept
+// awake.
 #include <memory>
 
 #include "engine/scene/Component.h"
@@ -40,6 +42,7 @@ public:
     // Whether a service is registered (for code that may run without the start-up object).
     static bool HasTouchInput();
     static bool HasLevels();
+    static bool HasHats();
     static bool HasSceneSwitcher();
     static bool HasAudio();
     static bool HasPreferences();
@@ -56,7 +59,12 @@ public:
     // The level to play: a catalogue record (shared, never changed) or a generated endless level.
     static const std::shared_ptr<const Level>& SelectedLevel();
     static void SetSelectedLevel(std::shared_ptr<const Level> level);
-    // The worn hat; the hat catalogue sets hat 0 when it loads. Null before that.
+    // The selected story level is played as practice: lives never run out, nothing is kept.
+    // Chosen with the level (the level select's Practice switch); a restart or the next level keeps it.
+    static bool PracticeRun();
+    static void SetPracticeRun(bool practice);
+    // The worn hat: hat 0 once the catalogue is registered, the player's stored choice from the
+    // start-up on. Null before that.
     static const std::shared_ptr<const WizardingHat>& SelectedHat();
     static void SetSelectedHat(std::shared_ptr<const WizardingHat> hat);
 
@@ -67,6 +75,8 @@ public:
     static constexpr const char* FIRST_SCENE = "Splash";
     // The language the screen reader is asked to speak.
     static constexpr const char* SPEECH_LANGUAGE = "English";
+    // How English groups the digits of a spoken number, where the player's locale groups none.
+    static constexpr char SPEECH_THOUSANDS_SEPARATOR = ',';
 
 protected:
     void Awake() override;

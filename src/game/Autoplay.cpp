@@ -384,16 +384,18 @@ void Autoplay::Update() {
         --settleFrames;
         return;
     }
-    if (!game->InGameplay() || Time().GameTime() < thinkUntil) return;
+    if (!game->InGameplay() || ThinkClock() < thinkUntil) return;
     Look();
     // The recogniser sees the lift moveFrames + 2 frames after the press.
     const double lead = (settings.moveFrames + 2) * Time().DeltaTime();
     StartGesture(AutoplayPlanner::Decide(view, lead));
 }
 
+double Autoplay::ThinkClock() const { return settings.thinkInRealTime ? Time().RealTime() : Time().GameTime(); }
+
 void Autoplay::StartGesture(const AutoplayMove& move) {
     if (move.kind == AutoplayMoveKind::Wait) return;
-    thinkUntil = Time().GameTime() + settings.thinkSeconds;
+    thinkUntil = ThinkClock() + settings.thinkSeconds;
     auto& touches = engine::TouchScreen::Get();
     const engine::Vec2 centre{touches.ScreenWidth() / 2, touches.ScreenHeight() / 2};
     touches.Press(kFinger, centre);

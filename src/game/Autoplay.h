@@ -52,6 +52,9 @@ public:
         float swipeFraction = 0.25f;      // how far a swipe travels, of the screen height
         float quitAfterRunSeconds = 7.0f; // real seconds between the end of the run and quitting
         float thinkSeconds = 0.0f;        // game seconds of hesitation after each gesture (a slower player)
+        // The hesitation is counted in real seconds, as a person's is, so a slowed game gives the
+        // bot more game time to answer in.
+        bool thinkInRealTime = false;
         // The ear-only bot.
         float reactionSeconds = 0.3f;     // from a sound reaching its ears to the bot knowing it
         float earListenEverySeconds = 0.25f;   // how often its ears pick the enemies out of the mix
@@ -65,6 +68,7 @@ public:
                               Field{"swipeFraction", &Settings::swipeFraction},
                               Field{"quitAfterRunSeconds", &Settings::quitAfterRunSeconds},
                               Field{"thinkSeconds", &Settings::thinkSeconds},
+                              Field{"thinkInRealTime", &Settings::thinkInRealTime},
                               Field{"reactionSeconds", &Settings::reactionSeconds},
                               Field{"earListenEverySeconds", &Settings::earListenEverySeconds},
                               Field{"earListensAlike", &Settings::earListensAlike},
@@ -130,7 +134,8 @@ private:
     SwipeDirection direction = SwipeDirection::None;
     int gestureFrame = 0;
     int settleFrames = 0;
-    double thinkUntil = 0;   // game time before which the bot does not start a gesture
+    double thinkUntil = 0;   // the time (ThinkClock) before which the bot does not start a gesture
+    double ThinkClock() const;
     bool fingerDown = false;
     double lastCastTime = -1e9;
     Element lastChosen = Element::Fire;

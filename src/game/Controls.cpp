@@ -72,9 +72,16 @@ void Controls::LoadBindings() {
             engine::Log::Once(engine::LogLevel::Warning, "settings: the default key " + key.Name() + " of " +
                                                              std::string(engine::KeyActionName(action)) +
                                                              " is stored for another action; the action has no key until one is chosen.");
+            SayNoKey(action);
         }
     }
     loading = false;
+}
+
+void Controls::SayNoKey(engine::KeyAction action) {
+    if (!toldNoKey.insert(action).second) return;
+    const std::string name = actionNames ? actionNames(action) : std::string(engine::KeyActionName(action));
+    Say(engine::FormatText(settings.noKey, name));
 }
 
 void Controls::StoreBindings() {

@@ -7,10 +7,13 @@
 //
 // It lives on the start-up object. The run is found through GameManager::Instance() each frame,
 // so nothing has to be unhooked when a game scene goes.
+#include <functional>
+#include <set>
 #include <string>
 #include <tuple>
 
 #include "engine/events/Event.h"
+#include "engine/input/KeyAction.h"
 #include "engine/json/JsonFields.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Weak.h"
@@ -39,6 +42,8 @@ public:
         std::string padDisconnected = "{0} disconnected";
         std::string padDisconnectedInPlay = "{0} disconnected. The game is paused.";
         std::string unnamedPad = "Gamepad";   // for a pad that gives no name
+        // Said at start-up for an action the stored keys leave without one, {0} = its name.
+        std::string noKey = "{0} has no key. Choose one on the Keys page of the options.";
         Pulse goodHit{0.4f, 0.12f};
         Pulse lifeLost{1.0f, 0.6f};
         static constexpr auto JsonFields() {
@@ -46,19 +51,24 @@ public:
             using S = Settings;
             return std::tuple{Field{"padConnected", &S::padConnected}, Field{"padDisconnected", &S::padDisconnected},
                               Field{"padDisconnectedInPlay", &S::padDisconnectedInPlay},
-                              Field{"unnamedPad", &S::unnamedPad}, Field{"goodHit", &S::goodHit},
+                              Field{"unnamedPad", &S::unnamedPad}, Field{"noKey", &S::noKey},
+                              Field{"goodHit", &S::goodHit},
                               Field{"lifeLost", &S::lifeLost}};
         }
     };
 
+    // The name a player knows an action by ("Tap and hold"), for what is said about its key.
+    using ActionNames = std::function<std::string(engine::KeyAction)>;
+
     Controls() = default;
-    explicit Controls(Settings s) : settings(std::move(s)) {}
+    explicit Controls(Settings s, ActionNames names = {}) : settings(std::move(s)), actionNames(std::move(names)) {}
 
     // Writes every binding to the preferences (an action at its default key is cleared) and flushes.
     void StoreBindings();
     // Reads the preferences' bindings into the input routing; a stored key that is not a key's name,
     // is kept for the game or is stored for two actions is logged once (naming the key and the
-    // action), and the action keeps its default key.
+    // action), and the action keeps its default key. An action left with no key at all (its default
+    // is stored for another) is logged and said to the player, once per action and process.
     void LoadBindings();
 
 protected:
@@ -71,7 +81,11 @@ private:
     void HandlePadDisconnected(const std::string& name);
     std::string PadName(const std::string& name) const;
 
+    void SayNoKey(engine::KeyAction action);
+
     Settings settings;
+    ActionNames actionNames;
+    std::set<engine::KeyAction> toldNoKey;
     engine::InputRouter* input = nullptr;
     engine::ListenerHandle connectedListener, disconnectedListener, bindingsListener;
     bool loading = false;

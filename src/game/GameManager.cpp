@@ -4,7 +4,9 @@
 
 #include "audio/Audio.h"
 #include "ui/field/Fog.h"
+#include "content/Hats.h"
 #include "content/Level.h"
+#include "content/Preferences.h"
 #include "game/App.h"
 #include "core/GameTrace.h"
 #include "core/HatId.h"
@@ -206,8 +208,14 @@ void GameManager::StartGameplay() {
     BeginGameplay();
 }
 
+float GameManager::PlaySpeed() const {
+    if (isEndlessMode || !App::HasPreferences()) return 1.0f;
+    return static_cast<float>(App::Preferences().GameSpeed()) / static_cast<float>(Preferences::GAME_SPEED_MAX);
+}
+
 void GameManager::BeginGameplay() {
     if (!Step(RunEvent::GameplayBegins)) return;
+    if (const float speed = PlaySpeed(); speed != GetWorld().Time().TimeScale()) GetWorld().Time().SetTimeScale(speed);
     const auto& level = App::SelectedLevel();
     earshot::Player& p = Player();
     p.Spellcaster().SetEnabled(true);
@@ -258,7 +266,7 @@ void GameManager::ResumeGame() {
     audio.PauseMusic(false);
     const bool outro = levelManager && levelManager->InOutro();
     audio.TransitionToMixerSnapshot(outro ? MixerSnapshot::IntroOutro : MixerSnapshot::Default, 0);
-    GetWorld().Time().SetTimeScale(1);
+    GetWorld().Time().SetTimeScale(PlaySpeed());
     if (auto* p = player.Get()) p->Spellcaster().SetEnabled(true);
     if (auto* c = commentator.Get()) c->UnPause();
     if (auto* u = ui.Get()) u->SetState(UIState::Gameplay);
@@ -315,7 +323,11 @@ RunResult GameManager::Result() const {
 void GameManager::EndRun(RunResult how) {
     const auto& level = App::SelectedLevel();
     const char* name = how == RunResult::Won ? "victory" : (isEndlessMode ? "endless" : "game_over");
-    GameTrace::RunEnded(name, level ? level->Index : 0, isEndlessMode ? score->Points() : -1);
+    GameTrace::RunEnded(name, level ? level->Index : 0, isEndlessMode ? score->Points() : -1,
+                        App::PracticeRun() && !isEndlessMode);
+    // The endless feats counted in the run may have earned a hat (story levels unlock theirs when
+    // won, before the outro).
+    if (isEndlessMode && App::HasHats()) App::Hats().CheckHatUnlocks();
     const double now = Time().GameTime();
     report.End(now, report.Compose(ReportSources(), how, now));
 }

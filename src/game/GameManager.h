@@ -61,6 +61,9 @@ public:
     bool HasPlayer() const { return player.Get() != nullptr; }
 
     bool IsEndlessMode() const { return isEndlessMode; }
+    // The time scale of play: the player's game speed in story levels and tutorials, 1 in endless
+    // runs (whose scores are compared with each other).
+    float PlaySpeed() const;
     RunState State() const { return state; }
     bool InGameplay() const { return state == RunState::Playing; }
     bool Paused() const { return state == RunState::Paused; }

@@ -2,6 +2,7 @@
 
 #include "audio/Audio.h"
 #include "content/Level.h"
+#include "content/Hats.h"
 #include "content/Levels.h"
 #include "content/Preferences.h"
 #include "game/App.h"
@@ -31,7 +32,7 @@ void LevelManager::OnEnable() {
     started = true;
     auto& game = *GameManager::Instance();
     auto& prefs = App::Preferences();
-    if (prefs.LevelsTriedProgress() < level->Index) {
+    if (!App::PracticeRun() && prefs.LevelsTriedProgress() < level->Index) {
         prefs.SetLevelsTriedProgress(level->Index);
         prefs.SaveChanges();
     }
@@ -56,6 +57,7 @@ bool LevelManager::StoreStarRatingIfBetter(const earshot::Level& level, int newR
 }
 
 void LevelManager::StoreProgress() {
+    if (App::PracticeRun()) return;   // practice keeps nothing: no stars, no progress
     auto& game = *GameManager::Instance();
     auto& prefs = App::Preferences();
     bool save = false;
@@ -71,6 +73,8 @@ void LevelManager::StoreProgress() {
         save = true;
     }
     if (save) prefs.SaveChanges();
+    // A hat this level gives is the player's from now on: the outro may tell them to wear it.
+    if (App::HasHats()) App::Hats().CheckHatUnlocks();
 }
 
 engine::Routine LevelManager::LevelDefeated() {

@@ -6,6 +6,8 @@
 // waves to the enemy manager and waits for the level to be beaten, stores progress and stars, plays
 // the outro and the victory sound, and ends the run.
 //
+// A practice run (App::PracticeRun) stores nothing: not the level tried, nor stars, nor progress.
+//
 // The win is recognised only while gameplay runs: a last enemy beaten during a pause counts once the
 // game is resumed, and a run that was lost first waits for ever (nothing is stored).
 #include <memory>

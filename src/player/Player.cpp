@@ -1,5 +1,7 @@
 #include "player/Player.h"
 
+#include "content/Preferences.h"
+
 #include <algorithm>
 #include <cassert>
 #include <cstdlib>
@@ -70,8 +72,11 @@ void Player::GiveLives(int amount) {
 
 void Player::TakeDamage(int amount) {
     const int old = lives;
-    SetLives(std::max(0, old - std::abs(std::min(amount, MAX_LIVES))));
+    // In practice the last life is never lost: the blow is heard and felt, the run goes on.
+    const int floor = settings.run && settings.run->practice ? std::min(old, 1) : 0;
+    SetLives(std::max(floor, old - std::abs(std::min(amount, MAX_LIVES))));
     livesLost += old - lives;
+    if (old > lives) onLivesLost.Invoke(old - lives);
     ShakeCamera(0.5f, 1.0f, 8.0f);
     if (old <= 0) return;
     if (lives == 0) {
@@ -79,6 +84,7 @@ void Player::TakeDamage(int amount) {
         StartRoutine(DeathSequence());
     } else {
         PlayRandom(settings.damageTaken);
+        if (lives < old && settings.run) settings.run->alerts.Invoke(PlayAlert::LifeLost, lives);
     }
 }
 
@@ -98,6 +104,7 @@ engine::Routine Player::DeathSequence() {
 
 void Player::ShakeCamera(float duration, float magnitude, float speed) {
     if (shaking || !mainCamera) return;
+    if (settings.run && settings.run->preferences && settings.run->preferences->ReduceMotion()) return;
     StartRoutine(Shake(duration, magnitude, speed));
 }
 

@@ -48,6 +48,8 @@ public:
     earshot::Spellcaster& Spellcaster() const;
     earshot::SuperGauge& SuperGauge() const;
     engine::Event<>& OnDeath() { return onDeath; }
+    // A life (or more) was lost: the number lost.
+    engine::Event<int>& OnLivesLost() { return onLivesLost; }
 
     // -1 means 99; anything else is clamped to 0..99.
     void SetLives(int value);
@@ -80,6 +82,7 @@ private:
     // The tracker subscribed to; it may go first when the scene is torn down.
     engine::Weak<Performance> performanceSource;
     engine::Event<> onDeath;
+    engine::Event<int> onLivesLost;
 };
 
 } // namespace earshot

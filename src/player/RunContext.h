@@ -6,6 +6,12 @@
 #include <memory>
 
 #include "core/HatId.h"
+#include "core/PlayAlert.h"
+#include "engine/events/Event.h"
+
+namespace engine {
+class ScreenReader;
+}
 
 namespace earshot {
 
@@ -27,10 +33,15 @@ struct RunContext {
     earshot::Preferences* preferences = nullptr;
     earshot::TouchInput* touch = nullptr;
     earshot::Unlocks* unlocks = nullptr;
+    engine::ScreenReader* screenReader = nullptr;   // what the game says to a player who cannot see
     std::shared_ptr<const earshot::Level> level;
     std::shared_ptr<const earshot::Level> nextLevel;   // the story level after this one, if any
     std::shared_ptr<const earshot::WizardingHat> hat;   // null: no hat worn
     std::shared_ptr<earshot::RunStatus> run;
+    // A practice run of a story level: lives never run out, no stars, nothing kept.
+    bool practice = false;
+    // Raised by the combat components when something happens that must be heard first (PlayAlert).
+    engine::Event<PlayAlert, int> alerts;
     earshot::LaneGeometry* lanes = nullptr;
     earshot::Player* player = nullptr;
     earshot::Score* score = nullptr;

@@ -4,12 +4,16 @@
 #include <cassert>
 #include <optional>
 #include <random>
+#include <string>
+#include <string_view>
 
 #include "audio/Audio.h"
 #include "content/Preferences.h"
 #include "core/ElementHelper.h"
 #include "core/GameTrace.h"
+#include "core/Names.h"
 #include "core/SoundNames.h"
+#include "engine/accessibility/ScreenReader.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/math/Random.h"
 #include "engine/scene/World.h"
@@ -24,7 +28,15 @@ namespace {
 constexpr float SUPER_SOUND_VOLUME = 0.3f;
 constexpr float CANCEL_SOUND_VOLUME = 0.5f;
 
+constexpr std::string_view ELEMENT_PLACEHOLDER = "{element}";
+
 bool SharesBit(Element a, Element b) { return (static_cast<int>(a) & static_cast<int>(b)) != 0; }
+
+std::string WithElementName(std::string text, Element element) {
+    const auto at = text.find(ELEMENT_PLACEHOLDER);
+    if (at != std::string::npos) text.replace(at, ELEMENT_PLACEHOLDER.size(), ElementName(element));
+    return text;
+}
 } // namespace
 
 std::array<Element, 4> Spellcaster::InitialOrder() {
@@ -132,10 +144,10 @@ void Spellcaster::HandleSwipe(SwipeDirection direction) {
     }
     if (!chosenSpell) {
         switch (direction) {
-        case SwipeDirection::Up: ChooseSpell(spellOrder[0]); break;
-        case SwipeDirection::Right: ChooseSpell(spellOrder[1]); break;
-        case SwipeDirection::Down: ChooseSpell(spellOrder[2]); break;
-        case SwipeDirection::Left: ChooseSpell(spellOrder[3]); break;
+        case SwipeDirection::Up: ChooseBySwipe(spellOrder[0]); break;
+        case SwipeDirection::Right: ChooseBySwipe(spellOrder[1]); break;
+        case SwipeDirection::Down: ChooseBySwipe(spellOrder[2]); break;
+        case SwipeDirection::Left: ChooseBySwipe(spellOrder[3]); break;
         case SwipeDirection::None: break;
         }
         return;
@@ -147,10 +159,31 @@ void Spellcaster::HandleSwipe(SwipeDirection direction) {
     }
 }
 
+void Spellcaster::ChooseBySwipe(Element element) {
+    if (SharesBit(element, allowedElements)) {
+        ChooseSpell(element);
+    } else {
+        RefuseChoice(element);
+    }
+}
+
+void Spellcaster::RefuseChoice(Element element) {
+    // Heard, so that the player knows the swipe chose nothing and the next one chooses again.
+    if (settings.run && settings.run->audio) settings.run->Audio().PlaySfx(settings.notAvailableSound, settings.notAvailableVolume);
+    engine::ScreenReader* reader = settings.run ? settings.run->screenReader : nullptr;
+    if (reader && reader->IsEnabled() && !settings.notAvailableSpeech.empty()) {
+        reader->Speak(WithElementName(settings.notAvailableSpeech, element));
+    }
+}
+
 void Spellcaster::Cast(Lane lane) {
-    const double now = Time().GameTime();
-    if (now - previousSpellCast < SPELLCAST_COOLDOWN) return;   // the swipe is lost, the spell stays chosen
     if (!chosenSpell) return;
+    const double now = Time().GameTime();
+    if (now - previousSpellCast < SPELLCAST_COOLDOWN) {
+        // The swipe is lost and the spell stays chosen; a soft tick says it did not go.
+        if (settings.run && settings.run->audio) settings.run->Audio().PlaySfx(settings.coolDownSound, settings.coolDownVolume);
+        return;
+    }
     const engine::Vec3 end = RequireRun(settings.run).Lanes().GetEndPosition(lane);
     const engine::Vec3 at{end.x, Object().Position().y, end.z};
     engine::SceneObject& clone = GetWorld().Instantiate(*chosenSpell.Get(), at);

@@ -4,9 +4,13 @@
 // spell chosen, Up casts it down the middle lane, Left down the left, Right down the right. A
 // chosen spell that waits too long cancels itself. With the super gauge charged, a long still
 // press starts super mode: every Up, Left or Right swipe casts the elementless spell until the
-// gauge's time runs out. Every step is announced by sound.
+// gauge's time runs out. Every step is announced by sound, and so is every swipe that does not do
+// what it asked: a choice of an element the level does not allow yet (said by the screen reader
+// too, and nothing is chosen) and a cast inside the cool-down (lost; the spell stays chosen).
 #include <array>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "core/Element.h"
 #include "core/Lane.h"
@@ -17,8 +21,9 @@
 #include "player/RunContext.h"
 
 namespace engine {
+class AudioClip;
 class AudioSource;
-}
+} // namespace engine
 
 namespace earshot {
 
@@ -43,11 +48,19 @@ public:
         float autoCancelDelay = 4.0f;     // seconds a chosen spell waits for its cast
         float superModeHoldTime = 1.0f;   // seconds of still press that start super mode
         engine::AudioSource* spellcasterAudioSource = nullptr;   // the player's voice for spell sounds
+        // A swipe that chooses an element the level does not allow: this sound, and with the
+        // screen reader on this text, "{element}" replaced by the element's name.
+        std::shared_ptr<const engine::AudioClip> notAvailableSound;
+        float notAvailableVolume = 1.0f;
+        std::string notAvailableSpeech = "{element} is not available yet";
+        // A cast swipe inside the cool-down: this sound, and the swipe is lost.
+        std::shared_ptr<const engine::AudioClip> coolDownSound;
+        float coolDownVolume = 1.0f;
         RunContextPtr run;   // the run this component plays in (handed in by the scene set-up)
     };
 
     Spellcaster() { ReceiveUpdates(true); }
-    explicit Spellcaster(Settings s) : settings(s) { ReceiveUpdates(true); }
+    explicit Spellcaster(Settings s) : settings(std::move(s)) { ReceiveUpdates(true); }
 
     SpellChosenEvent& OnSpellChosen() { return onSpellChosen; }
     SpellCastEvent& OnSpellCast() { return onSpellCast; }
@@ -79,6 +92,9 @@ protected:
 
 private:
     void Cast(Lane lane);
+    // The swipe's choice: the element, or its refusal when the level does not allow it.
+    void ChooseBySwipe(Element element);
+    void RefuseChoice(Element element);
     static std::array<Element, 4> InitialOrder();
 
     Settings settings;

@@ -8,6 +8,7 @@
 #include "core/SoundNames.h"
 #include "engine/accessibility/ScreenReader.h"
 #include "engine/math/MathUtil.h"
+#include "player/Commentator.h"
 #include "player/Performance.h"
 #include "engine/time/FrameTime.h"
 
@@ -66,6 +67,7 @@ void SuperGauge::Use() {
         durationLeft *= LONGER_SUPER_MODE_FACTOR;
     }
     inUse = true;
+    hintWaiting = false;   // super mode has started: the hint has nothing left to tell
     ticker = StartRoutine(Ticker());
 }
 
@@ -74,10 +76,10 @@ void SuperGauge::Update() {
         if (progress >= USABLE_THRESHOLD && !readySoundPlayed) {
             readySoundPlayed = true;
             RequireRun(settings.run).Audio().PlaySfx(sfx::SuperCharged.name, 1.0f);
-            const auto& level = RequireRun(settings.run).level;
-            engine::ScreenReader* reader = engine::ScreenReader::Current();
-            if (level && level->ReadSuperSpellHint && reader && reader->IsEnabled()) reader->Speak(HINT);
+            const auto& level = settings.run->level;
+            hintWaiting = level && level->ReadSuperSpellHint;
         }
+        SayHintWhenQuiet();
         return;
     }
     durationLeft -= Time().DeltaTime();
@@ -88,6 +90,15 @@ void SuperGauge::Update() {
         chain = 0;
         readySoundPlayed = false;
     }
+}
+
+void SuperGauge::SayHintWhenQuiet() {
+    if (!hintWaiting) return;
+    const Commentator* commentator = settings.run ? settings.run->commentator : nullptr;
+    if (commentator && commentator->IsSpeaking()) return;
+    hintWaiting = false;
+    engine::ScreenReader* reader = settings.run ? settings.run->screenReader : nullptr;
+    if (reader && reader->IsEnabled()) reader->Speak(HINT);
 }
 
 engine::Routine SuperGauge::Ticker() {

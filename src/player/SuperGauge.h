@@ -3,6 +3,9 @@
 // once; used, it grants super mode for a time that grows with the charge above 100 and counts that
 // time down with a ticking that speeds up near the end. While in use it ignores hits. The count
 // runs on game time, so a pause freezes it; a switched-off gauge neither charges nor counts down.
+// On a level that reads the hint, the screen reader says how to start super mode once the gauge is
+// usable, but never over a voice line: it waits for the commentator, and a gauge used meanwhile
+// needs no hint.
 #include <memory>
 #include <vector>
 
@@ -59,6 +62,7 @@ protected:
 
 private:
     engine::Routine Ticker();
+    void SayHintWhenQuiet();
 
     Settings settings;
     float progress = 0;
@@ -66,6 +70,7 @@ private:
     int chain = 0;
     engine::RoutineHandle ticker;
     bool readySoundPlayed = false;
+    bool hintWaiting = false;   // the usable gauge's hint waits for the commentator to finish
     float duration = 0;
     bool inUse = false;
     engine::ListenerHandle performanceListener;

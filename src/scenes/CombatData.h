@@ -38,6 +38,7 @@ struct EnemyTemplateData {
     std::string colour = "#FFFFFF";
     float triggerRadius = 1.0f;
     std::string mark;                   // a trickster's marking drawn on its shape: "Stripes" or none
+    std::string picture;                // the name of its baked picture; with " High Contrast" after it in that look
     std::optional<TricksterData> trickster;
     std::optional<FriendData> friendOf; // the tea-bringing friend ("friend" in the file)
     std::optional<BodyData> body;
@@ -70,6 +71,7 @@ struct EnemyTemplateData {
                           Field{"colour", &T::colour},
                           Field{"triggerRadius", &T::triggerRadius},
                           Field{"mark", &T::mark},
+                          Field{"picture", &T::picture},
                           Field{"trickster", &T::trickster},
                           Field{"friend", &T::friendOf},
                           Field{"body", &T::body},
@@ -135,21 +137,40 @@ struct PositionalAudioData {
     float volume = 1.0f;
     float minDistance = 2.0f;    // full loudness up to here
     float maxDistance = 40.0f;   // quietest from here on
+    float rolloff = 1.0f;        // how steeply it falls between (1: open air)
     static constexpr auto JsonFields() {
         using engine::json::Field;
         using T = PositionalAudioData;
         return std::tuple{Field{"volume", &T::volume}, Field{"minDistance", &T::minDistance},
-                          Field{"maxDistance", &T::maxDistance}};
+                          Field{"maxDistance", &T::maxDistance}, Field{"rolloff", &T::rolloff}};
+    }
+};
+
+// A sound the spellcaster makes when it does not do what a swipe asked.
+struct RefusalSoundData {
+    std::string sfx;
+    float volume = 1.0f;
+    static constexpr auto JsonFields() {
+        using engine::json::Field;
+        return std::tuple{Field{"sfx", &RefusalSoundData::sfx}, Field{"volume", &RefusalSoundData::volume}};
     }
 };
 
 struct SpellcasterData {
     float autoCancelDelay = 4.0f;
     float superModeHoldTime = 0.8f;
+    RefusalSoundData notAvailable;      // a choice of an element the level does not allow
+    // What the screen reader says then; "{element}" stands for the element's name.
+    std::string notAvailableSpeech = "{element} is not available yet";
+    RefusalSoundData coolDown;          // a cast inside the cool-down
     static constexpr auto JsonFields() {
         using engine::json::Field;
-        return std::tuple{Field{"autoCancelDelay", &SpellcasterData::autoCancelDelay},
-                          Field{"superModeHoldTime", &SpellcasterData::superModeHoldTime}};
+        using T = SpellcasterData;
+        return std::tuple{Field{"autoCancelDelay", &T::autoCancelDelay},
+                          Field{"superModeHoldTime", &T::superModeHoldTime},
+                          Field{"notAvailable", &T::notAvailable},
+                          Field{"notAvailableSpeech", &T::notAvailableSpeech},
+                          Field{"coolDown", &T::coolDown}};
     }
 };
 

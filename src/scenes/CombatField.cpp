@@ -6,12 +6,14 @@
 #include "content/Preferences.h"
 #include "content/Unlocks.h"
 #include "enemies/EnemyManager.h"
+#include "engine/accessibility/ScreenReader.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/log/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/World.h"
 #include "game/App.h"
+#include "game/BedDucking.h"
 #include "game/GameManager.h"
 #include "input/TouchInput.h"
 #include "player/Performance.h"
@@ -22,12 +24,13 @@
 #include "scenes/ConfigValues.h"
 #include "scenes/GameRun.h"
 #include "scenes/SfxLibrary.h"
+#include "ui/field/DamageEdge.h"
 #include "ui/field/LaneView.h"
 
 namespace earshot {
 namespace {
 
-void BuildLanes(engine::World& world, const CombatData& data) {
+LaneView& BuildLanes(engine::World& world, const CombatData& data, bool highContrast) {
     const CombatData defaults;
     for (const char* name : EnemyManager::LANE_OBJECT_NAMES) {
         const LaneData* lane = nullptr;
@@ -46,7 +49,7 @@ void BuildLanes(engine::World& world, const CombatData& data) {
         world.CreateObject("Spawn Point", &object).SetPosition(ToVec3(lane->spawn, {0, 0, 30}, what + " spawn"));
         world.CreateObject("End Point", &object).SetPosition(ToVec3(lane->end, {0, 0, 2}, what + " end"));
     }
-    world.CreateObject("Lanes View").AddComponent<LaneView>(LaneView::Settings{data.laneWidth});
+    return world.CreateObject("Lanes View").AddComponent<LaneView>(LaneView::Settings{data.laneWidth, highContrast});
 }
 
 engine::SceneObject& BuildCamera(engine::World& world, const CameraData& data) {
@@ -89,6 +92,11 @@ Player& BuildPlayer(engine::World& world, const CombatConfig& config, const Spel
     caster.autoCancelDelay = data.spellcaster.autoCancelDelay;
     caster.superModeHoldTime = data.spellcaster.superModeHoldTime;
     caster.spellcasterAudioSource = &spellVoice;
+    caster.notAvailableSound = sfx.Get(data.spellcaster.notAvailable.sfx, "spellcaster notAvailable in data/combat");
+    caster.notAvailableVolume = data.spellcaster.notAvailable.volume;
+    caster.notAvailableSpeech = data.spellcaster.notAvailableSpeech;
+    caster.coolDownSound = sfx.Get(data.spellcaster.coolDown.sfx, "spellcaster coolDown in data/combat");
+    caster.coolDownVolume = data.spellcaster.coolDown.volume;
     caster.run = run;
     // Off until gameplay starts (after the intro).
     object.AddComponent<Spellcaster>(caster).SetEnabled(false);
@@ -116,9 +124,11 @@ RunContextPtr MakeRunContext() {
     if (App::HasPreferences()) run->preferences = &App::Preferences();
     if (App::HasTouchInput()) run->touch = &App::TouchInput();
     if (App::HasUnlocks()) run->unlocks = &App::Unlocks();
+    run->screenReader = engine::ScreenReader::Current();
     run->level = App::SelectedLevel();
     if (run->level && App::HasLevels()) run->nextLevel = App::Levels().GetNextLevel(run->level->Index);
     run->hat = App::SelectedHat();
+    run->practice = App::PracticeRun() && run->level && !IsEndless(*run->level);
     return run;
 }
 
@@ -136,6 +146,7 @@ CombatField BuildCombatField(engine::World& world, const CombatConfig& config, S
     run.run = std::make_shared<GameRun>(*field.gameManager);
     field.enemyManager = &controller.AddComponent<EnemyManager>(field.enemyTemplates, field.run);
     run.lanes = field.enemyManager;
+    controller.AddComponent<BedDucking>(*field.enemyManager);
     run.score = &controller.AddComponent<Score>(field.run);
     const PerformanceData& perf = config.combat.performance;
     Performance::Settings performance;
@@ -149,9 +160,12 @@ CombatField BuildCombatField(engine::World& world, const CombatConfig& config, S
     performance.run = field.run;
     run.performance = &controller.AddComponent<Performance>(performance);
 
-    BuildLanes(world, config.combat);
+    const bool highContrast = run.preferences && run.preferences->HighContrast();
+    LaneView& lanes = BuildLanes(world, config.combat, highContrast);
     field.camera = &BuildCamera(world, config.combat.camera);
     field.player = &BuildPlayer(world, config, field.spellTemplates, *field.camera, sfx, field.run);
+    if (auto* caster = field.player->Object().GetComponent<Spellcaster>()) lanes.Follow(*caster);
+    world.CreateObject("Damage Edge").AddComponent<DamageEdge>(DamageEdge::Settings{field.player});
     run.player = field.player;
     field.gameManager->SetPlayer(field.player);
     return field;

@@ -9,7 +9,9 @@
 #include "engine/log/Log.h"
 #include "engine/physics/TriggerVolume.h"
 #include "engine/scene/World.h"
+#include "content/Preferences.h"
 #include "scenes/CombatField.h"
+#include "scenes/PictureLibrary.h"
 #include "scenes/ConfigValues.h"
 #include "scenes/LaneMarkedLoops.h"
 #include "scenes/PositionalLoop.h"
@@ -81,6 +83,15 @@ std::vector<Enemy*> BuildEnemyTemplates(engine::World& world, const CombatConfig
         view.striped = d.mark == "Stripes";
         view.size = d.size;
         view.colour = ToColour(d.colour, what);
+        const Preferences* prefs = run ? run->preferences : nullptr;
+        view.highContrast = prefs && prefs->HighContrast();
+        view.reduceMotion = prefs && prefs->ReduceMotion();
+        if (!d.picture.empty()) {
+            const std::string name = view.highContrast ? d.picture + " High Contrast" : d.picture;
+            view.picture = PictureNamed(name);
+            if (!view.picture)
+                engine::Log::Once(engine::LogLevel::Warning, what + ": no picture '" + name + "'; it is drawn as a plain shape.");
+        }
         t.AddComponent<EnemyView>(view);
     }
     AddSpecialEnemyParts(templates, config.enemies, sfx, run);

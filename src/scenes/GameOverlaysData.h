@@ -8,6 +8,8 @@
 
 #include "engine/json/JsonFields.h"
 #include "scenes/SpellCueData.h"
+#include "ui/game/HudReadoutTexts.h"
+#include "ui/game/StarResultTexts.h"
 
 namespace earshot {
 
@@ -25,6 +27,11 @@ struct GameOverlaysData {
     std::string completedFormat = "{0} complete!";
     std::string completedAccessibleFormat = "Level complete: {0}";
     std::string starsAccessibleFormat = "{0} {1} earned";
+    std::string practiceResult = "Practice run: no stars, and nothing is kept.";
+    // Play alerts, said before anything else (PlayAlertSpeaker).
+    std::string alertLifeLost = "Life lost. Lives: {0}";
+    std::string alertBossVulnerable = "The shield is down!";
+    std::string alertLaneCall;
     std::string endlessTitle = "The endless run is over";
     std::string endlessInfoFormat = "{0}\n\nEnemies defeated: {1}\nTime survived: {2} seconds";
     std::string endlessInfoAccessibleFormat = "{0} Enemies defeated: {1}. Time survived: {2} seconds.";
@@ -39,6 +46,8 @@ struct GameOverlaysData {
     std::vector<std::string> goodPerformance;
     std::vector<std::string> badPerformance;
     SpellCueData spellCue;
+    HudReadoutTexts readouts;
+    StarResultTexts starResults;
 
     // The data asset, or the defaults above (logged once) when it is missing or broken.
     static GameOverlaysData Load();
@@ -59,6 +68,10 @@ struct GameOverlaysData {
                           Field{"completedFormat", &D::completedFormat},
                           Field{"completedAccessibleFormat", &D::completedAccessibleFormat},
                           Field{"starsAccessibleFormat", &D::starsAccessibleFormat},
+                          Field{"practiceResult", &D::practiceResult},
+                          Field{"alertLifeLost", &D::alertLifeLost},
+                          Field{"alertBossVulnerable", &D::alertBossVulnerable},
+                          Field{"alertLaneCall", &D::alertLaneCall},
                           Field{"endlessTitle", &D::endlessTitle},
                           Field{"endlessInfoFormat", &D::endlessInfoFormat},
                           Field{"endlessInfoAccessibleFormat", &D::endlessInfoAccessibleFormat},
@@ -72,7 +85,9 @@ struct GameOverlaysData {
                           Field{"faces", &D::faces},
                           Field{"goodPerformance", &D::goodPerformance},
                           Field{"badPerformance", &D::badPerformance},
-                          Field{"spellCue", &D::spellCue}};
+                          Field{"spellCue", &D::spellCue},
+                          Field{"readouts", &D::readouts},
+                          Field{"starResults", &D::starResults}};
     }
 };
 

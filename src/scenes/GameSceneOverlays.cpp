@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 
+#include "content/Preferences.h"
 #include "core/Names.h"
 #include "engine/resources/ResourceData.h"
 #include "ui/field/Fog.h"
@@ -28,9 +29,12 @@
 #include "player/Commentator.h"
 #include "scenes/CombatField.h"
 #include "scenes/GameOverlaysData.h"
+#include "scenes/PictureLibrary.h"
 #include "ui/game/GameplayOverlay.h"
+#include "ui/game/HighContrastText.h"
 #include "ui/game/IntroOverlay.h"
 #include "ui/game/PostEndlessOverlay.h"
+#include "ui/game/PlayAlertSpeaker.h"
 #include "ui/game/PostGameOverlay.h"
 #include "ui/game/SpellCue.h"
 #include "ui/game/SuperGaugeProgress.h"
@@ -51,20 +55,10 @@ using engine::Rect;
 using engine::SceneObject;
 using engine::UiFactory;
 
-// Pictures are decoded once per process; every game scene shows the same faces and stars.
-std::shared_ptr<const engine::Picture> PictureNamed(std::string_view name) {
-    static std::map<std::string, std::shared_ptr<const engine::Picture>, std::less<>> cache;
-    if (auto it = cache.find(name); it != cache.end()) return it->second;
-    std::shared_ptr<const engine::Picture> picture;
-    if (auto loaded = engine::Resources::Global().LoadPicture("Pictures", name)) {
-        picture = std::make_shared<const engine::Picture>(std::move(*loaded));
-    }
-    cache.emplace(std::string(name), picture);
-    return picture;
-}
-
 float W() { return static_cast<float>(engine::Screen::Width()); }
 float H() { return static_cast<float>(engine::Screen::Height()); }
+
+constexpr float READOUT_TEXT_SIZE = 28, HINT_TEXT_SIZE = 26;
 
 // A full-screen overlay under the canvas, hidden until UI shows it.
 SceneObject& Overlay(engine::World& world, SceneObject& canvas, const char* name, Color dim = {0, 0, 0, 0}) {
@@ -228,17 +222,23 @@ SceneObject& BuildHud(engine::World& world, SceneObject& canvas, const GameOverl
     GameplayOverlay::Parts parts;
     parts.run = run;
     parts.fadeInDuration = data.fadeInDuration;
+    parts.readouts = data.readouts;
 
-    auto readout = [&world, &overlay](const char* name, Rect rect, const std::string& text, void (GameplayOverlay::*read)()) {
+    // Low-vision players get every HUD text half as large again, in boxes grown to hold it.
+    const float scale = run && run->preferences && run->preferences->HighContrast() ? HIGH_CONTRAST_TEXT_SCALE : 1.0f;
+    auto readout = [&world, &overlay, scale](const char* name, Rect rect, const std::string& text,
+                                             void (GameplayOverlay::*read)()) {
         auto& b = UiFactory::MakeButton(world, overlay, name, rect, text);
+        b.Object().FindChild("Text")->GetComponent<engine::Label>()->SetFontSize(READOUT_TEXT_SIZE * scale);
         b.Colors() = {Color{0, 0, 0, 0.35f}, Color{0, 0, 0, 0.5f}, Color{0, 0, 0, 0.35f}};
         b.OnClick.Add([&overlay, read] {
             if (auto* hud = overlay.GetComponent<GameplayOverlay>()) (hud->*read)();
         });
         return b.Object().FindChild("Text")->GetComponent<engine::Label>();
     };
-    parts.livesCount = readout("Lives", {12, 12, 200, 48}, data.livesFormat, &GameplayOverlay::ReadLivesOnHover);
-    parts.score = readout("Score", {W() - 252, 12, 240, 48}, data.scoreFormat, &GameplayOverlay::ReadScoreOnHover);
+    parts.livesCount = readout("Lives", {12, 12, 200 * scale, 48 * scale}, data.livesFormat, &GameplayOverlay::ReadLivesOnHover);
+    parts.score = readout("Score", {W() - 12 - 240 * scale, 12, 240 * scale, 48 * scale}, data.scoreFormat,
+                          &GameplayOverlay::ReadScoreOnHover);
     parts.scoreDisplay = overlay.FindChild("Score");
 
     auto& gauge = UiFactory::MakePanel(world, overlay, "Super Gauge", {W() / 2 - 160, H() - 110, 320, 56}, {0.1f, 0.1f, 0.16f, 0.8f});
@@ -248,12 +248,14 @@ SceneObject& BuildHud(engine::World& world, SceneObject& canvas, const GameOverl
     fillImage.SetFillAmount(0);
     auto& progressButton = UiFactory::MakeButton(world, gauge, "Progress", {0, 0, 320, 56}, data.gaugeFormat,
                                                  data.gaugeLabel);
+    progressButton.Object().FindChild("Text")->GetComponent<engine::Label>()->SetFontSize(READOUT_TEXT_SIZE * scale);
     progressButton.Colors() = {Color{0, 0, 0, 0}, Color{0, 0, 0, 0.2f}, Color{0, 0, 0, 0}};
     progressButton.Object().GetComponent<engine::RectTransform>()->StretchToParent();
     progressButton.OnClick.Add([&overlay] {
         if (auto* hud = overlay.GetComponent<GameplayOverlay>()) hud->ReadSuperGaugeOnHover();
     });
-    auto& hint = UiFactory::MakeLabel(world, overlay, "Hold Hint", {W() / 2 - 160, H() - 160, 320, 44}, data.holdHint, 26);
+    auto& hint = UiFactory::MakeLabel(world, overlay, "Hold Hint", {W() / 2 - 160, H() - 160, 320, 44}, data.holdHint,
+                                       HINT_TEXT_SIZE * scale);
     hint.Object().SetActive(false);
     SuperGaugeProgress::Parts gaugeParts{&fillImage, progressButton.Object().FindChild("Text")->GetComponent<engine::Label>(),
                                          &hint.Object(), run};
@@ -282,6 +284,7 @@ SceneObject& BuildPostGame(engine::World& world, SceneObject& canvas, const Game
     }
     stars.SetActive(false);
     parts.starContainer = &stars;
+    parts.starResults = data.starResults;
     parts.star = PictureNamed(data.starPicture);
 
     auto& unlockImage = UiFactory::MakePanel(world, overlay, "Unlock Picture", {W() / 2 - 60, H() * 0.26f, 120, 120});
@@ -290,6 +293,9 @@ SceneObject& BuildPostGame(engine::World& world, SceneObject& canvas, const Game
     auto& unlockText = UiFactory::MakeLabel(world, overlay, "Unlock", {30, H() * 0.41f, W() - 60, 120}, "", 26);
     unlockText.Object().SetActive(false);
     parts.unlockText = &unlockText;
+    auto& practice = UiFactory::MakeLabel(world, overlay, "Practice", {30, H() * 0.27f, W() - 60, 120}, data.practiceResult, 28);
+    practice.Object().SetActive(false);
+    parts.practiceText = &practice;
     parts.pictures = [](std::string_view name) { return PictureNamed(name); };
 
     engine::Button* next = nullptr;
@@ -364,6 +370,9 @@ void BuildGameOverlays(engine::World& world, CombatField& field) {
     auto& postGame = BuildPostGame(world, canvas, data, field.run);
 
     auto& postEndless = BuildPostEndless(world, canvas, data, field, director);
+
+    canvas.AddComponent<PlayAlertSpeaker>(
+        field.run, PlayAlertSpeaker::Texts{data.alertLifeLost, data.alertBossVulnerable, data.alertLaneCall});
 
     auto& ui = canvas.AddComponent<UI>();
     ui.SetOverlays({&postGame, &pause, &hud, &dead, &intro.Object(), &postEndless});

@@ -5,6 +5,7 @@
 #include <string>
 #include <tuple>
 
+#include "engine/input/KeyAction.h"
 #include "engine/json/JsonFields.h"
 #include "scenes/MenuTexts.h"
 #include "ui/menus/KeyBindingsPage.h"
@@ -18,6 +19,22 @@ struct KeysPageTexts {
                 press = "Tap and hold", pause = "Pause", readOut1 = "Say lives", readOut2 = "Say score",
                 readOut3 = "Say super gauge";
     KeyBindingsPage::Texts said;
+
+    // The action's name as the page lists it ("Tap and hold").
+    const std::string& NameOf(engine::KeyAction action) const {
+        switch (action) {
+        case engine::KeyAction::SwipeUp: return swipeUp;
+        case engine::KeyAction::SwipeDown: return swipeDown;
+        case engine::KeyAction::SwipeLeft: return swipeLeft;
+        case engine::KeyAction::SwipeRight: return swipeRight;
+        case engine::KeyAction::Press: return press;
+        case engine::KeyAction::Pause: return pause;
+        case engine::KeyAction::ReadOut1: return readOut1;
+        case engine::KeyAction::ReadOut2: return readOut2;
+        case engine::KeyAction::ReadOut3: return readOut3;
+        }
+        return press;
+    }
 
     static constexpr auto JsonFields() {
         using engine::json::Field;

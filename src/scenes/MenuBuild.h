@@ -65,6 +65,7 @@ void BuildInstructionsPage(MenuBuild& b);
 void BuildAboutPage(MenuBuild& b);
 void BuildCreditsPage(MenuBuild& b);
 void BuildKeysPage(MenuBuild& b);
+void BuildSoundGalleryPage(MenuBuild& b);
 // The Rumble switch and the Keys button, on the options page's list.
 void AddControlsToOptions(MenuBuild& b, engine::SceneObject& page, engine::SceneObject& list);
 

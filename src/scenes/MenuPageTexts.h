@@ -15,9 +15,11 @@ struct MenuPageTexts {
                 mono = "Mono sound", laneMarks = "Lane sounds", headphones = "Headphones (3D sound)",
                 headphonesFailed = "The 3D sound file could not be read. The sound stays in stereo.", musicVolume = "Music volume", effectsVolume = "Sound effects volume",
                 speechVolume = "Speech volume", speechRate = "Speech rate", rateSample = "This is how fast I speak.",
-                resetProgress = "Erase all progress", defaultSettings = "Default settings";
+                resetProgress = "Erase all progress", defaultSettings = "Default settings",
+                shortAnnouncements = "Short announcements", gameSpeed = "Game speed",
+                highContrast = "High contrast", reduceMotion = "Reduce motion";
     PopUpText resetConfirm{"Erase all progress?", "Stars, levels, hats and the high score are lost.", "Cancel"};
-    std::string erase = "Erase";
+    std::string erase = "Erase", progressErased = "All progress erased.";
     PopUpText musicMuted{"The music is muted", "The music volume is at zero. Raise it in the options to hear the music.", "Close"};
     // Endless
     std::string hiScore = "High score: {0}";
@@ -37,13 +39,16 @@ struct MenuPageTexts {
         using engine::json::Field;
         using T = MenuPageTexts;
         return std::tuple{Field{"introduction", &T::introduction}, Field{"spellCue", &T::spellCue},
+                          Field{"highContrast", &T::highContrast}, Field{"reduceMotion", &T::reduceMotion},
                           Field{"narrowStereo", &T::narrowStereo}, Field{"mono", &T::mono},
                           Field{"laneMarks", &T::laneMarks},
                           Field{"headphones", &T::headphones}, Field{"headphonesFailed", &T::headphonesFailed},
                           Field{"musicVolume", &T::musicVolume}, Field{"effectsVolume", &T::effectsVolume},
                           Field{"speechVolume", &T::speechVolume}, Field{"speechRate", &T::speechRate},
                           Field{"rateSample", &T::rateSample}, Field{"resetProgress", &T::resetProgress},
+                          Field{"progressErased", &T::progressErased},
                           Field{"defaultSettings", &T::defaultSettings}, Field{"resetConfirm", &T::resetConfirm},
+                          Field{"shortAnnouncements", &T::shortAnnouncements}, Field{"gameSpeed", &T::gameSpeed},
                           Field{"erase", &T::erase}, Field{"musicMuted", &T::musicMuted},
                           Field{"hiScore", &T::hiScore}, Field{"endlessExplained", &T::endlessExplained},
                           Field{"spoiler", &T::spoiler}, Field{"hatsUnlocked", &T::hatsUnlocked},

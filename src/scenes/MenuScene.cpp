@@ -1,6 +1,7 @@
 #include <memory>
 
 #include "audio/Audio.h"
+#include "content/EnemyRoster.h"
 #include "content/Level.h"
 #include "content/Hats.h"
 #include "content/Levels.h"
@@ -18,6 +19,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
+#include "engine/ui/Toggle.h"
 #include "engine/ui/UiCanvas.h"
 #include "engine/ui/UiFactory.h"
 #include "scenes/MenuBuild.h"
@@ -37,6 +39,8 @@
 #include "ui/menus/PopUp.h"
 #include "ui/menus/ReadOnShow.h"
 #include "ui/menus/SceneSwitcher.h"
+#include "ui/menus/SettingSwitch.h"
+#include "ui/menus/ToggleSfx.h"
 #include "ui/menus/TotalStarsText.h"
 
 namespace earshot {
@@ -72,23 +76,44 @@ std::string EndlessLockedHint(const MenuBuild& b) {
     return engine::FormatText(b.texts.endlessLocked, name);
 }
 
+// The level Continue starts: the furthest one, once the player has tried a level (none before).
+std::shared_ptr<const Level> ContinueLevel(const MenuBuild& b) {
+    const auto levels = b.levels.GetLevels();
+    if (levels.empty() || b.prefs.LevelsTriedProgress() < levels.front()->Index) return nullptr;
+    return b.levels.GetFurthestLevel(b.prefs.StoryModeProgress());
+}
+
 void BuildMainPage(MenuBuild& b) {
     const MenuTexts& t = b.texts;
     auto& page = NewPage(b, MenuPageId::Main, "Main Page", t.main);
     auto& column = b.ui.Column(page, COLUMN_TOP - 40);
     MenuNavigator& nav = b.nav;
     auto open = [&nav](MenuPageId id) { return [&nav, id] { nav.Open(id); }; };
+    engine::Button* first = nullptr;
+    if (auto level = ContinueLevel(b)) {
+        auto start = b.startLevel;
+        auto& resume = b.ui.MakeButton(column, t.continueText, [start, level] {
+            App::SetPracticeRun(false);
+            start(level);
+        });
+        resume.Object().SetName("Continue");
+        const std::string name = LevelButton::NumberPrefix(*level) + LevelButton::DisplayName(*level);
+        resume.Object().GetComponent<engine::AccessibleElement>()->SetLabel(engine::FormatText(t.continueLabel, name));
+        first = &resume;
+    }
     auto& play = b.ui.MakeButton(column, t.play, open(MenuPageId::GameMode));
+    if (!first) first = &play;
     b.ui.MakeButton(column, t.hats, open(MenuPageId::Hats));
     b.ui.MakeButton(column, t.musicRoom, open(MenuPageId::MusicRoom));
     b.ui.MakeButton(column, t.options, open(MenuPageId::Options));
     b.ui.MakeButton(column, t.instructions, open(MenuPageId::Instructions));
     b.ui.MakeButton(column, t.about, open(MenuPageId::About));
     b.ui.MakeButton(column, t.credits, open(MenuPageId::Credits));
+    b.ui.MakeButton(column, t.soundGallery, open(MenuPageId::SoundGallery));
     auto& quit = b.ui.MakeButton(column, t.quit, nullptr);
     auto& exit = quit.Object().AddComponent<ExitApplicationButton>();
     quit.OnClick.Add([&exit] { exit.ExitApplication(); });
-    Prefer(page, {&play.Object()});
+    Prefer(page, {&first->Object()});
 }
 
 void BuildGameModePage(MenuBuild& b) {
@@ -100,22 +125,49 @@ void BuildGameModePage(MenuBuild& b) {
     auto& endless = b.ui.MakeButton(column, t.endless, [&nav] { nav.Open(MenuPageId::Endless); });
     b.ui.BackButton(page, nav);
     // Before the page's focus is placed, so a locked endless button is known to be unavailable.
-    page.AddComponent<GameModeMenu>(b.prefs, endless, EndlessLockedHint(b));
+    // Without the enemy list the challenge would spawn nothing and never end.
+    const bool enemiesRead = EnemyRoster::Read(engine::Resources::Global()).GetState() != EnemyRoster::State::Broken;
+    page.AddComponent<GameModeMenu>(b.prefs, endless, EndlessLockedHint(b), enemiesRead ? "" : t.endlessUnplayable);
     Prefer(page, {&story.Object()});
+}
+
+// The level select's Practice switch, at `top` across the page: kept at once in the store.
+void AddPracticeSwitch(MenuBuild& b, SceneObject& page, float top) {
+    const std::string& text = b.texts.practice;
+    auto& practice = engine::UiFactory::MakeToggle(b.world, page, text, {0, top, 300, MenuWidgets::ROW_HEIGHT - 8}, text, false);
+    practice.Object().SetName("Practice");
+    practice.Object().GetComponent<engine::RectTransform>()->StretchWidth(MenuWidgets::SIDE_INSET, MenuWidgets::SIDE_INSET);
+    if (auto* label = practice.Object().FindChild("Text")) label->GetComponent<engine::Label>()->Style().color = b.ui.Text();
+    practice.Object().AddComponent<ToggleSfx>(b.audio, b.audio.GetSfx("Toggle On"), b.audio.GetSfx("Toggle Off"));
+    practice.Object().AddComponent<SettingSwitch>(
+        practice, b.prefs,
+        SettingSwitch::Setting{[](const Preferences& p) { return p.Practice(); },
+                               [](Preferences& p, bool on) { p.SetPractice(on); }, nullptr});
 }
 
 void BuildLevelSelectPage(MenuBuild& b) {
     const MenuTexts& t = b.texts;
     engine::World& world = b.world;
     auto& page = NewPage(b, MenuPageId::LevelSelect, "Level Select Page", t.levelSelect);
+    // The list, with the Practice switch under it (its levels then start as practice runs).
+    const float top = 190, bottom = H() - 2 * MenuWidgets::ROW_HEIGHT - 68;
 
-    auto& total = b.ui.Line(page, "Total Stars", t.totalStars, 130, 44);
-    total.Style().centerVertically = true;
-    total.Object().GetComponent<engine::AccessibleElement>()->SetLabelFormat(t.totalStarsLabel);
-    total.Object().AddComponent<TotalStarsText>(b.prefs);
-    Summarise(page, {&total.Object()});
+    if (b.levels.GetLevels().empty()) {
+        // Every level file was left out (the log says why): the page says so where the list would be,
+        // and not "0 of 0 stars".
+        auto& none = b.ui.Line(page, "No Levels", t.noLevels, top, bottom - top);
+        Summarise(page, {&none.Object()});
+    } else {
+        auto& total = b.ui.Line(page, "Total Stars", t.totalStars, 130, 44);
+        total.Style().centerVertically = true;
+        total.Object().GetComponent<engine::AccessibleElement>()->SetLabelFormat(t.totalStarsLabel);
+        total.Object().AddComponent<TotalStarsText>(b.prefs);
+        Summarise(page, {&total.Object()});
+    }
 
-    const float top = 190, bottom = H() - MenuWidgets::ROW_HEIGHT - 60;
+    // With no level to play there is nothing to practise.
+    if (!b.levels.GetLevels().empty()) AddPracticeSwitch(b, page, bottom + 4);
+
     auto& view = engine::UiFactory::MakeScrollView(world, page, "Levels", {0, top, W(), bottom - top});
     view.Object().GetComponent<engine::RectTransform>()->StretchWidth(MenuWidgets::SIDE_INSET, MenuWidgets::SIDE_INSET);
     SceneObject* content = view.Object().FindChild("Content");
@@ -131,10 +183,16 @@ void BuildLevelSelectPage(MenuBuild& b) {
     buttonTemplate.AddComponent<engine::AccessibleElement>(t.levelLabel, engine::AccessibleRole::Button);
     buttonTemplate.AddComponent<ButtonSfx>(b.audio, b.audio.GetSfx(MenuWidgets::CLICK_SFX));
     auto start = b.startLevel;
-    buttonTemplate.AddComponent<LevelButton>([start](const std::shared_ptr<const Level>& level) { start(level); });
+    Preferences* prefs = &b.prefs;
+    buttonTemplate.AddComponent<LevelButton>([start, prefs](const std::shared_ptr<const Level>& level) {
+        App::SetPracticeRun(prefs->Practice());
+        start(level);
+    });
 
     content->AddComponent<LevelContainer>(b.levels, b.prefs, buttonTemplate);
-    b.ui.BackButton(page, b.nav);
+    auto& back = b.ui.BackButton(page, b.nav);
+    // With no level to focus, the way back is the control said after the page.
+    if (b.levels.GetLevels().empty()) Prefer(page, {&back.Object()});
 }
 
 } // namespace
@@ -237,6 +295,7 @@ void BuildMenuScene(engine::World& world, engine::Scene&) {
     BuildAboutPage(b);
     BuildCreditsPage(b);
     BuildKeysPage(b);
+    BuildSoundGalleryPage(b);
 
     PopUp& storyFinished = BuildPopUp(b, "Story Finished Pop Up", texts.storyFinished);
     PopUp& endlessUnlocked = BuildPopUp(b, "Endless Unlocked Pop Up", texts.endlessUnlocked);

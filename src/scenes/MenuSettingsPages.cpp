@@ -8,6 +8,7 @@
 #include "content/Level.h"
 #include "content/Preferences.h"
 #include "engine/accessibility/AccessibleElement.h"
+#include "engine/accessibility/ScreenReader.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Picture.h"
 #include "engine/resources/Resources.h"
@@ -19,6 +20,7 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UiCanvas.h"
 #include "engine/ui/UiFactory.h"
 #include "game/App.h"
 #include "scenes/MenuBuild.h"
@@ -27,11 +29,14 @@
 #include "scenes/MenuWidgets.h"
 #include "ui/menus/ButtonSfx.h"
 #include "ui/menus/EndlessModePage.h"
+#include "ui/menus/GameSpeedSlider.h"
 #include "ui/menus/HatSelect.h"
 #include "ui/menus/MenuNavigator.h"
 #include "ui/menus/MusicRoom.h"
+#include "ui/menus/LookSwitch.h"
 #include "ui/menus/Options.h"
 #include "ui/menus/PopUp.h"
+#include "ui/menus/SettingSwitch.h"
 #include "ui/menus/ToggleSfx.h"
 
 namespace earshot {
@@ -100,10 +105,26 @@ void BuildOptionsPage(MenuBuild& b) {
     parts.speechVolumeSlider = &LabelledSlider(b, list, t.speechVolume);
     parts.speechRateSlider = &LabelledSlider(b, list, t.speechRate);
     AddControlsToOptions(b, page, list);
+    Preferences& prefs = b.prefs;
+    page.AddComponent<LookSwitch>(Switch(b, list, t.highContrast), [&prefs] { return prefs.HighContrast(); },
+                                  [&prefs](bool on) { prefs.SetHighContrast(on); });
+    page.AddComponent<LookSwitch>(Switch(b, list, t.reduceMotion), [&prefs] { return prefs.ReduceMotion(); },
+                                  [&prefs](bool on) { prefs.SetReduceMotion(on); });
+    auto& brief = Switch(b, list, t.shortAnnouncements);
+    brief.Object().AddComponent<SettingSwitch>(
+        brief, b.prefs,
+        SettingSwitch::Setting{[](const Preferences& p) { return p.ShortAnnouncements(); },
+                               [](Preferences& p, bool on) { p.SetShortAnnouncements(on); },
+                               [](bool on) {
+                                   if (auto* reader = engine::ScreenReader::Current()) reader->SetShortDescriptions(on);
+                               }});
+    auto& speed = LabelledSlider(b, list, t.gameSpeed);
+    speed.Object().AddComponent<GameSpeedSlider>(speed, b.prefs);
     parts.defaultSettingsButton = &b.ui.MakeButton(list, t.defaultSettings, nullptr);
     parts.resetProgressButton = &b.ui.MakeButton(list, t.resetProgress, nullptr);
     parts.rateSample = t.rateSample;
     parts.headphonesFailed = t.headphonesFailed;
+    parts.progressErased = t.progressErased;
     b.ui.BackButton(page, b.nav);
     parts.musicMutedPopUp = &BuildPopUp(b, "Music Muted Pop Up", t.musicMuted);
     // "Cancel" comes first, where the focus lands: one press must never lose everything.
@@ -158,6 +179,8 @@ void BuildMusicRoomPage(MenuBuild& b) {
     count.Object().GetComponent<engine::AccessibleElement>()->SetLabelFormat(t.tracksUnlocked);
     parts.tracksUnlockedText = &count;
     auto& list = ScrollingList(b, page, LIST_TOP + 100);
+    // "3 of 14" is the third track of fourteen: Back is no track.
+    list.AddComponent<engine::FocusGroup>().countedApart = true;
     parts.musicButtonsContainer = &list;
 
     auto& button = b.world.CreateTemplate("Track Button");

@@ -48,25 +48,35 @@ struct MenuTexts {
     SplashText splash;
 
     PageText main{"Main menu", ""};
+    // The main menu's first control once a level has been tried: the furthest level, at once.
+    std::string continueText = "Continue";
+    std::string continueLabel = "Continue: {0}";   // {0} the level, as the level select names it
     std::string play = "Play", hats = "Hats", musicRoom = "Music Room", options = "Options",
-                instructions = "Instructions", about = "About", credits = "Credits", quit = "Quit";
+                instructions = "Instructions", about = "About", credits = "Credits", quit = "Quit",
+                soundGallery = "Sound gallery";
 
     PageText gameMode{"Game mode", ""};
     std::string story = "Story", endless = "Endless";
     // Said after a locked Endless button: {0} the name of the level whose win opens it.
     std::string endlessLocked = "Win {0} to open it.";
+    // Said after the Endless button when no enemy could be read, so the challenge could never end.
+    std::string endlessUnplayable = "No enemy could be read, so it cannot start.";
 
     PageText levelSelect{"Story", ""};
     std::string levelText = "{0}   {1}";      // {0} name, {1} star glyphs
     std::string levelLabel = "{0}{1}, {2}";    // {0} "Level N: ", {1} name, {2} "K stars"
     std::string totalStars = "{0} / {1}";
     std::string totalStarsLabel = "{0} of {1} stars";
+    std::string practice = "Practice";
+    // Shown and said in place of the star total when no story level could be read.
+    std::string noLevels = "No story level could be read, so there is nothing to play.";
 
     PageText endlessPage{"Endless", ""};
     std::string beginEndless = "Begin";
 
     PageText hatsPage{"Hats", ""}, musicRoomPage{"Music Room", ""}, optionsPage{"Options", ""},
-        instructionsPage{"Instructions", ""}, aboutPage{"About", ""}, creditsPage{"Credits", ""};
+        instructionsPage{"Instructions", ""}, aboutPage{"About", ""}, creditsPage{"Credits", ""},
+        soundGalleryPage{"Sound gallery", ""};
 
     PopUpText storyFinished{"The story is finished", "", "Close"};
     PopUpText endlessUnlocked{"Endless mode is open", "", "Close"};
@@ -80,6 +90,8 @@ struct MenuTexts {
                           Field{"back", &M::back},
                           Field{"splash", &M::splash},
                           Field{"main", &M::main},
+                          Field{"continue", &M::continueText},
+                          Field{"continueLabel", &M::continueLabel},
                           Field{"play", &M::play},
                           Field{"hats", &M::hats},
                           Field{"musicRoom", &M::musicRoom},
@@ -88,6 +100,8 @@ struct MenuTexts {
                           Field{"about", &M::about},
                           Field{"credits", &M::credits},
                           Field{"quit", &M::quit},
+                          Field{"soundGallery", &M::soundGallery},
+                          Field{"soundGalleryPage", &M::soundGalleryPage},
                           Field{"gameMode", &M::gameMode},
                           Field{"story", &M::story},
                           Field{"endless", &M::endless},
@@ -97,6 +111,9 @@ struct MenuTexts {
                           Field{"levelLabel", &M::levelLabel},
                           Field{"totalStars", &M::totalStars},
                           Field{"totalStarsLabel", &M::totalStarsLabel},
+                          Field{"practice", &M::practice},
+                          Field{"noLevels", &M::noLevels},
+                          Field{"endlessUnplayable", &M::endlessUnplayable},
                           Field{"endlessPage", &M::endlessPage},
                           Field{"beginEndless", &M::beginEndless},
                           Field{"hatsPage", &M::hatsPage},

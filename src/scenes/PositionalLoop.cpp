@@ -13,6 +13,7 @@ engine::AudioSource& AddPositionalLoop(engine::SceneObject& object, std::shared_
     source.SetLoop(true);
     source.SetPositional(true);
     source.SetDistances(audio.minDistance, audio.maxDistance);
+    source.SetRolloff(audio.rolloff);
     source.SetVolume(audio.volume);
     source.SetGroup(engine::MixerGroup::World);
     return source;

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +27,7 @@
 #include "engine/ui/UiCanvas.h"
 #include "input/TouchInput.h"
 #include "scenes/AudioSettings.h"
+#include "scenes/KeysPageTexts.h"
 #include "scenes/FaderSettings.h"
 #include "scenes/Scenes.h"
 #include "scenes/TouchInputSettings.h"
@@ -101,14 +104,27 @@ void BuildPreloadScene(engine::World& world, engine::Scene&) {
     app.AddComponent<Levels>();
     app.AddComponent<Hats>(Hats::LoadThresholds(resources));
     app.AddComponent<SceneSwitcher>(&faderTemplate);
-    app.AddComponent<Audio>(sound.ostTrackCount, LoadClips(resources, "Music", sound.music),
-                            LoadClips(resources, "Ambience", sound.ambience), players);
+    auto& audio = app.AddComponent<Audio>(sound.ostTrackCount, LoadClips(resources, "Music", sound.music),
+                                          LoadClips(resources, "Ambience", sound.ambience), players);
+    std::map<std::string, std::string, std::less<>> titles;
+    for (const auto& t : sound.titles) {
+        if (std::find(sound.music.begin(), sound.music.end(), t.music) == sound.music.end()) {
+            engine::Log::Once(engine::LogLevel::Warning, "data/audio: the title '" + t.title + "' is for '" + t.music +
+                                                             "', which is not in \"music\"; it is not used.");
+            continue;
+        }
+        titles.emplace(t.music, t.title);
+    }
+    audio.SetTrackTitles(std::move(titles));
     ReportMissingSoundNames(resources);   // once per process: Log::Once drops the repeats
     auto& preferences = app.AddComponent<Preferences>(Preferences::LoadDefaults(resources));
     app.AddComponent<SaveFailureNotice>(preferences, Settings<SaveFailureNotice::Settings>(resources, "save-notice"));
     app.AddComponent<Unlocks>(Unlocks::LoadDefaultUnlock(resources));
     app.AddComponent<App>();
-    app.AddComponent<Controls>(Settings<Controls::Settings>(resources, "controls"));
+    app.AddComponent<Controls>(Settings<Controls::Settings>(resources, "controls"),
+                               [keys = Settings<KeysPageTexts>(resources, "keys-page")](engine::KeyAction action) {
+                                   return keys.NameOf(action);
+                               });
     app.AddComponent<DDOL>();
 }
 

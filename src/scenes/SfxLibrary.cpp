@@ -16,8 +16,10 @@ SfxLibrary::Clip SfxLibrary::Get(const std::string& name, std::string_view usedB
     if (auto it = clips.find(name); it != clips.end()) return it->second;
     const auto& resources = engine::Resources::Global();
     Clip clip;
-    if (resources.Find("Sfx", name, engine::AssetKind::Audio)) clip = resources.LoadAudioClip("Sfx", name);
-    if (!clip) {
+    // A clip that is there but cannot be read is reported by the clip loader, naming the file.
+    if (resources.Find("Sfx", name, engine::AssetKind::Audio)) {
+        clip = resources.LoadAudioClip("Sfx", name);
+    } else {
         engine::Log::Once(engine::LogLevel::Warning, "The sound effect '" + name + "' (" + std::string(usedBy) +
                                                          ") is not in the \"Sfx\" folder; it stays silent.");
     }

@@ -62,7 +62,7 @@ TEST_F(Install, PutsTheGameItsAssetsAndItsDesktopFilesInPlace) {
                               Share() / "applications" / "org.earshot.Earshot.desktop",
                               Share() / "metainfo" / "org.earshot.Earshot.metainfo.xml",
                               Share() / "icons" / "hicolor" / "256x256" / "apps" / "org.earshot.Earshot.png",
-                              Share() / "man" / "man6" / "earshot.6"}) {
+                              Share() / "man" / "man6" / "earshot.6", Share() / "doc" / "earshot" / "COPYING"}) {
         EXPECT_TRUE(fs::exists(p)) << p;
     }
     // The icon is a real picture: a PNG signature.
@@ -81,6 +81,39 @@ TEST_F(Install, DesktopEntryAndAppStreamMetadataPassTheirValidators) {
     Ran metainfo = Shell("appstreamcli validate --no-net --pedantic " +
                        Quoted(Share() / "metainfo" / "org.earshot.Earshot.metainfo.xml"));
     EXPECT_EQ(metainfo.exitCode, 0) << metainfo.output;
+}
+
+std::string Read(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The game links a GPL-3.0-or-later library, so it is released under that licence: its text is
+// installed, the metadata names it, and the installed game's About and Credits pages say so aloud.
+TEST_F(Install, TheLicenceIsInstalledNamedInTheMetadataAndSpokenOnTheAboutAndCreditsPages) {
+    const std::string copying = Read(Share() / "doc" / "earshot" / "COPYING");
+    EXPECT_LT(copying.find("GNU GENERAL PUBLIC LICENSE"), 100u);
+    EXPECT_NE(copying.find("Version 3, 29 June 2007"), std::string::npos);
+    EXPECT_NE(Read(Share() / "metainfo" / "org.earshot.Earshot.metainfo.xml").find("<project_license>GPL-3.0-or-later</project_license>"),
+              std::string::npos);
+
+    // About, then Credits, opened by letters from the main menu; the credits are read a line at a
+    // time, the licence's line the second after the heading.
+    const fs::path trace = dir->Path() / "licence.jsonl";
+    Ran pages = testing_support::RunShellWithTrace(
+        "cd " + Quoted(dir->Path()) + " && env -u EARSHOT_TEST_ASSETS " + Quoted(Prefix() / "bin" / "earshot") +
+            " --headless --data-dir " + Quoted(dir->Path() / "licence-data") + " --trace " + Quoted(trace) +
+            " --seconds 8 --keys 2.5:Return,3.5:A,3.7:Return,5:Escape,5.5:C,5.7:Return,6.5:Down,7:Down",
+        trace);
+    ASSERT_EQ(pages.exitCode, 0) << pages.output;
+    int pagesNamingIt = 0;
+    for (const auto& text : pages.Field("speech", "text")) {
+        if (text.find("GNU General Public Licence") != std::string::npos && text.find("any later version") != std::string::npos &&
+            text.find("COPYING") != std::string::npos) {
+            ++pagesNamingIt;
+        }
+    }
+    EXPECT_EQ(pagesNamingIt, 2) << "the About page and the credits";
 }
 
 TEST_F(Install, InstalledGamePrintsItsVersionAndFindsItsInstalledAssets) {

@@ -158,12 +158,12 @@ TEST_F(MenuByEar, GoingBackLandsOnTheControlThePageWasLeftFrom) {
     };
     const std::vector<Case> cases{
         {"a page opened from the main menu", nlohmann::json::object(), "3.5:O,3.7:Return,4.2:Escape",
-         {"Main menu", "Options, 4 of 8"}},
+         {"Main menu", "Options, 4 of 9"}},
         {"two pages deep, one page at a time",
          {{"StoryModeProgress", 12}, {"EndlessMenuPopUpShown", "True"}, {"EndlessUnlockedPopUpShown", "True"}},
-         "3.5:Return,3.7:Down,3.9:Return,4.2:Escape,4.5:Escape", {"Game mode", "Endless, 2 of 3", "Main menu", "Play, 1 of 8"}},
+         "3.5:Return,3.7:Down,3.9:Return,4.2:Escape,4.5:Escape", {"Game mode", "Endless, 2 of 3", "Main menu", "Play, 1 of 9"}},
         {"a pop-up closed", nlohmann::json::object(), "3.5:O,3.7:Return,3.9:E,4.1:Return,4.8:Escape",
-         {"Options", "Erase all progress, 14 of 15"}},
+         {"Options", "Erase all progress, 18 of 19"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -188,20 +188,20 @@ TEST_F(MenuByEar, TheMutedMusicPopUpIsReadAloneAndClosedLeavesTheFocusOnTheMenu)
     ASSERT_FALSE(whileOpen.empty());
     EXPECT_EQ(whileOpen.front(), "The music is muted");
     EXPECT_FALSE(Has(whileOpen, "Main menu")) << "the main menu waits for the pop-up: " << testing::PrintToString(whileOpen);
-    EXPECT_EQ(SaidFrom(run, 5.4), (Texts{"Main menu", "Options, 4 of 8", "Instructions, 5 of 8"}));
+    EXPECT_EQ(SaidFrom(run, 5.4), (Texts{"Main menu", "Options, 4 of 9", "Instructions, 5 of 9"}));
 }
 
 // ---------------------------------------------------------------- the intro
 
 TEST_F(MenuByEar, AnIntroThatMayBeSkippedSaysSoAndEnterSkipsIt) {
-    // Index 7 ("Quickening") is the furthest level; tried before or not.
+    // Index 7 ("Quickening") is the furthest level, which Continue starts; tried before or not.
     for (int tried : {6, 7}) {
         SCOPED_TRACE(tried);
         Save({{"StoryModeProgress", 6}, {"LevelsTriedProgress", tried}});
-        Outcome run = Earshot("10", "4:Return,5:Return,6:Return,8.5:Return");
+        Outcome run = Earshot("10", "4:Return,6.5:Return");
         ASSERT_EQ(run.exitCode, 0) << run.output;
         ASSERT_EQ(run.Field("intro", "level"), Texts{"Quickening"});
-        const bool offered = Has(SaidFrom(run, 6.0), "Quickening. Press Enter to skip the intro.");
+        const bool offered = Has(SaidFrom(run, 4.0), "Quickening. Press Enter to skip the intro.");
         EXPECT_EQ(offered, tried == 7);
         EXPECT_EQ(run.Events("intro_skipped").size(), tried == 7 ? 1u : 0u);
     }

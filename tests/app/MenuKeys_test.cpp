@@ -53,8 +53,8 @@ TEST_F(MenuKeys, FromAFirstStartThreeEntersAfterTheSplashStartTheFirstTutorial) 
     ASSERT_GE(said.size(), 7u) << run.output;
     EXPECT_EQ(said[0].rfind("Earshot.", 0), 0u);
     EXPECT_EQ(std::vector<std::string>(said.begin() + 1, said.begin() + 7),
-              (std::vector<std::string>{"Main menu", "Play, 1 of 8", "Game mode", "Story, 1 of 3",
-                                        "Story levels. 0 of 60 stars earned", "Tutorial 1: Listen, 1 of 2"}));
+              (std::vector<std::string>{"Main menu", "Play, 1 of 9", "Game mode", "Story, 1 of 3",
+                                        "Story levels. 0 of 60 stars earned", "Tutorial 1: Listen, 1 of 3"}));
     auto scenes = run.Field("scene_loaded", "name");
     ASSERT_GE(scenes.size(), 4u);
     EXPECT_EQ(std::vector<std::string>(scenes.begin(), scenes.begin() + 4),
@@ -68,7 +68,7 @@ TEST_F(MenuKeys, FromSavedProgressTheSamePressesStartTheFurthestLevel) {
     Outcome run = Earshot(kThreeEnters);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     auto said = run.Field("speech", "text");
-    EXPECT_NE(std::find(said.begin(), said.end(), "Level 3: Heavy Footsteps, 0 stars, 6 of 7"), said.end());
+    EXPECT_NE(std::find(said.begin(), said.end(), "Level 3: Heavy Footsteps, 0 stars, 6 of 8"), said.end());
     bool started = false;
     for (const auto& line : run.trace) {
         if (line["event"] == "intro") started = line["level"] == "Heavy Footsteps";

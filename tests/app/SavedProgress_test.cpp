@@ -99,12 +99,12 @@ TEST_F(SavedProgress, AStoreRecoveredFromItsBackupIsWrittenAtOnceAndKeptAtEveryL
 
         // The next start is a plain one; it opens the options and closes them (a save), then the
         // level select, which opens on the furthest level.
-        Outcome second = Earshot("--seconds 8 --keys 2.5:Return,3.5:O,3.7:Return,4.5:Escape,5:Home,5.3:Return,6.3:Return");
+        Outcome second = Earshot("--seconds 8 --keys 2.5:Return,3.5:O,3.7:Return,4.5:Escape,5:P,5.3:Return,6.3:Return");
         ASSERT_EQ(second.exitCode, 0) << second.output;
         EXPECT_EQ(SettingsWarnings(second.output), 0) << second.output;
         const auto said = second.Field("speech", "text");
         EXPECT_TRUE(SaidStartingWith(said, "Level 10: The Principal's Hall")) << second.output;
-        EXPECT_EQ(Count(said, "Tutorial 1: Listen, 1 of 2"), 0);
+        EXPECT_EQ(Count(said, "Tutorial 1: Listen, 1 of 3"), 0);
         for (const char* file : {"player.json", "player.json.bak"}) {
             EXPECT_EQ(Saved(file)["StoryModeProgress"], 12) << file;
             EXPECT_EQ(Saved(file)["HiScore"], 5000) << file;
@@ -113,19 +113,19 @@ TEST_F(SavedProgress, AStoreRecoveredFromItsBackupIsWrittenAtOnceAndKeptAtEveryL
 }
 
 // From the splash into the options, then up from the first control to the speech rate.
-constexpr const char* kToTheSpeechRate = "2.5:Return,3.5:O,3.7:Return,4.2:Up,4.4:Up,4.6:Up,4.8:Up,5:Up,5.2:Up";
+constexpr const char* kToTheSpeechRate = "2.5:Return,3.5:O,3.7:Return,4.2:Up,4.4:Up,4.6:Up,4.8:Up,5:Up,5.2:Up,5.3:Up,5.4:Up,5.5:Up,5.6:Up";
 
 TEST_F(SavedProgress, TheSpeechRateChosenIsTheRateOfTheNextStart) {
-    Outcome first = Earshot(std::string("--seconds 7 --keys ") + kToTheSpeechRate + ",5.6:Right,6:Right,6.5:Escape");
+    Outcome first = Earshot(std::string("--seconds 7.5 --keys ") + kToTheSpeechRate + ",6:Right,6.4:Right,6.9:Escape");
     ASSERT_EQ(first.exitCode, 0) << first.output;
     auto said = first.Field("speech", "text");
-    ASSERT_EQ(Count(said, "Speech rate, slider, 50 percent, 10 of 15"), 1) << first.output;
+    ASSERT_EQ(Count(said, "Speech rate, slider, 50 percent, 10 of 19"), 1) << first.output;
     ASSERT_EQ(Count(said, "70 percent"), 1) << "the second step said";
 
     Outcome second = Earshot(std::string("--seconds 6 --keys ") + kToTheSpeechRate);
     ASSERT_EQ(second.exitCode, 0) << second.output;
     said = second.Field("speech", "text");
-    EXPECT_EQ(Count(said, "Speech rate, slider, 70 percent, 10 of 15"), 1) << second.output;
+    EXPECT_EQ(Count(said, "Speech rate, slider, 70 percent, 10 of 19"), 1) << second.output;
 }
 
 TEST_F(SavedProgress, OnceOnlyAnnouncementsStayHeardOnceOverTwoStarts) {
@@ -144,14 +144,14 @@ TEST_F(SavedProgress, OnceOnlyAnnouncementsStayHeardOnceOverTwoStarts) {
          {{"StoryModeProgress", 23}, {"LevelsTriedProgress", 23}, {"HatsUnlocked", allHats}, {"BuildVersion", kVersion}},
          "--seconds 7 --keys 2.5:Return,5:Return,6.5:Return",
          {"The story is finished", "Endless mode is open"},
-         "--seconds 6 --keys 2.5:Return,4:Return",
+         "--seconds 6 --keys 2.5:Return,3.5:Down,4:Return",
          "Game mode"},
         {"the endless page's explanation, then its spoiler warning",
          {{"StoryModeProgress", 10}, {"LevelsTriedProgress", 10}, {"EndlessUnlockedPopUpShown", "True"},
           {"HatsUnlocked", allHats}, {"BuildVersion", kVersion}},
-         "--seconds 8 --keys 2.5:Return,3.5:Return,4.5:Down,4.7:Return,6:Return,6.5:Return,7.5:Return",
+         "--seconds 8 --keys 2.5:Return,3.2:Down,3.5:Return,4.5:Down,4.7:Return,6:Return,6.5:Return,7.5:Return",
          {"The endless challenge", "Before you begin"},
-         "--seconds 7 --keys 2.5:Return,3.5:Return,4.5:Down,4.7:Return,5.5:Return",
+         "--seconds 7 --keys 2.5:Return,3.2:Down,3.5:Return,4.5:Down,4.7:Return,5.5:Return",
          "Endless challenge. Wave after wave"},
     };
     for (const auto& c : cases) {
@@ -245,6 +245,39 @@ TEST_F(SavedProgress, ASaveThatFailsIsToldOnceByVoiceAndMadeAtTheNextChance) {
                 EXPECT_TRUE(name == "player.json" || name == "player.json.bak") << "nothing else is left: " << name;
             }
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SavedProgress, AStoredValueOfTheWrongTypeIsToldOnceAndKeptThroughASaveThatDoesNotSetIt) {
+    const struct {
+        const char* what;
+        nlohmann::json stored;
+        const char* held;   // how the warning names the value
+    } cases[] = {
+        {"a text", "7", "the text \"7\""},
+        {"a number far beyond any level", 1e20, "the number 1e+20"},
+        {"a list", nlohmann::json::array({7}), "the value [7]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(Data());
+        // No build version stored: the start saves at once, then the level select reads the progress.
+        Save({{"StoryModeProgress", c.stored}, {"HiScore", 5000}});
+        Outcome run = Earshot(kToTheLevels);
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        const std::string warning = "player.json: key \"StoryModeProgress\" holds " + std::string(c.held);
+        const auto at = run.output.find(warning);
+        EXPECT_NE(at, std::string::npos) << run.output;
+        EXPECT_EQ(at, run.output.rfind(warning)) << "told once: " << run.output;
+        EXPECT_EQ(Count(run.Field("speech", "text"), "Tutorial 1: Listen, 1 of 3"), 1)
+            << "the story starts from its default, the first tutorial alone: " << run.output;
+        EXPECT_EQ(Saved()["BuildVersion"], kVersion) << "the start saved";
+        EXPECT_EQ(Saved()["StoryModeProgress"], c.stored) << "the stored value is still there";
+        EXPECT_EQ(Saved()["HiScore"], 5000);
     }
 }
 

@@ -114,7 +114,7 @@ protected:
     // check is off for it: the display's and the speech library's threads keep memory to the end.
     void StartGame(const std::string& args) {
         const std::string command = "SPEECHD_ADDRESS='unix_socket:" + Socket().string() +
-                                    "' SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\"" +
+                                    "' SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy" +
                                     " env -u EARSHOT_SPEECH '" +
                                     EARSHOT_EXECUTABLE + "' --assets '" + EARSHOT_BUILD_ASSETS_DIR + "' --data-dir '" +
                                     (dir.Path() / "data").string() + "' " + args +

@@ -73,7 +73,8 @@ TEST_F(LevelCheckTest, NamesOfEnemiesVoiceLinesMusicAndAmbienceMustExist) {
         "StartVoiceLine": "Hello"}, {"EnemiesToSpawn": []}]})");
     dir.Write("Levels/b bad.json", R"({"Index": 5, "Music": "Levle 1", "Environment": "Forest",
         "IntroVoiceLines": ["Helo"], "OutroVoiceLines": ["Bye"],
-        "EnemySpawnData": [{"EnemiesToSpawn": ["Fire Elemental", "Fire Trickster"], "EndVoiceLine": "Later"}]})");
+        "EnemySpawnData": [{"EnemiesToSpawn": ["Fire Elemental", "Fire Trickster"], "EndVoiceLine": "Later",
+        "RepeatUntilBeaten": true, "RetryVoiceLine": "Again"}]})");
     dir.Write("Levels/c ambience.json", R"({"Index": 6, "Ambience": "Rain", "EnemySpawnData": [{"EnemiesToSpawn": ["Water Tank"]}]})");
     auto report = CheckLevels(res, "Levels", res);
     EXPECT_EQ(report.filesWithProblems, 2) << report.text;
@@ -85,6 +86,7 @@ TEST_F(LevelCheckTest, NamesOfEnemiesVoiceLinesMusicAndAmbienceMustExist) {
              "b bad.json: key \"OutroVoiceLines[0]\": no voice line is named \"Bye\"",
              "b bad.json: key \"EnemySpawnData[0].EnemiesToSpawn[1]\": no enemy is named \"Fire Trickster\"",
              "b bad.json: key \"EnemySpawnData[0].EndVoiceLine\": no voice line is named \"Later\"",
+             "b bad.json: key \"EnemySpawnData[0].RetryVoiceLine\": no voice line is named \"Again\"",
              "c ambience.json: key \"Ambience\": no ambience is named \"Rain\"",
          })
         EXPECT_NE(report.text.find(expected), std::string::npos) << expected << "\n" << report.text;

@@ -52,7 +52,8 @@ TEST(Level, EveryKeyIsReadByItsExactName) {
         "OutroVoiceLines": ["b"], "playerLives": 99,
         "EnemySpawnData": [{"WaitTime": 2, "WaitForNoEnemies": true, "EnemiesToSpawn": [], "Lanes": ["Left"],
                             "SpawnDistance": 0.5, "SpawnWeights": [1, 2], "DifficultyMultiplier": 1.5,
-                            "StartVoiceLine": "s", "EndVoiceLine": "e"}]})",
+                            "StartVoiceLine": "s", "EndVoiceLine": "e", "RepeatUntilBeaten": true,
+                            "RetryVoiceLine": "r"}]})",
                                            "x.json");
     EXPECT_EQ(level.Name, "Tutorial\nOne");
     EXPECT_EQ(level.PlayerLives, 5) << "keys are case-sensitive: playerLives is ignored";
@@ -65,6 +66,8 @@ TEST(Level, EveryKeyIsReadByItsExactName) {
     EXPECT_TRUE(w.EnemiesToSpawn.empty());
     EXPECT_EQ(w.SpawnWeights, (std::vector<int>{1, 2}));
     EXPECT_EQ(w.EndVoiceLine, "e");
+    EXPECT_TRUE(w.RepeatUntilBeaten);
+    EXPECT_EQ(w.RetryVoiceLine, "r");
 }
 
 TEST(Level, GeneratedEndlessLevelDrawsEnvironmentThenMusicThenIntroLine) {
@@ -129,11 +132,13 @@ TEST(Levels, LookUpsByIndexWithGapsInTheNumbering) {
 
 TEST(Levels, DraftsAreSkippedAndTheFirstFileOfAnIndexWins) {
     ContentWorld cw({{"Levels/_draft.json", LevelJson(2)},
-                     {"Levels/Level 03 a.json", "{\"Name\": \"first\", \"Index\": 3}"},
-                     {"Levels/Level 03 b.json", "{\"Name\": \"second\", \"Index\": 3}"},
+                     {"Levels/Level 03 a.json", "{\"Name\": \"first\", \"Index\": 3, \"EnemySpawnData\": [{}]}"},
+                     {"Levels/Level 03 b.json", "{\"Name\": \"second\", \"Index\": 3, \"EnemySpawnData\": [{}]}"},
                      {"Levels/notes.md", "not a level"}});
     EXPECT_EQ(cw.levels->GetLevels().size(), 1u);
     EXPECT_EQ(cw.levels->GetLevel(3)->Name, "first");
+    EXPECT_NE(engine::Log::TakeCaptured().find("Level 03 b.json: key \"Index\": 3 is already used by"), std::string::npos)
+        << "the second file of an index is not dropped in silence";
     EXPECT_EQ(cw.levels->GetNextLevel(0)->Index, 3) << "the draft's index 2 is not in the catalogue";
 
     cw.levels->Load(engine::Resources::Global(), /*includeDrafts=*/true);

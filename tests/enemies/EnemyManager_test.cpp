@@ -126,17 +126,28 @@ TEST(SpawnQueue, ABatchIsDefeatedOnceItIsSpawnedAndItsLastEnemyIsGone) {
     EXPECT_TRUE(w.Enemies().AllEnemiesDefeated());
 }
 
-TEST(SpawnQueue, AnUnknownKindIsReportedAndStopsTheQueue) {
+// An instruction naming a kind the scene lacks is skipped like a pause: the rest still comes, and
+// the batch still ends once its last enemy is gone, so no level is left without an end.
+TEST(SpawnQueue, AnUnknownKindIsReportedOnceAndSkipped) {
     CombatWorld w;
     engine::Log::SetCapture(true);
     engine::Log::TakeCaptured();
     EXPECT_THROW(w.Enemies().GetEnemyTemplateByName("Ghost"), earshot::KeyNotFoundError);
-    w.Enemies().QueueEnemies({One("Ghost", 0), One("Fire Elemental", 0)});
+    auto ghost = One("Ghost", 0);
+    ghost.Source = "Levels/Haunted.json";
+    ghost.SourceKey = "EnemySpawnData[0]";
+    w.Enemies().QueueEnemies({ghost, One("Fire Elemental", 0), ghost});
     w.Enemies().StartSpawningEnemiesFromQueue();
     w.Seconds(3);
-    EXPECT_NE(engine::Log::TakeCaptured().find("Could not find enemy named 'Ghost'."), std::string::npos);
-    EXPECT_EQ(w.Enemies().GetEnemyCount(), 0);
-    EXPECT_FALSE(w.Enemies().AllEnemiesDefeated());
+    const std::string log = engine::Log::TakeCaptured();
+    const std::string line =
+        "Levels/Haunted.json, key \"EnemySpawnData[0].EnemiesToSpawn\": Could not find enemy named 'Ghost'.";
+    ASSERT_NE(log.find(line), std::string::npos) << log;
+    EXPECT_EQ(log.find(line, log.find(line) + 1), std::string::npos) << "once, not per instruction:\n" << log;
+    ASSERT_EQ(w.Enemies().GetEnemyCount(), 1) << "the fire elemental after the ghost still came";
+    w.LiveEnemies()[0]->TakeDamage(5);
+    w.Seconds(3);
+    EXPECT_TRUE(w.Enemies().AllEnemiesDefeated());
     engine::Log::SetCapture(false);
 }
 

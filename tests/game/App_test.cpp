@@ -57,6 +57,12 @@ protected:
         engine::Log::SetQuiet(true);
         engine::Log::SetCapture(true);
         dir.Write("assets/data/preferences-defaults.json", R"({"musicVolume": 0.5})");
+        // The hats the unlock rules name: the start-up unlocks what has been earned, and a rule's
+        // hat that is missing from the content would be stored again at every start.
+        for (int id : {0, 3, 7, 12, 13, 666}) {
+            dir.Write("assets/Wizarding Hats/" + std::to_string(id) + ".json",
+                      R"({"Id": )" + std::to_string(id) + R"(, "Name": "Hat )" + std::to_string(id) + R"("})");
+        }
     }
     void TearDown() override {
         engine::SettingsStore::ConfigureInMemory();

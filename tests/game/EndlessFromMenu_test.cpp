@@ -23,6 +23,7 @@ TEST(EndlessFromMenu, AChallengeBegunByKeysEndsInTheResultsReadAloud) {
         p.SetHiScore(500);
     });
     w.ToMenu();
+    w.Press(Key::Down);    // past Continue
     w.Press(Key::Enter);   // Play
     w.Press(Key::Down);    // Endless
     w.Press(Key::Enter);

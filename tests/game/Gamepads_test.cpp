@@ -118,8 +118,8 @@ TEST(Gamepads, YSpeaksTheReadOutsInTurn) {
     const auto said = StoryWorld::Values("readout", "text", mark);
     ASSERT_EQ(said.size(), 4u);
     EXPECT_EQ(said[0].rfind("Lives", 0), 0u) << said[0];
-    EXPECT_EQ(said[1].rfind("Score", 0), 0u) << said[1];
-    EXPECT_EQ(said[2].rfind("Super Gauge", 0), 0u) << said[2];
+    EXPECT_EQ(said[1].rfind("Good hits", 0), 0u) << "a story level's score key: " << said[1];
+    EXPECT_EQ(said[2], "No super spell in this level");
     EXPECT_EQ(said[3], said[0]);
 }
 
@@ -185,14 +185,14 @@ TEST(Gamepads, TheDpadWalksTheMenuAButtonOpensAndBGoesBack) {
     press(PadButton::DpadDown);
     press(PadButton::DpadDown);
     press(PadButton::DpadUp);
-    EXPECT_EQ(menu.SaidSince(mark), (std::vector<std::string>{"Hats, 2 of 8", "Music Room, 3 of 8", "Hats, 2 of 8"}));
+    EXPECT_EQ(menu.SaidSince(mark), (std::vector<std::string>{"Hats, 2 of 9", "Music Room, 3 of 9", "Hats, 2 of 9"}));
     // The stick walks the same way.
     mark = menu.Mark();
     pad->SetStick({0, -1});
     menu.Frames(2);
     pad->SetStick({0, 0});
     menu.Frames(6);
-    EXPECT_EQ(menu.SaidSince(mark), (std::vector<std::string>{"Music Room, 3 of 8"}));
+    EXPECT_EQ(menu.SaidSince(mark), (std::vector<std::string>{"Music Room, 3 of 9"}));
     press(PadButton::DpadUp);
     press(PadButton::DpadUp);
     mark = menu.Mark();
@@ -239,7 +239,7 @@ TEST(Gamepads, TheRumbleSwitchOnTheOptionsIsKeptAndSwitchedOnGivesAPulse) {
     menu.Press(engine::Key::Enter);
     size_t mark = menu.Mark();
     menu.Letter('r');
-    EXPECT_EQ(menu.SaidSince(mark), (std::vector<std::string>{"Rumble, switch, on, 11 of 15"}));
+    EXPECT_EQ(menu.SaidSince(mark), (std::vector<std::string>{"Rumble, switch, on, 11 of 19"}));
     menu.Press(engine::Key::Enter);
     EXPECT_FALSE(earshot::App::Preferences().Rumble());
     EXPECT_EQ(pad->Rumbles().requests, 0);

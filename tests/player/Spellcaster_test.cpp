@@ -97,13 +97,15 @@ TEST(Spellcaster, DownWithASpellChosenCancelsOnlyWithTheThinkingCap) {
     }
 }
 
-TEST(Spellcaster, ADisallowedElementIsIgnoredAndTheNextSwipeStillChooses) {
+TEST(Spellcaster, ADisallowedElementIsRefusedAloudAndTheNextSwipeStillChooses) {
     CombatWorld w;
     Casts casts(w);
     w.Caster().SetAllowedSpells(true, false, true, true, false);
     w.Swipe(SwipeDirection::Up);   // fire
     EXPECT_TRUE(w.Caster().ChoosingSpell());
     EXPECT_TRUE(casts.chosen.empty());
+    ASSERT_TRUE(w.Caster().GetSettings().notAvailableSound);
+    EXPECT_EQ(CombatWorld::SfxPlayed(w.Caster().GetSettings().notAvailableSound->Name()).size(), 1u);
     w.ChooseAndCast(SwipeDirection::Right, SwipeDirection::Left);
     ASSERT_EQ(casts.list.size(), 1u);
     EXPECT_EQ(casts.list[0].element, Element::Water);
@@ -128,6 +130,8 @@ TEST(Spellcaster, AStillPressOnAChargedGaugeStartsSuperModeWhichCastsOnEverySwip
     w.Swipe(SwipeDirection::Left);
     w.Swipe(SwipeDirection::Right);   // 3 frames later: inside the cool-down
     ASSERT_EQ(casts.list.size(), 1u);
+    ASSERT_TRUE(w.Caster().GetSettings().coolDownSound);
+    EXPECT_EQ(CombatWorld::SfxPlayed(w.Caster().GetSettings().coolDownSound->Name()).size(), 1u) << "the lost swipe ticks";
     EXPECT_EQ(casts.list[0].element, Element::Elementless);
     EXPECT_EQ(casts.list[0].lane, Lane::Left);
     EXPECT_EQ(casts.chosen.size(), 2u) << "chosen again after every swipe";

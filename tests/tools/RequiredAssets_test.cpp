@@ -35,7 +35,8 @@ TEST(RequiredAssets, CollectsFromTheListLevelsDataFilesAndCode) {
         {"Pictures", "Hat Picture"}, {"Sfx", "Template Spawn"},     {"Sfx", "Code Sound"},
         {"Sfx", "Template Loop"},    {"Sfx", "Template Death 1"},   {"Sfx", "Template Death 2"},
         {"Sfx", "Template Cast"},    {"Sfx", "Template Bind"},      {"Voice Lines", "Template Comment"},
-        {"Voice Lines", "Code Line"}, {"Music", "Code Tune"},       {"Sfx", "Code Death"}};
+        {"Voice Lines", "Code Line"}, {"Music", "Code Tune"},       {"Sfx", "Code Death"},
+        {"Voice Lines", "Wave Hint"}};
     EXPECT_EQ(found, expected);
 }
 

@@ -12,13 +12,6 @@ FallbackSpeechBackend::FallbackSpeechBackend(std::unique_ptr<SpeechBackend> prim
     assert(current_ && "FallbackSpeechBackend needs a first voice; hand the fallback in as the maker only");
 }
 
-void FallbackSpeechBackend::Speak(const Utterance& utterance) {
-    current_->Speak(utterance);
-    if (!current_->Lost()) return;
-    FallBack();
-    current_->Speak(utterance);
-}
-
 void FallbackSpeechBackend::SetRate(int rate) {
     rate_ = rate;
     current_->SetRate(rate);
@@ -36,20 +29,41 @@ void FallbackSpeechBackend::SetVolume(float volume) {
 
 void FallbackSpeechBackend::Pump() {
     current_->Pump();
-    if (current_->Lost()) FallBack();
+    if (fellBack_) return;
+    switch (current_->State()) {
+    case VoiceState::Starting: break;
+    case VoiceState::Ready:
+        if (!named_) Log::Info("Screen reader voice: " + std::string(current_->Name()) + ".");
+        named_ = true;
+        break;
+    case VoiceState::Unavailable: FallBack(false); break;
+    case VoiceState::Lost: FallBack(true); break;
+    }
 }
 
-void FallbackSpeechBackend::FallBack() {
-    if (fellBack_) return;
+std::optional<VoiceSwitch> FallbackSpeechBackend::TakeVoiceSwitch() {
+    std::optional<VoiceSwitch> taken;
+    taken.swap(switch_);
+    return taken;
+}
+
+void FallbackSpeechBackend::FallBack(bool lost) {
     fellBack_ = true;
-    const std::string lost(current_->Name());
+    const std::string from(current_->Name());
+    const bool cutOff = current_->IsSpeaking();
     std::unique_ptr<SpeechBackend> next = makeFallback_ ? makeFallback_() : nullptr;
-    if (!next) next = std::make_unique<SilentSpeechBackend>();
-    Log::Warning(lost + " stopped answering; the screen reader goes on with " + std::string(next->Name()) + ".");
+    const bool silent = !next;
+    if (silent) next = std::make_unique<SilentSpeechBackend>();
+    const std::string to(next->Name());
+    if (lost) Log::Warning(from + " stopped answering; the screen reader goes on with " + to + ".");
+    else if (silent) Log::Warning("No voice could be started (no " + from + " service, no other voice); the screen reader is silent.");
+    else Log::Info("Screen reader voice: " + to + ".");
+    // The first voice goes now: one that hung is left to its own thread, never waited for.
     current_ = std::move(next);
     if (rate_ >= 0) current_->SetRate(rate_);
     if (!language_.empty()) current_->SetLanguage(language_);
     if (volume_ >= 0) current_->SetVolume(volume_);
+    switch_ = VoiceSwitch{lost, cutOff};
 }
 
 } // namespace engine

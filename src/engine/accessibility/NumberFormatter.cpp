@@ -8,15 +8,40 @@
 
 namespace engine {
 
-NumberFormatter NumberFormatter::FromEnvironment() {
+namespace {
+class ThreeDigitGroups : public std::numpunct<char> {
+public:
+    explicit ThreeDigitGroups(char separator) : separator_(separator) {}
+
+protected:
+    std::string do_grouping() const override { return "\3"; }
+    char do_thousands_sep() const override { return separator_; }
+
+private:
+    char separator_;
+};
+} // namespace
+
+NumberFormatter NumberFormatter::GroupsOfThree(char separator) {
+    return NumberFormatter(std::locale(std::locale::classic(), new ThreeDigitGroups(separator)));
+}
+
+NumberFormatter NumberFormatter::FromEnvironment(const NumberFormatter& fallback) {
     try {
-        return NumberFormatter(std::locale(""));
+        NumberFormatter environment(std::locale(""));
+        return environment.Groups() ? environment : fallback;
     } catch (const std::runtime_error&) {
         const char* lang = std::getenv("LANG");
-        Log::Once(LogLevel::Warning, std::string("Numbers are spoken without grouping: the locale '") +
-                                         (lang ? lang : "") + "' is not installed on this system.");
-        return NumberFormatter();
+        Log::Once(LogLevel::Warning, std::string("The locale '") + (lang ? lang : "") +
+                                         "' is not installed on this system: numbers are spoken grouped as the "
+                                         "speech language writes them.");
+        return fallback;
     }
+}
+
+bool NumberFormatter::Groups() const {
+    const std::string grouping = std::use_facet<std::numpunct<char>>(locale_).grouping();
+    return !grouping.empty() && grouping[0] > 0 && grouping[0] != CHAR_MAX;
 }
 
 std::string NumberFormatter::Format(long long value) const {

@@ -1,7 +1,10 @@
 #pragma once
 // The speech backend of tests: keeps every utterance with its flags and says nothing. By default an
 // utterance is over as soon as it is spoken; HoldUtterances(true) keeps it "speaking" until
-// FinishSpeaking() is called, for tests of queueing and interruption.
+// FinishSpeaking() is called, for tests of queueing and interruption. Paced (SetPace), an utterance
+// lasts as long as saying it would at the rate set, by the clock given, so what waits and what cuts
+// in is as a listener would hear it.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,10 +17,14 @@ public:
     std::string_view Name() const override { return "recording"; }
     void Speak(const Utterance& utterance) override;
     void Stop() override;
-    bool IsSpeaking() const override { return speaking_; }
+    bool IsSpeaking() const override;
     void SetRate(int rate) override { rate_ = rate; }
     void SetLanguage(std::string_view language) override { language_ = std::string(language); }
 
+    // Characters said per second at rate 50.
+    static constexpr double kCharactersPerSecond = 15.0;
+    // clock: seconds, rising (null: every utterance is over at once again).
+    void SetPace(std::function<double()> clock) { clock_ = std::move(clock); }
     void HoldUtterances(bool hold) { hold_ = hold; }
     void FinishSpeaking() { speaking_ = false; }
 
@@ -38,6 +45,8 @@ private:
     int stops_ = 0;
     int rate_ = 50;
     std::string language_;
+    std::function<double()> clock_;
+    double endsAt_ = 0;
 };
 
 } // namespace engine

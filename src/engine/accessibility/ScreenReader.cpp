@@ -43,6 +43,17 @@ const SceneObject* MenuOf(const AccessibleElement& e) {
     return nullptr;
 }
 
+// The list counted apart around an element, below its menu group, or nullptr.
+const SceneObject* CountedApartOf(const AccessibleElement& e) {
+    for (const SceneObject* p = e.Object().Parent(); p; p = p->Parent()) {
+        auto* g = p->GetComponent<FocusGroup>();
+        if (!g) continue;
+        if (g->menu) return nullptr;
+        if (g->countedApart) return p;
+    }
+    return nullptr;
+}
+
 char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 } // namespace
 
@@ -80,6 +91,19 @@ void ScreenReader::ToggleEnabled() {
     SetEnabled(on);
     // Said even when switching off, so the player knows the key worked.
     queue_.Say({on ? "Screen reader on" : "Screen reader off", UtteranceKind::System, {}});
+    // Back on, the player is told where they are: the focused control, after the switch's word (a
+    // read from the top that a listener started reads it anyway). A page shown while the reader
+    // was off placed no focus: its first usable control takes it.
+    if (!on || readAll_ || paused_) return;
+    AccessibleElement* focused = focus_.Get();
+    if (!focused || !focused->IsActiveAndEnabled()) {
+        const auto& order = ElementsInOrder();
+        auto first = std::find_if(order.begin(), order.end(), [](AccessibleElement* e) {
+            return e->Control() && e->IsInteractable();
+        });
+        focused = first != order.end() ? *first : nullptr;
+    }
+    if (focused) MoveFocus(focused, true, UtteranceKind::Element, true);
 }
 
 // ---------------------------------------------------------------- speech
@@ -130,7 +154,7 @@ void ScreenReader::ReadFromTop() {
     RecomputeReadingOrder();
     if (order_.empty()) return;
     readAll_ = true;
-    MoveFocus(order_.front(), true, UtteranceKind::ReadAll);
+    MoveFocus(order_.front(), !(short_ && order_.front()->Control()), UtteranceKind::ReadAll);
 }
 
 void ScreenReader::Input(World&) {
@@ -146,7 +170,7 @@ void ScreenReader::Input(World&) {
         readAll_ = false;
         return;
     }
-    MoveFocus(*(it + 1), true, UtteranceKind::ReadAll);
+    MoveFocus(*(it + 1), !(short_ && (*(it + 1))->Control()), UtteranceKind::ReadAll);
 }
 
 // ---------------------------------------------------------------- focus
@@ -181,13 +205,20 @@ std::pair<int, int> ScreenReader::PlaceOf(const AccessibleElement& e) {
     if (!e.Control()) return {0, 0};
     const SceneObject* menu = MenuOf(e);
     const SceneObject* group = menu ? menu : GroupOf(e);
+    const SceneObject* apart = menu ? CountedApartOf(e) : nullptr;
     int index = 0, count = 0;
+    bool besideAList = false;
     for (auto* other : ElementsInOrder()) {
         if (!other->Control()) continue;
         if ((menu ? MenuOf(*other) : GroupOf(*other)) != group) continue;
+        if (menu && CountedApartOf(*other) != apart) {
+            besideAList = true;
+            continue;
+        }
         ++count;
         if (other == &e) index = count;
     }
+    if (!apart && besideAList && count == 1) return {0, 0};
     return {index, count};
 }
 
@@ -200,9 +231,10 @@ std::string ScreenReader::Describe(const AccessibleElement& e) {
     };
     // A plain button needs no word: being in the list says it can be pressed.
     AccessibleRole role = e.Role();
-    if (role != AccessibleRole::Button) add(RoleWord(role));
+    if (!short_ && role != AccessibleRole::Button) add(RoleWord(role));
     add(e.StateText());
     if (e.Control() && !e.IsInteractable()) add("unavailable");
+    if (short_) return out;
     if (auto [index, count] = PlaceOf(e); index > 0) {
         add(FormatInteger(index) + " of " + FormatInteger(count));
     }

@@ -50,7 +50,8 @@ public:
     bool IsEnabled() const { return enabled_; }
     // Raises OnAccessibilityModeChanged when the mode changes.
     void SetEnabled(bool enabled);
-    // F2: switches and says so ("Screen reader on" / "Screen reader off").
+    // F2: switches and says so ("Screen reader on" / "Screen reader off"); switched on, it then
+    // reads the focused control, so the player knows where they are.
     void ToggleEnabled();
     Event<bool> OnAccessibilityModeChanged;
 
@@ -58,6 +59,13 @@ public:
     void Speak(std::string_view text, SpeakOptions options = {});
     void StopSpeaking();
     bool IsSpeaking() const { return queue_.Busy(); }
+    // An alert (SpeechPriority::Alert) is being said: whoever would silence the voice lets it end.
+    bool SpeakingAlert() const { return queue_.SpeakingAlert(); }
+    // Short descriptions: a control is said by its label and state only (no kind, no place), and a
+    // reading from the top says the texts of the screen, not its controls; the control the focus
+    // lands on afterwards is said.
+    void SetShortDescriptions(bool on) { short_ = on; }
+    bool ShortDescriptions() const { return short_; }
     int SpeechRate() const { return rate_; }
     // Clamped to 1..100.
     void SetSpeechRate(int rate);
@@ -146,6 +154,7 @@ private:
     bool enabled_;
     bool paused_ = false;
     bool readAll_ = false;
+    bool short_ = false;
     int rate_ = kDefaultRate;
     float volume_ = 1.0f;
     std::string language_;

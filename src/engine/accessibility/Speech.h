@@ -1,5 +1,6 @@
 #pragma once
 // What is said and how: the vocabulary shared by the screen reader and its speech backends.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,11 @@ enum class UtteranceKind {
     System,        // the screen reader's own word (switched on or off)
 };
 
+// How urgent a text is. An alert (something happening in play) cuts off whatever is being said
+// and is never cut off by ordinary text, which waits its turn behind it; only a newer alert and the
+// screen reader's own words cut an alert.
+enum class SpeechPriority { Normal, Alert };
+
 struct SpeakOptions {
     // A later announcement or element reading may cut this text off.
     bool interruptible = true;
@@ -20,6 +26,7 @@ struct SpeakOptions {
     bool allowVoiceOver = true;
     // Cuts off whatever element reading is going on, instead of waiting behind it.
     bool interruptsElements = true;
+    SpeechPriority priority = SpeechPriority::Normal;
 };
 
 struct Utterance {
@@ -32,8 +39,26 @@ struct Utterance {
 };
 
 const char* ToString(UtteranceKind kind);
+const char* ToString(SpeechPriority priority);
 
-// A voice. Backends are driven from the main thread only; they may speak on their own threads.
+// Where a voice stands with the service it speaks through.
+enum class VoiceState {
+    Starting,     // still connecting: what it is given waits until it can be said
+    Ready,        // speaking
+    Unavailable,  // there is no such service here (nothing to tell the player)
+    Lost,         // it stopped answering (its daemon ended, or hung past the deadline)
+};
+
+// A voice that has handed over to another: what the speech queue should do about it.
+struct VoiceSwitch {
+    // Tell the player the voice changed (it was lost, not merely absent).
+    bool announce = false;
+    // What was being said had not been heard to its end: say it again with the new voice.
+    bool cutOff = false;
+};
+
+// A voice. Backends are driven from the main thread only, and no call may wait on a service there;
+// they may speak on their own threads.
 class SpeechBackend {
 public:
     virtual ~SpeechBackend() = default;
@@ -52,9 +77,11 @@ public:
     virtual void SetVolume(float volume) { (void)volume; }
     // Called once per frame on the main thread.
     virtual void Pump() {}
-    // The service this voice speaks through has gone away (its daemon ended): nothing more will be
-    // heard from it, and whoever holds it should speak through another.
-    virtual bool Lost() const { return false; }
+    // Lost: nothing more will be heard from this voice, and whoever holds it should speak through
+    // another. Unavailable: it never started.
+    virtual VoiceState State() const { return VoiceState::Ready; }
+    // Once, after this voice has handed over to another one (FallbackSpeechBackend).
+    virtual std::optional<VoiceSwitch> TakeVoiceSwitch() { return std::nullopt; }
 };
 
 } // namespace engine

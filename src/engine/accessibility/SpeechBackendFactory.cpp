@@ -3,12 +3,16 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/accessibility/EspeakBackend.h"
 #include "engine/accessibility/FallbackSpeechBackend.h"
 #include "engine/accessibility/RecordingSpeechBackend.h"
 #include "engine/accessibility/SilentSpeechBackend.h"
-#include "engine/accessibility/SpeechDispatcherBackend.h"
 #include "engine/log/Log.h"
+#include "engine/accessibility/EspeakBackend.h"
+#if defined(__EMSCRIPTEN__)
+#include "engine/web/WebSpeechBackend.h"
+#else
+#include "engine/accessibility/SpeechDispatcherBackend.h"
+#endif
 
 namespace engine {
 
@@ -29,21 +33,28 @@ std::unique_ptr<SpeechBackend> SpeechBackendFactory::Create(SpeechChoice choice,
         }
     }
     std::unique_ptr<SpeechBackend> backend;
+#if defined(__EMSCRIPTEN__)
+    // In the page: its live regions, for the player's own screen reader, and our own synthesizer for
+    // a player without one, whatever was asked for but a recording or silence.
+    if (choice == SpeechChoice::Recording) backend = std::make_unique<RecordingSpeechBackend>();
+    else if (choice == SpeechChoice::Silent) backend = std::make_unique<SilentSpeechBackend>();
+    else backend = std::make_unique<WebSpeechBackend>(EspeakBackend::Open(sink));
+#else
     switch (choice) {
     case SpeechChoice::Auto:
-        // The desktop's service while it answers, our own synthesizer once it stops.
-        if (auto service = SpeechDispatcherBackend::Open()) {
-            backend = std::make_unique<FallbackSpeechBackend>(
-                std::move(service), [sink]() -> std::unique_ptr<SpeechBackend> { return EspeakBackend::Open(sink); });
-        } else {
-            backend = EspeakBackend::Open(sink);
-        }
-        break;
-    case SpeechChoice::SpeechDispatcher: backend = SpeechDispatcherBackend::Open(); break;
+        // The desktop's service while it answers, our own synthesizer once it is found missing or
+        // stops answering. It connects on its own thread; the voice is named in the log once known.
+        return std::make_unique<FallbackSpeechBackend>(
+            std::make_unique<SpeechDispatcherBackend>(),
+            [sink]() -> std::unique_ptr<SpeechBackend> { return EspeakBackend::Open(sink); });
+    case SpeechChoice::SpeechDispatcher:
+        return std::make_unique<FallbackSpeechBackend>(std::make_unique<SpeechDispatcherBackend>(), nullptr);
     case SpeechChoice::Espeak: backend = EspeakBackend::Open(sink); break;
-    case SpeechChoice::Recording: backend = std::make_unique<RecordingSpeechBackend>(); break;
+    case SpeechChoice::Recording:
+    case SpeechChoice::PacedRecording: backend = std::make_unique<RecordingSpeechBackend>(); break;
     case SpeechChoice::Silent: backend = std::make_unique<SilentSpeechBackend>(); break;
     }
+#endif
     if (!backend) {
         Log::Warning("No voice could be started (no speech-dispatcher service, no espeak-ng); the screen reader is silent.");
         backend = std::make_unique<SilentSpeechBackend>();

@@ -12,7 +12,9 @@ namespace engine {
 
 class SpeechAudioSink;
 
-enum class SpeechChoice { Auto, SpeechDispatcher, Espeak, Recording, Silent };
+// PacedRecording: recorded, each utterance lasting as long as saying it would (the platform gives
+// it the world's clock).
+enum class SpeechChoice { Auto, SpeechDispatcher, Espeak, Recording, PacedRecording, Silent };
 
 class SpeechBackendFactory {
 public:

@@ -1,5 +1,6 @@
 #include "engine/app/HeadlessDriver.h"
 
+#include "engine/app/QuitSignal.h"
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -7,7 +8,7 @@ namespace engine {
 long long HeadlessDriver::Run(const HeadlessLimits& limits, const std::function<bool()>& stop) {
     long long frames = 0;
     const double start = world_.Time().RealTime();
-    while (!world_.App().QuitRequested()) {
+    while (!world_.App().QuitRequested() && !QuitSignal::Received()) {
         if (limits.maxFrames >= 0 && frames >= limits.maxFrames) break;
         // A small epsilon so that 60 steps of 1/60 make one second, not 61.
         if (limits.maxSeconds >= 0 && world_.Time().RealTime() - start >= limits.maxSeconds - 1e-9) break;

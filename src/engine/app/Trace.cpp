@@ -15,6 +15,7 @@ struct TraceState {
     bool capture = false;
     std::vector<nlohmann::json> lines;
     const FrameTime* clock = nullptr;
+    void (*sink)(const std::string&) = nullptr;
 };
 TraceState& State() {
     static TraceState s;
@@ -68,10 +69,13 @@ void Trace::Line::Write() {
     if (!live_) return;
     live_ = false;
     auto& s = State();
-    if (s.file) {
+    if (s.file || s.sink) {
         std::string text = json_->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-        text.push_back('\n');
-        std::fwrite(text.data(), 1, text.size(), s.file);
+        if (s.sink) s.sink(text);
+        if (s.file) {
+            text.push_back('\n');
+            std::fwrite(text.data(), 1, text.size(), s.file);
+        }
     }
     if (s.capture) s.lines.push_back(std::move(*json_));
 }
@@ -105,7 +109,9 @@ void Trace::Close() {
     s.file = nullptr;
 }
 
-bool Trace::Enabled() { return State().file != nullptr || State().capture; }
+bool Trace::Enabled() { return State().file != nullptr || State().capture || State().sink != nullptr; }
+
+void Trace::SetLineSink(void (*sink)(const std::string& line)) { State().sink = sink; }
 
 void Trace::SetClock(const FrameTime* time) { State().clock = time; }
 

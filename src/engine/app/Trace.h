@@ -47,6 +47,9 @@ public:
     static const std::vector<nlohmann::json>& Lines();
     static void Close();
     static bool Enabled();
+    // Hands every line, as the text a trace file would hold (without its newline), to `sink` as
+    // well (the web build's page keeps them); nullptr stops it. A sink counts as an open trace.
+    static void SetLineSink(void (*sink)(const std::string& line));
     // The clock that stamps lines; set by whoever runs the world.
     static void SetClock(const FrameTime* time);
 

@@ -19,7 +19,8 @@ AudioSource::AudioSource(const AudioSource& other)
       group_(other.group_),
       positional_(other.positional_),
       minDistance_(other.minDistance_),
-      maxDistance_(other.maxDistance_) {}
+      maxDistance_(other.maxDistance_),
+      rolloff_(other.rolloff_) {}
 
 AudioSystem* AudioSource::System() const {
     if (!IsAwake()) return nullptr;
@@ -122,6 +123,11 @@ float AudioSource::Time() const {
     return static_cast<float>(sys->VoiceTime(voice_));
 }
 
+void AudioSource::SetRolloff(float rolloff) {
+    assert(rolloff > 0 && "a rolloff must be above 0 (1 is open air)");
+    rolloff_ = rolloff;
+}
+
 float AudioSource::ListenerDistance() const {
     if (!positional_ || !IsAwake()) return -1.0f;
     const AudioListener* listener = AudioListener::Find(GetWorld());
@@ -131,7 +137,7 @@ float AudioSource::ListenerDistance() const {
 
 float AudioSource::DistanceAttenuation() const {
     const float d = ListenerDistance();
-    return d < 0 ? 1.0f : DistanceGain(d, minDistance_, maxDistance_);
+    return d < 0 ? 1.0f : DistanceGain(d, minDistance_, maxDistance_, rolloff_);
 }
 
 void AudioSource::OnDisable() { Stop(); }

@@ -47,6 +47,9 @@ public:
     float MinDistance() const { return minDistance_; }
     float MaxDistance() const { return maxDistance_; }
     void SetDistances(float minDistance, float maxDistance);
+    // How steeply the sound falls beyond minDistance (see DistanceGain): 1 is open air.
+    float Rolloff() const { return rolloff_; }
+    void SetRolloff(float rolloff);
 
     // ---- playing
     // Plays the clip from its start (restarting it if it was playing). No clip: stops the clip.
@@ -85,6 +88,7 @@ private:
     bool positional_ = false;
     float minDistance_ = 1;
     float maxDistance_ = 500;
+    float rolloff_ = 1;
 
     VoiceId voice_;
     mutable std::vector<VoiceId> oneShots_;

@@ -8,6 +8,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioStream.h"
 #include "engine/audio/DistanceModel.h"
+#include "engine/audio/HrtfLoader.h"
 #include "engine/audio/HrtfSet.h"
 #include "engine/audio/OfflineRenderer.h"
 #include "engine/audio/SdlAudioDevice.h"
@@ -36,7 +37,8 @@ AudioSystem::AudioSystem(World& world, const AudioOptions& options)
     : world_(world), output_(options.output), mixer_(std::make_unique<Mixer>()) {
     assert(!Of(world) && "this world already has an AudioSystem; create one per world");
     if (output_ == AudioOutput::Device) {
-        decoder_ = std::make_unique<StreamDecoder>(StreamDecoder::Mode::Thread);
+        decoder_ = std::make_unique<StreamDecoder>(StreamDecoder::kHasThreads ? StreamDecoder::Mode::Thread
+                                                                              : StreamDecoder::Mode::Synchronous);
         std::string error;
         SdlAudioDevice::Options deviceOptions;
         deviceOptions.bufferFrames = std::clamp(options.bufferFrames, 64, 4096);
@@ -84,6 +86,15 @@ void AudioSystem::SetGroupVolume(MixerGroup group, float db) {
     mix_.SetGroup(group, g);
 }
 
+void AudioSystem::SetDuckKey(bool on) {
+    if (on == duckKey_) return;
+    duckKey_ = on;
+    MixerCommand c;
+    c.type = MixerCommandType::SetDuckKey;
+    c.loop = on;
+    Send(c);
+}
+
 void AudioSystem::SetGroupTrim(MixerGroup group, float gain) {
     trims_[GroupIndex(group)] = std::clamp(gain, 0.0f, 1.0f);
     groupsSent_ = false;   // resend every group with its new gain at the next update
@@ -104,6 +115,11 @@ void AudioSystem::SetBinauralSettings(const BinauralSettings& settings) {
 }
 
 bool AudioSystem::UseHeadphones(const std::filesystem::path& sofaFile) {
+    if (reading_ && reading_->Path() == sofaFile) {
+        useWhenRead_ = true;
+        return FinishReading();
+    }
+    useWhenRead_ = false;
     for (const auto& set : hrtfSets_) {
         if (set->Path() == sofaFile) {
             hrtf_ = set.get();
@@ -125,7 +141,41 @@ bool AudioSystem::UseHeadphones(const std::filesystem::path& sofaFile) {
     return true;
 }
 
+void AudioSystem::UseHeadphonesWhenRead(const std::filesystem::path& sofaFile) {
+    for (const auto& set : hrtfSets_) {
+        if (set->Path() == sofaFile) {
+            UseHeadphones(sofaFile);
+            return;
+        }
+    }
+    if (!reading_ || reading_->Path() != sofaFile) {
+        if (reading_) FinishReading();
+        reading_ = std::make_unique<HrtfLoader>(sofaFile);
+    }
+    useWhenRead_ = true;
+}
+
+bool AudioSystem::FinishReading() {
+    HrtfLoader::Result read = reading_->Take();
+    const std::filesystem::path file = reading_->Path();
+    reading_.reset();
+    const bool use = useWhenRead_;
+    useWhenRead_ = false;
+    if (!read.set) {
+        Log::Once(LogLevel::Warning, read.error + "; the sound stays in stereo.");
+        if (use) UseStereo();
+        return false;
+    }
+    hrtfSets_.push_back(read.set);
+    if (!use) return true;
+    Log::Info("Headphone sound from \"" + file.string() + "\" (" + read.set->Description() + ").");
+    hrtf_ = read.set.get();
+    SendBinaural();
+    return true;
+}
+
 void AudioSystem::UseStereo() {
+    useWhenRead_ = false;
     if (!hrtf_) return;
     hrtf_ = nullptr;
     SendBinaural();
@@ -165,8 +215,9 @@ void AudioSystem::Send(const MixerCommand& c) {
 
 void AudioSystem::ComputeGains(const AudioSource& source, const AudioClip& clip, float volumeScale, MixerCommand& c) const {
     const float distance = source.ListenerDistance();
-    const float attenuation = distance < 0 ? 1.0f : DistanceGain(distance, source.MinDistance(), source.MaxDistance());
-    const float volume = source.Volume() * volumeScale * attenuation;
+    const float attenuation = distance < 0 ? 1.0f : DistanceGain(distance, source.MinDistance(), source.MaxDistance(), source.Rolloff());
+    const bool silenced = !silenced_.empty() && std::find(silenced_.begin(), silenced_.end(), clip.Name()) != silenced_.end();
+    const float volume = silenced ? 0.0f : source.Volume() * volumeScale * attenuation;
     c.positional = source.Positional();
     c.gain = volume;
     c.azimuth = -source.Pan() * binauralSettings_.panDegrees * kRadiansPerDegree;
@@ -360,6 +411,20 @@ void AudioSystem::SendGroups() {
         c.cutoffHz = now[group].lowPassHz;
         Send(c);
     }
+    if (!groupsSent_ || mix_.Limiter() != sentLimiter_) {
+        MixerCommand c;
+        c.type = MixerCommandType::SetLimiter;
+        c.limiter = mix_.Limiter();
+        Send(c);
+        sentLimiter_ = mix_.Limiter();
+    }
+    if (!groupsSent_ || mix_.Ducking() != sentDuck_) {
+        MixerCommand c;
+        c.type = MixerCommandType::SetDucking;
+        c.duck = mix_.Ducking();
+        Send(c);
+        sentDuck_ = mix_.Ducking();
+    }
     sentGroups_ = now;
     groupsSent_ = true;
 }
@@ -399,6 +464,7 @@ void AudioSystem::DrainCapture() {
 }
 
 void AudioSystem::AfterUpdate(World& world) {
+    if (reading_ && reading_->Ready()) FinishReading();
     const double now = world.Time().RealTime();
     mix_.Advance(now - lastRealTime_);
     lastRealTime_ = now;
@@ -407,6 +473,8 @@ void AudioSystem::AfterUpdate(World& world) {
     FollowSources();
     if (offline_) RenderOffline(world);
     else DrainCapture();
+    // A device without a decoding thread: the streams are filled here, a frame's worth ahead of it.
+    if (device_ && !StreamDecoder::kHasThreads) decoder_->FillAll();
     FreeEnded();
 }
 

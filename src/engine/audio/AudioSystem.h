@@ -34,6 +34,7 @@ namespace engine {
 
 class AudioSource;
 class AudioRecorder;
+class HrtfLoader;
 class HrtfSet;
 class OfflineRenderer;
 class SdlAudioDevice;
@@ -82,6 +83,11 @@ public:
     // do: the snapshots shape the mix, the player's settings scale it.
     void SetGroupTrim(MixerGroup group, float gain);
     float GroupTrim(MixerGroup group) const { return trims_[GroupIndex(group)]; }
+    // Voices of a clip of this name play at no volume from now on; everything else about them
+    // (their length, their end) is as before. For taking a mix apart into its parts.
+    void SilenceClip(const std::string& name) { silenced_.push_back(name); }
+    // The ducking's key (see DuckSettings): on while the game wants its bed down.
+    void SetDuckKey(bool on);
     // Both channels carry the same mix (for one ear or one speaker).
     void SetMono(bool mono);
     bool Mono() const { return mono_; }
@@ -101,6 +107,12 @@ public:
     // cannot be read leaves the sound in stereo: one warning names the file and what is wrong, and
     // false is returned. The sets read stay loaded, so switching back is at once.
     bool UseHeadphones(const std::filesystem::path& sofaFile);
+    // The same, with the file read on a thread of its own: the sound stays as it is until the set
+    // is read (checked at each update), then switches to it, or stays in stereo with the warning.
+    // UseHeadphones with the same file meanwhile waits for that read; UseStereo keeps stereo.
+    void UseHeadphonesWhenRead(const std::filesystem::path& sofaFile);
+    // A set is still being read on its own thread.
+    bool ReadingHeadphones() const { return reading_ != nullptr; }
     void UseStereo();
     bool Headphones() const { return hrtf_ != nullptr; }
     // The set in use (null in stereo).
@@ -116,6 +128,8 @@ public:
     void CaptureOutput(bool on);
     std::vector<float> TakeCapturedOutput();
     int64_t FramesRendered() const { return mixer_->FramesRendered(); }
+    // Frames of a group's voices mixed by the audio callback so far (Mixer::FramesMixedIn).
+    int64_t FramesMixedIn(MixerGroup group) const { return mixer_->FramesMixedIn(group); }
 
     // ---- taps: listeners on the mixed output (see MixTap). A tap must be removed before it dies.
     void AddTap(MixTap& tap);
@@ -159,6 +173,7 @@ private:
     void Send(const MixerCommand& c);
     void ComputeGains(const AudioSource& source, const AudioClip& clip, float volumeScale, MixerCommand& c) const;
     void SendBinaural();
+    bool FinishReading();
     void FollowSources();
     void FreeEnded();
     void SendGroups();
@@ -176,12 +191,17 @@ private:
     std::unique_ptr<AudioRecorder> recorder_;
     MixerState mix_;
     SnapshotSettings sentGroups_;
+    LimiterSettings sentLimiter_;
+    DuckSettings sentDuck_;
+    bool duckKey_ = false;
     std::array<float, kMixerGroupCount> trims_{1, 1, 1, 1, 1, 1};
     bool mono_ = false;
     bool groupsSent_ = false;
     BinauralSettings binauralSettings_;
     std::vector<std::shared_ptr<const HrtfSet>> hrtfSets_;   // every set read, alive with the mixer
     const HrtfSet* hrtf_ = nullptr;
+    std::unique_ptr<HrtfLoader> reading_;   // a set being read on its own thread
+    bool useWhenRead_ = false;
     std::vector<Slot> slots_;
     std::vector<uint32_t> freeSlots_;
     std::vector<uint32_t> usedSlots_;
@@ -191,6 +211,7 @@ private:
     std::vector<float> captured_;
     std::vector<float> scratch_;
     std::vector<MixTap*> taps_;
+    std::vector<std::string> silenced_;
 };
 
 } // namespace engine

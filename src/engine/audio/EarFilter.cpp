@@ -1,6 +1,5 @@
 #include "engine/audio/EarFilter.h"
 
-
 #include "engine/audio/HrtfSet.h"
 #include "engine/audio/WideVectors.h"
 
@@ -31,9 +30,14 @@ inline __attribute__((always_inline)) void Run(const float* x, const float* taps
     }
 }
 
+#if EARSHOT_EIGHT_WIDE_KERNELS
 __attribute__((target("avx2,fma"))) void AddWide(const float* x, const float* taps, float* out, int n) {
     Run<F8, 8>(x, taps, out, n);
 }
+#else
+// No eight-wide kernels in this build: EightWide() is false, and this is never called.
+void AddWide(const float* x, const float* taps, float* out, int n) { Run<F4, 4>(x, taps, out, n); }
+#endif
 
 const bool kWide = EightWide();
 } // namespace

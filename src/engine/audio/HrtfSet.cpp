@@ -17,6 +17,9 @@ constexpr double kOnsetShare = 0.1;   // the onset: where the response first rea
 constexpr int kFadeTaps = 8;          // the cut filter fades out over its last taps
 constexpr int kSpectrum = 1024;       // transform size for the minimum-phase form (twice the longest response)
 constexpr double kFloor = 1e-5;       // the spectrum's floor, against the peak, before its logarithm
+// The sample rates a set of head-related responses is measured at. Outside them the file is
+// damaged, and resampling it to the mix rate could take the machine many seconds.
+constexpr double kLowestRate = 8000, kHighestRate = 192000;
 
 // Where the response starts, in frames with fractions: the first crossing of a tenth of its peak,
 // between the two frames either side of it.
@@ -65,6 +68,10 @@ std::vector<double> MinimumPhase(const Fft& fft, const float* ir, int taps) {
     for (int t = 0; t < kSpectrum; ++t) out[t] = double(re[t]) / kSpectrum;
     return out;
 }
+
+struct HrtfFreer {
+    void operator()(MYSOFA_HRTF* hrtf) const { mysofa_free(hrtf); }
+};
 
 struct SofaCloser {
     void operator()(MYSOFA_EASY* easy) const { mysofa_close(easy); }
@@ -129,12 +136,25 @@ std::shared_ptr<const HrtfSet> HrtfSet::Load(const std::filesystem::path& path, 
         error = "The 3D sound file \"" + name + "\" was not found";
         return nullptr;
     }
+    const std::string unreadable = "The 3D sound file \"" + name + "\" is not a SOFA file of head-related impulse responses that can be read";
     int length = 0, err = 0;
-    std::unique_ptr<MYSOFA_EASY, SofaCloser> easy(
-        mysofa_open(name.c_str(), static_cast<float>(kMixRate), &length, &err));
+    {
+        // Its sample rate first, before libmysofa resamples it to the mix rate.
+        std::unique_ptr<MYSOFA_HRTF, HrtfFreer> raw(mysofa_load(name.c_str(), &err));
+        if (!raw || err != MYSOFA_OK) {
+            error = unreadable + " (error " + std::to_string(err) + ")";
+            return nullptr;
+        }
+        const double rate = raw->DataSamplingRate.elements > 0 ? raw->DataSamplingRate.values[0] : 0.0;
+        if (!(rate >= kLowestRate && rate <= kHighestRate)) {
+            error = unreadable + " (its sample rate, " + std::to_string(std::lround(std::isfinite(rate) ? rate : 0)) +
+                    " Hz, is outside " + std::to_string(int(kLowestRate)) + " to " + std::to_string(int(kHighestRate)) + " Hz)";
+            return nullptr;
+        }
+    }
+    std::unique_ptr<MYSOFA_EASY, SofaCloser> easy(mysofa_open(name.c_str(), static_cast<float>(kMixRate), &length, &err));
     if (!easy || err != MYSOFA_OK) {
-        error = "The 3D sound file \"" + name + "\" is not a SOFA file of head-related impulse responses that can be read (error " +
-                std::to_string(err) + ")";
+        error = unreadable + " (error " + std::to_string(err) + ")";
         return nullptr;
     }
     if (length <= 0 || length > kMixRate) {

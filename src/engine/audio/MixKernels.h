@@ -1,6 +1,7 @@
 #pragma once
 // The inner loops of the mixer, written with the compiler's vector types so that they run four
 // frames per instruction at the build's usual optimisation level. Only the mixer includes this.
+// The shuffles are __builtin_shufflevector, which both GCC and Clang know (the web build is Clang's).
 //
 // A voice's samples are floats or 16-bit integers (s standing for s / 32768). The kernels that
 // read them are written once for both: a 16-bit sample is widened to float as it is loaded, and
@@ -31,7 +32,7 @@ inline F4 Load4(const int16_t* p) {
     typedef int64_t Q2 __attribute__((vector_size(16)));
     int64_t bits;
     std::memcpy(&bits, p, sizeof bits);
-    const S8 high = __builtin_shuffle(reinterpret_cast<S8>(Q2{bits, 0}), S8{}, S8{8, 0, 9, 1, 10, 2, 11, 3});
+    const S8 high = __builtin_shufflevector(reinterpret_cast<S8>(Q2{bits, 0}), S8{}, 8, 0, 9, 1, 10, 2, 11, 3);
     return __builtin_convertvector(reinterpret_cast<I4>(high), F4);
 }
 
@@ -105,9 +106,8 @@ inline void LowPass2(float* __restrict buf, int n, float a, float& y1, float& y2
     const F4 b1 = zero + b, b2 = zero + b * b;
     // In: the four frames' own shares a * x; out: the four outputs from the last one.
     const auto stage = [&](F4 u, float& y) {
-        typedef int I4 __attribute__((vector_size(16)));
-        u += b1 * __builtin_shuffle(u, zero, I4{4, 0, 1, 2});
-        u += b2 * __builtin_shuffle(u, zero, I4{4, 5, 0, 1});
+        u += b1 * __builtin_shufflevector(u, zero, 4, 0, 1, 2);
+        u += b2 * __builtin_shufflevector(u, zero, 4, 5, 0, 1);
         u += carry * y;
         y = u[3];
         return u;
@@ -181,7 +181,6 @@ inline void AddBlocks(float* __restrict dstL, float* __restrict dstR, const Bloc
 // to full scale, interleaved for the device. Without branches; a NaN passes as it is, as through
 // std::clamp.
 inline void ClampInterleave(float* __restrict out, const float* __restrict left, const float* __restrict right, int n) {
-    typedef int I4 __attribute__((vector_size(16)));
     const F4 lo = F4{} - 1.0f, hi = F4{} + 1.0f;
     int i = 0;
     for (; i + 4 <= n; i += 4) {
@@ -190,8 +189,8 @@ inline void ClampInterleave(float* __restrict out, const float* __restrict left,
         l = hi < l ? hi : l;
         r = r < lo ? lo : r;
         r = hi < r ? hi : r;
-        Store4(out + 2 * i, __builtin_shuffle(l, r, I4{0, 4, 1, 5}));
-        Store4(out + 2 * i + 4, __builtin_shuffle(l, r, I4{2, 6, 3, 7}));
+        Store4(out + 2 * i, __builtin_shufflevector(l, r, 0, 4, 1, 5));
+        Store4(out + 2 * i + 4, __builtin_shufflevector(l, r, 2, 6, 3, 7));
     }
     for (; i < n; ++i) {
         out[2 * i] = std::clamp(left[i], -1.0f, 1.0f);

@@ -61,7 +61,8 @@ void Mixer::Apply(const MixerCommand& c) {
         v.active = true;
         // Commands are applied before the first block of a Render call, so the voice is mixed from
         // that call's first frame on.
-        status_[c.slot.index].firstFrame.store(rendered_.load(std::memory_order_relaxed), std::memory_order_release);
+        status_[c.slot.index].firstFrame.store(rendered_.load(std::memory_order_relaxed) + limiter_.Latency(),
+                                               std::memory_order_release);
         break;
     case MixerCommandType::SetGains:
         v.wantLeft = c.gainLeft;
@@ -106,6 +107,9 @@ void Mixer::Apply(const MixerCommand& c) {
         }
         binaural_.SetFarCutoff(c.cutoffHz);
         break;
+    case MixerCommandType::SetLimiter: limiter_.Configure(c.limiter); break;
+    case MixerCommandType::SetDucking: ducker_.Configure(c.duck); break;
+    case MixerCommandType::SetDuckKey: ducker_.SetKey(c.loop); break;
     case MixerCommandType::SetGroup: {
         Bus& b = buses_[GroupIndex(c.group)];
         b.gainTarget = c.groupGain;
@@ -285,6 +289,7 @@ bool Mixer::MixVoice(Voice& v, int n) {
     }
     if (!v.loop && v.position >= v.frames) ended = true;
     if (!v.stream && !ended && !queued) PrefetchNext(v);
+    if (sounding) groupFrames_[GroupIndex(v.group)].fetch_add(done, std::memory_order_relaxed);
 
     if (binaural) {
         // The stereo gains stay at 0 meanwhile, so a return to stereo fades in.
@@ -427,6 +432,9 @@ void Mixer::RenderBlock(float* out, int n) {
         if (binaural_.Finish(n, world.buffer[0], world.buffer[1])) world.used = true;
     }
 
+    const float duckFrom = ducker_.Share();
+    float duckTo = duckFrom;
+    if (ducker_.On()) duckTo = ducker_.Advance(n);
     Bus& master = buses_[GroupIndex(MixerGroup::Master)];
     for (int g = 0; g < kMixerGroupCount; ++g) {
         if (g == static_cast<int>(GroupIndex(MixerGroup::Master))) continue;
@@ -438,6 +446,15 @@ void Mixer::RenderBlock(float* out, int n) {
         }
         b.dirty = true;
         ProcessBus(b, n);
+        if (duckFrom != 0 || duckTo != 0) {
+            const auto group = static_cast<MixerGroup>(g);
+            const float g0 = ducker_.Gain(group, duckFrom), g1 = ducker_.Gain(group, duckTo);
+            if (g0 != 1.0f || g1 != 1.0f) {
+                const float dg = (g1 - g0) / static_cast<float>(n);
+                Scale(b.buffer[0], n, g0, dg);
+                Scale(b.buffer[1], n, g0, dg);
+            }
+        }
         Add(master.buffer[0], b.buffer[0], n);
         Add(master.buffer[1], b.buffer[1], n);
     }
@@ -447,6 +464,7 @@ void Mixer::RenderBlock(float* out, int n) {
         // For one ear or one speaker: each side hears the whole field, at the loudness of the two.
         for (int i = 0; i < n; ++i) master.buffer[0][i] = master.buffer[1][i] = 0.5f * (master.buffer[0][i] + master.buffer[1][i]);
     }
+    limiter_.Process(master.buffer[0], master.buffer[1], n);
     ClampInterleave(out, master.buffer[0], master.buffer[1], n);
     if (capture_.load(std::memory_order_acquire)) {
         const size_t want = static_cast<size_t>(n) * kMixChannels;

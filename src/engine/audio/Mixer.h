@@ -8,12 +8,18 @@
 // Gains never jump: a change of a voice's or a group's gain glides over the next block (at most
 // kMaxBlockFrames frames), and pause and stop fade out over one block before they take effect, so
 // none of them clicks. A voice starts at its full gain, so attacks stay sharp.
+//
+// The master output may go through a look-ahead limiter (MasterLimiter), which holds it under a
+// ceiling between samples too; while it is on, everything comes out its latency later. Groups may
+// duck while the main thread's key is on (Ducker), gliding block by block.
 #include <atomic>
 #include <cstdint>
 #include <memory>
 
 #include "engine/audio/AudioFormat.h"
 #include "engine/audio/BinauralRenderer.h"
+#include "engine/audio/Ducker.h"
+#include "engine/audio/MasterLimiter.h"
 #include "engine/audio/MixerCommand.h"
 #include "engine/audio/SpscRing.h"
 
@@ -25,7 +31,8 @@ public:
     struct VoiceStatus {
         std::atomic<int64_t> position{0};   // frames into the clip (wraps when looping)
         std::atomic<bool> ended{true};      // the slot is free for the main thread to reuse
-        // The output frame the voice's first block began at (frames rendered before it), or -1
+        // The output frame the voice's first block began at (frames rendered before it, and the
+        // limiter's delay), or -1
         // until the mixer has taken the voice in. For measuring the way from a play call to the
         // sound card; a stream whose decoder is still filling may sound a little later.
         std::atomic<int64_t> firstFrame{-1};
@@ -57,6 +64,11 @@ public:
     void Render(float* interleaved, int frames);
     int64_t FramesRendered() const { return rendered_.load(std::memory_order_relaxed); }
     int ActiveVoices() const { return activeCount_; }
+    // Frames of sounding voices the audio callback has mixed into a group's bus so far (a voice
+    // fading out or paused is not counted): how much of the voice group's speech reached the mix.
+    int64_t FramesMixedIn(MixerGroup group) const {
+        return groupFrames_[GroupIndex(group)].load(std::memory_order_relaxed);
+    }
 
     // The group whose positional voices go through the headphone renderer while it is on (the
     // game's world sounds); positional voices of other groups keep their stereo pan.
@@ -133,6 +145,8 @@ private:
     Pending pending_[kMixerGroupCount];
     bool mono_ = false;   // both channels carry (left + right) / 2
     BinauralRenderer binaural_;
+    MasterLimiter limiter_;   // on the master output, after mono
+    Ducker ducker_;           // steps groups down while the key is on
     // A switch between stereo and headphones while sounds play is heard as a cross-fade: for a
     // moment positional voices go through both, the stereo pan into fadeBuffer_, and the two are
     // mixed with shares gliding over kModeFadeFrames. Switching on, the fade starts once the
@@ -152,6 +166,7 @@ private:
     int widenedUsed_ = 0;   // places taken in the piece being rendered
     float streamScratch_[kMaxBlockFrames * 2];
     std::atomic<int64_t> rendered_{0};
+    std::atomic<int64_t> groupFrames_[kMixerGroupCount] = {};
     std::atomic<bool> capture_{false};
     SpscRing<float> captureRing_;
     std::atomic<int64_t> captureDropped_{0};

@@ -5,6 +5,8 @@
 #include <cstdint>
 
 #include "engine/audio/AudioFormat.h"
+#include "engine/audio/DuckSettings.h"
+#include "engine/audio/LimiterSettings.h"
 
 namespace engine {
 
@@ -18,9 +20,12 @@ struct VoiceSlot {
 };
 
 // SetMono: `loop` carries the switch (both channels get the mix of the two).
+// SetDucking: `duck` steps groups down while the key is on; SetDuckKey: `loop` carries the key.
+// SetLimiter: `limiter` holds the master output under its ceiling.
 // SetBinaural: `hrtf` renders positional voices for headphones (null: back to stereo panning), with
 // `cutoffHz` as the far field's low-pass.
-enum class MixerCommandType : uint8_t { Start, SetGains, SetLoop, Pause, Resume, Stop, SetGroup, SetMono, SetBinaural };
+enum class MixerCommandType : uint8_t { Start, SetGains, SetLoop, Pause, Resume, Stop, SetGroup, SetMono, SetBinaural,
+                                       SetLimiter, SetDucking, SetDuckKey };
 
 struct MixerCommand {
     MixerCommandType type = MixerCommandType::Stop;
@@ -46,6 +51,8 @@ struct MixerCommand {
     float cutoffHz = 22000;
     // SetBinaural: kept alive by the main thread for as long as the mixer lives.
     const HrtfSet* hrtf = nullptr;
+    LimiterSettings limiter;
+    DuckSettings duck;
 };
 
 inline constexpr float kOpenCutoffHz = 20000.0f;

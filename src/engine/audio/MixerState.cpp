@@ -112,6 +112,11 @@ bool MixerState::LoadSnapshots(const std::filesystem::path& path) {
     }
     try {
         const auto json = nlohmann::json::parse(in);
+        if (!json.is_object()) {
+            Log::Once(LogLevel::Warning, "Mixer snapshot file '" + path.string() +
+                                             "' holds no snapshots by name (an object is expected); the built-in mix is used.");
+            return false;
+        }
         auto snapshots = snapshots_;
         for (int s = 0; s < kMixerSnapshotCount; ++s) {
             if (!json.contains(kSnapshotNames[s])) continue;
@@ -125,7 +130,30 @@ bool MixerState::LoadSnapshots(const std::filesystem::path& path) {
                 dst.lowPassHz = group.value("lowPassHz", dst.lowPassHz);
             }
         }
+        LimiterSettings limiter = limiter_;
+        if (json.contains("Limiter")) {
+            const auto& l = json.at("Limiter");
+            limiter.on = l.value("on", limiter.on);
+            limiter.ceilingDb = l.value("ceilingDb", limiter.ceilingDb);
+            limiter.lookaheadMs = l.value("lookaheadMs", limiter.lookaheadMs);
+            limiter.releaseMs = l.value("releaseMs", limiter.releaseMs);
+        }
+        DuckSettings duck = duck_;
+        if (json.contains("Ducking")) {
+            const auto& d = json.at("Ducking");
+            duck.on = d.value("on", duck.on);
+            duck.attackMs = d.value("attackMs", duck.attackMs);
+            duck.holdMs = d.value("holdMs", duck.holdMs);
+            duck.releaseMs = d.value("releaseMs", duck.releaseMs);
+            if (d.contains("depthDb")) {
+                for (int g = 0; g < kMixerGroupCount; ++g) {
+                    duck.depthDb[static_cast<size_t>(g)] = d.at("depthDb").value(MixerGroupName(static_cast<MixerGroup>(g)), 0.0f);
+                }
+            }
+        }
         snapshots_ = snapshots;
+        limiter_ = limiter;
+        duck_ = duck;
         if (!InTransition()) current_ = snapshots_[Index(target_)];
     } catch (const nlohmann::json::exception& e) {
         Log::Once(LogLevel::Warning, "Mixer snapshot file '" + path.string() + "' is not valid (" + e.what() +

@@ -7,6 +7,8 @@
 #include <filesystem>
 
 #include "engine/audio/AudioFormat.h"
+#include "engine/audio/DuckSettings.h"
+#include "engine/audio/LimiterSettings.h"
 
 namespace engine {
 
@@ -37,8 +39,11 @@ public:
     void SetSnapshot(MixerSnapshotId id, const SnapshotSettings& values) { snapshots_[Index(id)] = values; }
     const SnapshotSettings& Snapshot(MixerSnapshotId id) const { return snapshots_[Index(id)]; }
     // Reads snapshot values from a JSON file:
-    //   {"Pause": {"World": {"volumeDb": -12, "lowPassHz": 800}, ...}, ...}
-    // Snapshots and groups not named keep their values. A missing or broken file is logged once
+    //   {"Pause": {"World": {"volumeDb": -12, "lowPassHz": 800}, ...}, ...,
+    //    "Limiter": {"on": true, "ceilingDb": -2.0, "lookaheadMs": 3, "releaseMs": 120},
+    //    "Ducking": {"on": true, "attackMs": 300, "holdMs": 1500, "releaseMs": 2000,
+    //                "depthDb": {"Music": -12, "Ambience": -10}}}
+    // Snapshots, groups and limiter values not named keep their values. A missing or broken file is logged once
     // and changes nothing; returns whether the file was read.
     bool LoadSnapshots(const std::filesystem::path& path);
 
@@ -56,6 +61,13 @@ public:
     const GroupSettings& Group(MixerGroup group) const { return current_[group]; }
     const SnapshotSettings& Current() const { return current_; }
 
+    // The master limiter, the same in every snapshot.
+    void SetLimiter(const LimiterSettings& settings) { limiter_ = settings; }
+    const LimiterSettings& Limiter() const { return limiter_; }
+    // The side-chain ducking, the same in every snapshot.
+    void SetDucking(const DuckSettings& settings) { duck_ = settings; }
+    const DuckSettings& Ducking() const { return duck_; }
+
     static float DbToGain(float db);
 
 private:
@@ -65,6 +77,8 @@ private:
     SnapshotSettings current_, from_;
     MixerSnapshotId target_ = MixerSnapshotId::Default;
     double duration_ = 0, remaining_ = 0;
+    LimiterSettings limiter_;
+    DuckSettings duck_;
 };
 
 } // namespace engine

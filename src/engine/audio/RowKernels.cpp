@@ -2,9 +2,11 @@
 
 #include <cassert>
 
-#include <immintrin.h>
-
 #include "engine/audio/WideVectors.h"
+
+#if EARSHOT_EIGHT_WIDE_KERNELS
+#include <immintrin.h>
+#endif
 
 namespace engine {
 
@@ -70,9 +72,11 @@ inline __attribute__((always_inline)) void Dispatch(float* row, const float* con
     }
 }
 
+#if EARSHOT_EIGHT_WIDE_KERNELS
 __attribute__((target("avx2,fma"))) void AddWide(float* row, const float* const* src, const float* g0, const float* dg, int count, int n) {
     Dispatch<F8, 8>(row, src, g0, dg, count, n);
 }
+#endif
 
 // The two stages for one row, frame by frame; from `from` to n.
 void LowPassRow(float* row, float* state, float a, int from, int n) {
@@ -86,6 +90,7 @@ void LowPassRow(float* row, float* state, float a, int from, int n) {
     state[1] = y2;
 }
 
+#if EARSHOT_EIGHT_WIDE_KERNELS
 // r[k] becomes the k-th column of the 8 x 8 block whose rows were r[0..7].
 __attribute__((target("avx2,fma"), always_inline)) inline void Transpose(__m256 (&r)[8]) {
     __m256 t[8], u[8];
@@ -158,6 +163,15 @@ __attribute__((target("avx2,fma"))) void LowPassWide(float* const* rows, float (
         LowPassRow(rows[r], state[r], a, i, n);
     }
 }
+#else
+// No eight-wide kernels in this build: EightWide() is false, and these are never called.
+void AddWide(float* row, const float* const* src, const float* g0, const float* dg, int count, int n) {
+    Dispatch<F4, 4>(row, src, g0, dg, count, n);
+}
+void LowPassWide(float* const* rows, float (*state)[2], float a, int n) {
+    for (int r = 0; r < RowKernels::kLowPassRows; ++r) LowPassRow(rows[r], state[r], a, 0, n);
+}
+#endif
 
 const bool kWide = EightWide();
 } // namespace

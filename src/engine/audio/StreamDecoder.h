@@ -16,6 +16,13 @@ namespace engine {
 class StreamDecoder {
 public:
     enum class Mode { Thread, Synchronous };
+    // Whether this build has threads for the decoder. The web build has not: the page has one
+    // thread, so its device's decoder is a synchronous one that each frame fills.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    static constexpr bool kHasThreads = false;
+#else
+    static constexpr bool kHasThreads = true;
+#endif
     explicit StreamDecoder(Mode mode);
     ~StreamDecoder();
     StreamDecoder(const StreamDecoder&) = delete;

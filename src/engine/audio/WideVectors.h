@@ -6,7 +6,17 @@
 // include it.
 #include <cstring>
 
+#if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wpsabi"
+#endif
+
+// Whether this build has the eight-wide AVX2 kernels at all: x86 processors only. Elsewhere (the
+// web build's WebAssembly) the four-wide kernels are the only ones, chosen when the game is built.
+#if defined(__x86_64__) || defined(__i386__)
+#define EARSHOT_EIGHT_WIDE_KERNELS 1
+#else
+#define EARSHOT_EIGHT_WIDE_KERNELS 0
+#endif
 
 namespace engine::wide {
 
@@ -27,8 +37,12 @@ inline __attribute__((always_inline)) void Store(float* p, V v) {
 // Whether this processor runs the eight-wide kernels (AVX2 with fused multiply-adds). Each kernel
 // file asks once, as it is loaded, and keeps the answer.
 inline bool EightWide() {
+#if EARSHOT_EIGHT_WIDE_KERNELS
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+#else
+    return false;
+#endif
 }
 
 } // namespace engine::wide

@@ -101,6 +101,7 @@ bool KeyBindings::Reserved(const KeyId& key) {
     switch (key.key) {
     case Key::Unknown:
     case Key::Letter:   // a letter key without its letter names no key
+    case Key::Enter:    // Return and the keypad's Enter alike
     case Key::F2:
     case Key::F11:
     case Key::Control:

@@ -1,12 +1,13 @@
 #pragma once
 // Which key plays which action in play (KeyAction.h). Each action has one key the player chooses;
-// the defaults are the arrow keys, Space, P and 1, 2, 3. W A S D and Enter are second keys for the
-// swipes and the press while no action is bound to them: binding one of them to another action
-// takes it over.
+// the defaults are the arrow keys, Space, P and 1, 2, 3. W A S D are second keys for the swipes
+// while no action is bound to them: binding one of them to another action takes it over. Enter is
+// the press's second key always.
 //
-// Some keys are kept for the whole game and can never be bound: F2 (the screen reader), F11 (full
-// screen), Control (silence), Escape (pause and back) and Backspace (back). A key already bound to
-// one action is refused for another, so no key ever plays two actions.
+// Some keys are kept for the whole game and can never be bound: Enter and Return (they work the
+// menus and go on from the splash), F2 (the screen reader), F11 (full screen), Control (silence),
+// Escape (pause and back) and Backspace (back). A key already bound to one action is refused for
+// another, so no key ever plays two actions.
 #include <array>
 #include <optional>
 #include <string>

@@ -1,10 +1,10 @@
 #include "engine/input/ScriptedKeys.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 #include "engine/input/KeyNames.h"
+#include "engine/math/FloatText.h"
 #include "engine/time/FrameTime.h"
 
 namespace engine {
@@ -18,9 +18,8 @@ std::string_view Trim(std::string_view s) {
 
 std::optional<double> Seconds(std::string_view text) {
     text = Trim(text);
-    double value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || value < 0) return std::nullopt;
+    const auto value = FloatText::Parse(text);
+    if (!value || !std::isfinite(*value) || *value < 0) return std::nullopt;
     return value;
 }
 } // namespace

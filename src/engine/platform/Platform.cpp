@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "engine/accessibility/AudioSourceSpeechSink.h"
+#include "engine/accessibility/RecordingSpeechBackend.h"
 #include "engine/accessibility/ScreenReader.h"
 #include "engine/input/InputRouter.h"
 #include "engine/input/SdlGamepads.h"
@@ -33,8 +34,13 @@ Platform::Platform(World& world, PlatformOptions options) : world_(world), previ
         ownSink_ = std::make_unique<AudioSourceSpeechSink>(world);
         sink = ownSink_.get();
     }
-    reader_ = std::make_unique<ScreenReader>(SpeechBackendFactory::Create(options.speech, sink),
-                                             options.screenReaderOn);
+    auto backend = SpeechBackendFactory::Create(options.speech, sink);
+    if (options.speech == SpeechChoice::PacedRecording) {
+        if (auto* recording = dynamic_cast<RecordingSpeechBackend*>(backend.get())) {
+            recording->SetPace([&world] { return world.Time().RealTime(); });
+        }
+    }
+    reader_ = std::make_unique<ScreenReader>(std::move(backend), options.screenReaderOn);
     touches_ = std::make_unique<TouchScreen>();
     ui_ = std::make_unique<UiEventSystem>(reader_.get());
     input_ = std::make_unique<InputRouter>(*touches_, *reader_, *ui_, window_.get());

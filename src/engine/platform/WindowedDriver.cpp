@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/app/QuitSignal.h"
 #include "engine/input/InputRouter.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/World.h"
@@ -24,7 +25,7 @@ long long WindowedDriver::Run() {
         const auto start = Clock::now();
         world_.RunFrame(delta);
         ++frames;
-        if (platform_.CloseRequested() || world_.App().QuitRequested()) break;
+        if (platform_.CloseRequested() || world_.App().QuitRequested() || QuitSignal::Received()) break;
         const bool hurry = platform_.Input().Synth().ChangesNextStep();
         if (!hurry && !settling) {
             const auto deadline = start + framePeriod;

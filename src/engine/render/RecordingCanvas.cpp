@@ -23,7 +23,10 @@ void RecordingCanvas::DrawCircle(Vec2 c, float radius, Color color, float thickn
 void RecordingCanvas::DrawLine(Vec2 a, Vec2 b, Color color, float thickness) {
     Add(DrawOp::DrawLine, {a.x, a.y, b.x - a.x, b.y - a.y}, color, {}, thickness);
 }
-void RecordingCanvas::DrawPicture(const Picture&, const Rect& dest, Color tint, const Rect&) { Add(DrawOp::DrawPicture, dest, tint); }
+void RecordingCanvas::DrawPicture(const Picture& picture, const Rect& dest, Color tint, const Rect&) {
+    Add(DrawOp::DrawPicture, dest, tint);
+    calls_.back().picture = &picture;
+}
 void RecordingCanvas::DrawText(std::string_view text, const Rect& box, const TextStyle& style) {
     Add(DrawOp::DrawText, box, style.color, std::string(text));
 }

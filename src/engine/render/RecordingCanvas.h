@@ -15,6 +15,7 @@ struct DrawCall {
     Color color;          // with the opacity at the time of the call applied to alpha
     std::string text;     // DrawText only
     float thickness = 0;
+    const Picture* picture = nullptr;   // DrawPicture only
 };
 
 class RecordingCanvas : public Canvas {

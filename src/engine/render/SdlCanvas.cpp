@@ -138,11 +138,19 @@ void SdlCanvas::DrawPicture(const Picture& picture, const Rect& dest, Color tint
         tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, picture.Width(), picture.Height());
         if (!tex) return;
         SDL_UpdateTexture(tex, nullptr, picture.Pixels().data(), picture.Width() * 4);
-        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
         pictures_[picture.Serial()] = tex;
+        bool opaque = true;
+        const auto& px = picture.Pixels();
+        for (size_t i = 3; i < px.size() && opaque; i += 4) opaque = px[i] == 255;
+        if (opaque) opaquePictures_.insert(picture.Serial());
     }
+    const Uint8 alpha = Byte(tint.a * Alpha());
+    // A picture with no see-through pixel, drawn at full opacity, is copied without blending: the
+    // software renderer then draws a full-screen backdrop several times faster.
+    const bool copy = alpha == 255 && opaquePictures_.count(picture.Serial()) > 0;
+    SDL_SetTextureBlendMode(tex, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(tex, Byte(tint.r), Byte(tint.g), Byte(tint.b));
-    SDL_SetTextureAlphaMod(tex, Byte(tint.a * Alpha()));
+    SDL_SetTextureAlphaMod(tex, alpha);
     SDL_FRect d = ToSdl(dest);
     if (source.Empty()) {
         SDL_RenderCopyF(renderer_, tex, nullptr, &d);
@@ -204,6 +212,7 @@ void SdlCanvas::TrimCaches() {
     if (pictures_.size() >= kMaxPictures) {
         for (auto& [k, t] : pictures_) SDL_DestroyTexture(t);
         pictures_.clear();
+        opaquePictures_.clear();
     }
 }
 

@@ -4,6 +4,7 @@
 // frame renders each text once.
 #include <cstdint>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,6 +60,7 @@ private:
     std::vector<Rect> clips_;
     std::map<std::string, TextTexture, std::less<>> texts_;
     std::map<std::uint64_t, SDL_Texture*> pictures_;
+    std::set<std::uint64_t> opaquePictures_;   // pictures_ whose every pixel is opaque
 };
 
 } // namespace engine

@@ -1,11 +1,12 @@
 #include "engine/storage/SettingsFile.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/math/FloatText.h"
 
 namespace engine {
 namespace {
@@ -15,9 +16,8 @@ constexpr int kVersion = 1;
 // A float written with the fewest digits that read back to the same float, so that 0.8f is
 // stored as 0.8 and not as 0.800000011920929.
 double ShortestDouble(float f) {
-    char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, f);
-    *res.ptr = '\0';
+    char buf[FloatText::kMaxChars + 1];
+    buf[FloatText::Shortest(buf, f)] = '\0';
     return std::strtod(buf, nullptr);
 }
 } // namespace
@@ -48,6 +48,9 @@ SettingsParseResult ParseSettingsFile(std::string_view text) {
         out.error = "it has no entries";
         return out;
     }
+    auto keep = [&out](const std::string& key, const nlohmann::json& v) {
+        out.kept.emplace(key, v.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    };
     for (auto it = entries->begin(); it != entries->end(); ++it) {
         const auto& v = it.value();
         if (v.is_string()) {
@@ -57,31 +60,36 @@ SettingsParseResult ParseSettingsFile(std::string_view text) {
             if (n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max())
                 out.entries.emplace(it.key(), static_cast<int>(n));
             else
-                out.skippedKeys.push_back(it.key());
+                keep(it.key(), v);
         } else if (v.is_number_unsigned()) {
             auto n = v.get<std::uint64_t>();
             if (n <= static_cast<std::uint64_t>(std::numeric_limits<int>::max()))
                 out.entries.emplace(it.key(), static_cast<int>(n));
             else
-                out.skippedKeys.push_back(it.key());
+                keep(it.key(), v);
         } else if (v.is_number_float()) {
             double d = v.get<double>();
             if (std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max())
                 out.entries.emplace(it.key(), static_cast<float>(d));
             else
-                out.skippedKeys.push_back(it.key());
+                keep(it.key(), v);
         } else {
-            out.skippedKeys.push_back(it.key());
+            keep(it.key(), v);
         }
     }
     return out;
 }
 
-std::string WriteSettingsFile(const SettingsMap& entries) {
+std::string WriteSettingsFile(const SettingsMap& entries, const KeptEntries& kept) {
     nlohmann::json doc = nlohmann::json::object();
     doc["format"] = kFormat;
     doc["version"] = kVersion;
     nlohmann::json& out = doc["entries"] = nlohmann::json::object();
+    for (const auto& [key, text] : kept) {
+        // Kept text is JSON the reader wrote itself; should it not read, the entry is written as null.
+        out[key] = nlohmann::json::parse(text, nullptr, false);
+        if (out[key].is_discarded()) out[key] = nullptr;
+    }
     for (const auto& [key, value] : entries) {
         if (const int* i = std::get_if<int>(&value)) {
             out[key] = *i;

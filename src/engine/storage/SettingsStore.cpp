@@ -1,6 +1,9 @@
 #include "engine/storage/SettingsStore.h"
 
+#include "engine/math/FloatText.h"
+
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -15,6 +18,8 @@ namespace engine {
 namespace fs = std::filesystem;
 
 namespace {
+
+void (*g_afterWrite)() = nullptr;
 
 std::string Errno() { return std::strerror(errno); }
 
@@ -108,10 +113,18 @@ std::unique_ptr<SettingsStore>& InstanceSlot() {
     return instance;
 }
 
-std::string JoinKeys(const std::vector<std::string>& keys) {
-    std::string out;
-    for (const auto& k : keys) out += (out.empty() ? "\"" : ", \"") + k + "\"";
-    return out;
+// A stored text as a warning quotes it: long ones cut short.
+constexpr std::size_t QUOTED_CHARACTERS = 40;
+std::string Quoted(std::string_view text) {
+    if (text.size() <= QUOTED_CHARACTERS) return std::string(text);
+    std::size_t cut = QUOTED_CHARACTERS;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;   // never inside a character
+    return std::string(text.substr(0, cut)) + "...";
+}
+
+std::string Number(float value) {
+    char buf[FloatText::kMaxChars];
+    return std::string(buf, FloatText::Shortest(buf, value));
 }
 
 } // namespace
@@ -145,6 +158,7 @@ fs::path SettingsStore::ResolveDataDir(const std::optional<fs::path>& dataDirFla
 
 void SettingsStore::Load() {
     entries_.clear();
+    kept_.clear();
     dirty_ = false;
     std::string error;
     auto text = ReadFile(file_, error);
@@ -166,6 +180,7 @@ void SettingsStore::Load() {
             return;
         }
         entries_ = std::move(bak.entries);
+        kept_ = std::move(bak.kept);
         Log::Warning("Settings: " + file_.string() + " is missing; the settings were restored from the backup " +
                      backup.string() + ".");
         WriteRecovered();
@@ -173,10 +188,9 @@ void SettingsStore::Load() {
     }
     SettingsParseResult main = ParseSettingsFile(*text);
     if (main.Ok()) {
+        // Values of no supported type are kept as written; the game hears of one when it reads it.
         entries_ = std::move(main.entries);
-        if (!main.skippedKeys.empty())
-            Log::Warning("Settings: " + file_.string() + " holds values of no supported type for " +
-                         JoinKeys(main.skippedKeys) + "; those keys were left out.");
+        kept_ = std::move(main.kept);
         return;
     }
 
@@ -184,8 +198,12 @@ void SettingsStore::Load() {
     fs::path aside = DamagedName(file_);
     std::string message = "Settings: " + file_.string() + " is damaged (" + main.error + ")";
     const bool movedAside = ::rename(file_.c_str(), aside.c_str()) == 0;
-    if (movedAside) message += "; it was kept as " + aside.string();
-    else message += "; it could not be moved aside (" + Errno() + ")";
+    if (movedAside) {
+        message += "; it was kept as " + aside.string();
+        if (g_afterWrite) g_afterWrite();
+    } else {
+        message += "; it could not be moved aside (" + Errno() + ")";
+    }
 
     fs::path backup = BackupName(file_);
     std::string backupError;
@@ -193,6 +211,7 @@ void SettingsStore::Load() {
     SettingsParseResult bak = backupText ? ParseSettingsFile(*backupText) : SettingsParseResult{"absent", {}, {}};
     if (backupText && bak.Ok()) {
         entries_ = std::move(bak.entries);
+        kept_ = std::move(bak.kept);
         message += "; the settings were restored from the backup " + backup.string() + ".";
     } else {
         message += backupText ? "; its backup is damaged too, so the settings start empty." : "; there is no backup, so the settings start empty.";
@@ -209,29 +228,55 @@ void SettingsStore::WriteRecovered() {
     Flush();
 }
 
+std::string SettingsStore::Held(std::string_view key) const {
+    if (auto it = kept_.find(key); it != kept_.end()) return "the value " + Quoted(it->second);
+    auto it = entries_.find(key);
+    if (it == entries_.end()) return "";
+    if (const int* v = std::get_if<int>(&it->second)) return "the whole number " + std::to_string(*v);
+    if (const float* v = std::get_if<float>(&it->second)) return "the number " + Number(*v);
+    return "the text \"" + Quoted(std::get<std::string>(it->second)) + "\"";
+}
+
+void SettingsStore::WarnWrongType(std::string_view key, std::string_view wanted, std::string_view defaultText) const {
+    const std::string held = Held(key);
+    if (held.empty()) return;
+    const std::string where = file_.empty() ? std::string("the settings in memory") : file_.string();
+    // Once per key and value: a setting read every frame does not flood the log.
+    Log::Once(LogLevel::Warning, "Settings: " + where + ": key \"" + std::string(key) + "\" holds " + held +
+                                     ", which is not " + std::string(wanted) + "; " + std::string(defaultText) +
+                                     " is used instead, and the stored value is kept until the game sets it.");
+}
+
 int SettingsStore::GetInt(std::string_view key, int defaultValue) const {
     auto it = entries_.find(key);
-    if (it == entries_.end()) return defaultValue;
-    if (const int* v = std::get_if<int>(&it->second)) return *v;
+    if (it != entries_.end()) {
+        if (const int* v = std::get_if<int>(&it->second)) return *v;
+    }
+    WarnWrongType(key, "a whole number the game can use", std::to_string(defaultValue));
     return defaultValue;
 }
 
 float SettingsStore::GetFloat(std::string_view key, float defaultValue) const {
     auto it = entries_.find(key);
-    if (it == entries_.end()) return defaultValue;
-    if (const float* v = std::get_if<float>(&it->second)) return *v;
-    if (const int* v = std::get_if<int>(&it->second)) return static_cast<float>(*v);
+    if (it != entries_.end()) {
+        if (const float* v = std::get_if<float>(&it->second)) return *v;
+        if (const int* v = std::get_if<int>(&it->second)) return static_cast<float>(*v);
+    }
+    WarnWrongType(key, "a number", Number(defaultValue));
     return defaultValue;
 }
 
 std::string SettingsStore::GetString(std::string_view key, std::string_view defaultValue) const {
     auto it = entries_.find(key);
-    if (it == entries_.end()) return std::string(defaultValue);
-    if (const std::string* v = std::get_if<std::string>(&it->second)) return *v;
+    if (it != entries_.end()) {
+        if (const std::string* v = std::get_if<std::string>(&it->second)) return *v;
+    }
+    WarnWrongType(key, "a text", "\"" + Quoted(defaultValue) + "\"");
     return std::string(defaultValue);
 }
 
 void SettingsStore::Set(std::string_view key, SettingValue value) {
+    if (auto kept = kept_.find(key); kept != kept_.end()) kept_.erase(kept);
     auto it = entries_.find(key);
     if (it == entries_.end()) entries_.emplace(std::string(key), std::move(value));
     else it->second = std::move(value);
@@ -242,9 +287,15 @@ void SettingsStore::SetInt(std::string_view key, int value) { Set(key, value); }
 void SettingsStore::SetFloat(std::string_view key, float value) { Set(key, value); }
 void SettingsStore::SetString(std::string_view key, std::string_view value) { Set(key, std::string(value)); }
 
-bool SettingsStore::HasKey(std::string_view key) const { return entries_.find(key) != entries_.end(); }
+bool SettingsStore::HasKey(std::string_view key) const {
+    return entries_.find(key) != entries_.end() || kept_.find(key) != kept_.end();
+}
 
 void SettingsStore::DeleteKey(std::string_view key) {
+    if (auto kept = kept_.find(key); kept != kept_.end()) {
+        kept_.erase(kept);
+        dirty_ = true;
+    }
     auto it = entries_.find(key);
     if (it == entries_.end()) return;
     entries_.erase(it);
@@ -252,8 +303,9 @@ void SettingsStore::DeleteKey(std::string_view key) {
 }
 
 void SettingsStore::DeleteAll() {
-    if (entries_.empty()) return;
+    if (entries_.empty() && kept_.empty()) return;
     entries_.clear();
+    kept_.clear();
     dirty_ = true;
 }
 
@@ -287,15 +339,22 @@ bool SettingsStore::Flush() {
     }
 
     std::string error;
-    if (!WriteFileDurably(file_, WriteSettingsFile(entries_), error)) {
-        Log::Error("Settings: the settings were not saved: " + error + ". They are kept and saved at the next chance.");
+    if (!WriteFileDurably(file_, WriteSettingsFile(entries_, kept_), error)) {
+        // Every flush retries; the log hears of a cause once, until a save succeeds or the cause changes.
+        if (error != lastSaveError_)
+            Log::Error("Settings: the settings were not saved: " + error + ". They are kept and saved at the next chance.");
+        lastSaveError_ = error;
         return false;
     }
+    lastSaveError_.clear();
     if (!SyncFolder(dir)) {
         Log::Once(LogLevel::Warning, "Settings: cannot sync the folder " + dir.string() + " (" + Errno() + ").");
     }
     dirty_ = false;
+    if (g_afterWrite) g_afterWrite();
     return true;
 }
+
+void SettingsStore::SetAfterWrite(void (*afterWrite)()) { g_afterWrite = afterWrite; }
 
 } // namespace engine

@@ -42,8 +42,10 @@ public:
     // ~/.local/share/earshot.
     static std::filesystem::path ResolveDataDir(const std::optional<std::filesystem::path>& dataDirFlag = {});
 
-    // Absent keys, and keys holding another type, give the caller's default. GetFloat also reads an
-    // int entry (a hand-edited file may write 1 for 1.0).
+    // Absent keys, and keys holding another type, give the caller's default; a key holding another
+    // type is warned about once (naming the file, the key and what it holds), and its value is kept
+    // until it is set or deleted. GetFloat also reads an int entry (a hand-edited file may write 1
+    // for 1.0).
     int GetInt(std::string_view key, int defaultValue = 0) const;
     float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
     std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
@@ -58,18 +60,28 @@ public:
     // Writes the values to the file durably. False (logged) when the file could not be written; the
     // values stay in memory and the next flush tries again.
     bool Flush();
+    // Called after every store's file is written (and after a damaged file is set aside): where files
+    // live in memory until they are handed on (the web build's browser storage), this hands them on.
+    static void SetAfterWrite(void (*afterWrite)());
 
     const std::filesystem::path& File() const { return file_; }
     const SettingsMap& Entries() const { return entries_; }
+    // Entries read from the file that hold no value of the store's types, kept as written.
+    const KeptEntries& Kept() const { return kept_; }
 
 private:
     void Load();
     void WriteRecovered();
     void Set(std::string_view key, SettingValue value);
+    // What the key holds, when it is not of the type asked for ("the text \"7\""); empty when absent.
+    std::string Held(std::string_view key) const;
+    void WarnWrongType(std::string_view key, std::string_view wanted, std::string_view defaultText) const;
 
     std::filesystem::path file_;
     SettingsMap entries_;
+    KeptEntries kept_;
     bool dirty_ = false;
+    std::string lastSaveError_;   // the cause of the last failed save, already logged
 };
 
 } // namespace engine

@@ -41,12 +41,18 @@ private:
 // A reading group (reading = true, on a menu group) is a page to be read as well as used: its texts
 // are lines the arrow keys walk with its controls, top to bottom, so Up reads again what was just
 // read and Down goes on line by line. Its controls keep their places among the controls alone.
+//
+// A list counted apart (countedApart = true, inside a menu group) gives its controls their place
+// among themselves ("03  Sorcery, 3 of 14"), as a player counts the entries of a list; the menu's
+// other controls are counted without them, and one left alone there is read without a place
+// ("Back"). The arrow keys still move through the whole menu.
 class FocusGroup : public ComponentOf<FocusGroup> {
 public:
     FocusGroup() = default;
     explicit FocusGroup(bool menu, bool reading = false) : menu(menu), reading(menu && reading) {}
     bool menu = false;
     bool reading = false;
+    bool countedApart = false;
 };
 
 } // namespace engine

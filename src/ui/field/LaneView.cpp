@@ -2,11 +2,15 @@
 
 #include "enemies/EnemyManager.h"
 #include "engine/scene/World.h"
+#include "player/Spellcaster.h"
 
 namespace earshot {
 namespace {
 const engine::Color EDGE{0.42f, 0.46f, 0.62f, 1};
 const engine::Color CENTRE{0.30f, 0.33f, 0.45f, 1};
+const engine::Color HIGH_CONTRAST_EDGE{1, 1, 1, 1};
+const engine::Color HIGH_CONTRAST_CENTRE{0.6f, 0.6f, 0.6f, 1};
+const engine::Color MARKED{1, 0.86f, 0, 1};
 constexpr int RUNGS = 8;
 constexpr int DASHES = 14;
 
@@ -17,23 +21,42 @@ void Line(engine::Canvas& c, engine::Vec3 a, engine::Vec3 b, engine::Color colou
 }
 } // namespace
 
+void LaneView::Follow(Spellcaster& c) {
+    caster = &c;
+    castListener = c.OnSpellCast().Add([this](Element, Lane lane) {
+        marked = lane;
+        hasMarked = true;
+    });
+}
+
+void LaneView::OnDestroy() {
+    if (auto* c = caster.Get()) c->OnSpellCast().Remove(castListener);
+}
+
 void LaneView::Draw(engine::Canvas& canvas) {
+    const bool hc = settings.highContrast;
+    int index = 0;
     for (const char* name : EnemyManager::LANE_OBJECT_NAMES) {
+        const Lane laneId = static_cast<Lane>(index++);
         const engine::SceneObject* lane = GetWorld().Find(name);
         if (!lane || lane->Children().size() < 2) continue;
         const engine::Vec3 spawn = lane->Children()[0]->Position();
         const engine::Vec3 end = lane->Children()[1]->Position();
         const engine::Vec3 along = (spawn - end).Normalized();
         const engine::Vec3 side = engine::Vec3{along.z, 0, -along.x} * (settings.laneWidth * 0.5f);
-        Line(canvas, end - side, spawn - side, EDGE, 3);
-        Line(canvas, end + side, spawn + side, EDGE, 3);
+        const bool isMarked = hc && hasMarked && marked == laneId;
+        const engine::Color edge = isMarked ? MARKED : hc ? HIGH_CONTRAST_EDGE : EDGE;
+        const engine::Color centre = hc ? HIGH_CONTRAST_CENTRE : CENTRE;
+        const float edgeWidth = isMarked ? 8.0f : hc ? 5.0f : 3.0f;
+        Line(canvas, end - side, spawn - side, edge, edgeWidth);
+        Line(canvas, end + side, spawn + side, edge, edgeWidth);
         for (int i = 0; i <= RUNGS; ++i) {
             const engine::Vec3 p = engine::Vec3::Lerp(end, spawn, static_cast<float>(i) / RUNGS);
-            Line(canvas, p - side, p + side, CENTRE, 1);
+            Line(canvas, p - side, p + side, centre, 1);
         }
         for (int i = 0; i < DASHES; i += 2) {
             Line(canvas, engine::Vec3::Lerp(end, spawn, static_cast<float>(i) / DASHES),
-                 engine::Vec3::Lerp(end, spawn, static_cast<float>(i + 1) / DASHES), CENTRE, 2);
+                 engine::Vec3::Lerp(end, spawn, static_cast<float>(i + 1) / DASHES), centre, 2);
         }
     }
 }

@@ -12,6 +12,7 @@
 #include "engine/time/FrameTime.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/OverlayGroup.h"
+#include "player/Performance.h"
 #include "player/Player.h"
 #include "player/Score.h"
 #include "ui/game/SuperGaugeProgress.h"
@@ -28,15 +29,6 @@ int GameplayOverlay::RolledScore(int target, int snapshot, float timeLeft) {
     if (timeLeft <= 0) return target;
     const float t = std::pow(timeLeft / SCORE_TRANSITION, 5.0f);
     return engine::RoundToInt(engine::Lerp(static_cast<float>(target), static_cast<float>(snapshot), t));
-}
-
-std::string GameplayOverlay::SpokenGaugeText(std::string_view label) {
-    std::string out;
-    for (char c : label) {
-        if (c == 's') out += "seconds";
-        else out.push_back(c);
-    }
-    return out;
 }
 
 void GameplayOverlay::Awake() {
@@ -126,27 +118,51 @@ engine::Routine GameplayOverlay::AnimateScore() {
     }
 }
 
+namespace {
+// A number as the screen reader speaks it in the player's locale ("316,355").
+std::string Spoken(long long value) {
+    auto* reader = engine::ScreenReader::Current();
+    return reader ? reader->FormatInteger(value) : std::to_string(value);
+}
+} // namespace
+
 std::string GameplayOverlay::LivesReadout() const {
     RunContext* game = parts.run.get();
-    return engine::FormatText("Lives: {0}", game && game->player ? game->player->Lives() : 0);
+    return engine::FormatText(parts.readouts.lives, Spoken(game && game->player ? game->player->Lives() : 0));
 }
 
 std::string GameplayOverlay::SuperGaugeReadout() const {
-    return "Super Gauge: " + SpokenGaugeText(parts.superGaugeProgress ? parts.superGaugeProgress->Text() : "");
+    RunContext* game = parts.run.get();
+    const bool shown = game && game->level && game->level->EnableSuperSpell && parts.superGaugeProgress;
+    if (!shown) return parts.readouts.gaugeAbsent;
+    const auto& gauge = *parts.superGaugeProgress;
+    const float secondsLeft = gauge.SecondsLeft();
+    const std::string state = secondsLeft >= 0
+                                  ? engine::FormatText(parts.readouts.gaugeSecondsLeft, SuperGaugeProgress::SecondsNumber(secondsLeft))
+                                  : gauge.ChargeText();
+    return engine::FormatText(parts.readouts.gauge, state);
 }
 
 std::string GameplayOverlay::ScoreReadout() const {
     RunContext* game = parts.run.get();
-    const int points = game && game->score ? game->score->Points() : 0;
-    auto* reader = engine::ScreenReader::Current();
-    return "Score: " + (reader ? reader->FormatInteger(points) : std::to_string(points));
+    if (game && !game->IsEndlessMode() && game->performance) {
+        const auto& performance = *game->performance;
+        const int mistakes = performance.Count(PerformanceAction::BadHit) + performance.Count(PerformanceAction::MissedHit);
+        const std::string hits = engine::FormatText(parts.readouts.storyScore,
+                                                    Spoken(performance.Count(PerformanceAction::GoodHit)), Spoken(mistakes));
+        if (!game->level || !game->level->CanGetStars()) return hits;
+        const bool kept = performance.GetRating() <= game->level->BadPerformanceThreshold;
+        return engine::FormatText(kept ? parts.readouts.performanceStarKept : parts.readouts.performanceStarLost, hits);
+    }
+    return engine::FormatText(parts.readouts.score, Spoken(game && game->score ? game->score->Points() : 0));
 }
 
 void GameplayOverlay::ReadOnHover(const std::string& textToSpeak) {
     engine::Trace::Event("readout").Str("text", textToSpeak).Write();
     auto* reader = engine::ScreenReader::Current();
     if (!reader) return;
-    reader->StopSpeaking();
+    // A play alert being said is let finish: the read-out waits behind it.
+    if (!reader->SpeakingAlert()) reader->StopSpeaking();
     engine::SpeakOptions options;
     options.interruptible = true;
     options.allowVoiceOver = true;

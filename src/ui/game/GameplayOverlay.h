@@ -3,13 +3,15 @@
 // super gauge display, fading in each time play begins or resumes. For players who cannot see it,
 // the read-outs speak the lives, the score and the gauge through the screen reader; they are bound
 // to the HUD elements (a click or a tap on them) and, while the HUD is shown, to the keys 1, 2 and 3.
+// A story level keeps no score: there the score's read-out says what its stars are judged on, the
+// good hits and the mistakes, and whether the performance star is still to be had.
 #include <string>
-#include <string_view>
 
 #include "engine/events/Event.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Weak.h"
 #include "player/RunContext.h"
+#include "ui/game/HudReadoutTexts.h"
 
 namespace engine {
 class Label;
@@ -33,6 +35,7 @@ public:
         engine::SceneObject* spellCue = nullptr;
         SuperGaugeProgress* superGaugeProgress = nullptr;
         float fadeInDuration = 0.5f;
+        HudReadoutTexts readouts;
         RunContextPtr run;   // the run it shows (handed in by the scene set-up)
     };
 
@@ -55,8 +58,6 @@ public:
     // The number on display while rolling from `snapshot` to `target` with `timeLeft` real seconds
     // of the transition to go.
     static int RolledScore(int target, int snapshot, float timeLeft);
-    // The gauge label as it is read: every lower-case s spelt out ("4.5s" is read "4.5seconds").
-    static std::string SpokenGaugeText(std::string_view label);
 
 protected:
     void Awake() override;

@@ -9,6 +9,7 @@
 #include "engine/accessibility/ScreenReader.h"
 #include "engine/app/Trace.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/TextFormat.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/OverlayGroup.h"
@@ -24,6 +25,14 @@ std::string PostGameOverlay::WithoutLineBreaks(std::string_view text) {
         if (c != '\n' && c != '\r') out.push_back(c);
     }
     return out;
+}
+
+std::string PostGameOverlay::StarsSpoken(const std::string& earned, int starFlags, const StarResultTexts& texts) {
+    const auto rating = static_cast<StarCategory>(starFlags);
+    const bool lives = HasFlag(rating, StarCategory::Lives), performance = HasFlag(rating, StarCategory::Performance);
+    if (lives && performance) return earned;
+    const std::string& missed = !lives && !performance ? texts.bothMissed : !lives ? texts.livesMissed : texts.performanceMissed;
+    return engine::FormatText(texts.missedFormat, earned, missed);
 }
 
 engine::AccessibleElement* PostGameOverlay::Accessible(engine::Component* c) const {
@@ -58,6 +67,7 @@ void PostGameOverlay::OnEnable() {
     if (parts.starContainer) {
         if (auto* a = parts.starContainer->GetComponent<engine::AccessibleElement>()) {
             a->SetLabelFormatted(stars, StarWord(stars));
+            a->SetLabel(StarsSpoken(a->SpokenLabel(), starFlags, parts.starResults));
         }
     }
     if (auto* button = parts.nextLevelButton) {
@@ -73,6 +83,11 @@ void PostGameOverlay::OnEnable() {
         }
     }
 
+    if (game.practice) {
+        if (auto* text = parts.practiceText) text->Object().SetActive(true);
+        StartRoutine(ReadThenFocusNext(READ_AFTER_PRACTICE));
+        return;
+    }
     if (level.CanGetStars()) {
         StartRoutine(RevealStars(starFlags));
         return;

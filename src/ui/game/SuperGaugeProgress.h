@@ -1,6 +1,7 @@
 #pragma once
 // The HUD's super gauge display: a fill, a number and a "hold to activate" hint. While super mode
-// runs it shows the time left ("4.5s"); otherwise the charge in whole points, with the hint once the
+// runs it shows the time left ("4.5s"); otherwise the charge in whole points up to the 100 that make
+// it usable (a gauge holding more buys a longer super mode, but shows full), with the hint once the
 // gauge can be used. It reads the player's gauge after all updates of each frame.
 #include <string>
 
@@ -31,9 +32,18 @@ public:
 
     // The label's current text.
     std::string Text() const;
+    // The charge as the label shows it ("85 / 100"), read from the gauge itself, so it is right
+    // even before the label's first update; empty without a gauge.
+    std::string ChargeText() const;
+    // The seconds of super mode left while it runs; a negative number otherwise.
+    float SecondsLeft() const;
 
     // "4.5s": the time left in super mode, one decimal and a trailing s.
     static std::string SecondsText(float seconds);
+    // "4.5": the same number without its unit.
+    static std::string SecondsNumber(float seconds);
+    // The whole points shown for a charge: rounded down, at most the usable threshold.
+    static int ShownPoints(float progress);
 
 protected:
     void Start() override;

@@ -45,8 +45,6 @@ void EndlessModePage::ApplyHatRule(Level& level, int hatId) {
     case HatId::TrickstersHood:
         level.ShuffleSpellOrder = true;
         level.HideSpellCueElements = true;
-        // A player wearing it expects the whole trick: no super mode to fall back on.
-        level.EnableSuperSpell = false;
         break;
     case HatId::FogWalkersHat:
         level.FogColor = "#19191c";
@@ -55,8 +53,6 @@ void EndlessModePage::ApplyHatRule(Level& level, int hatId) {
     case HatId::OldSoldiersHelm:
         level.PlayerLives = 7;
         level.EnableSuperSpell = false;
-        // Seven lives for a harder hand: the spells shuffled too, as for the tricksters' hood.
-        level.ShuffleSpellOrder = true;
         break;
     default: break;
     }

@@ -6,14 +6,18 @@
 
 namespace earshot {
 
-GameModeMenu::GameModeMenu(Preferences& preferences, engine::Button& button, std::string lockedHint)
-    : preferences(&preferences), endlessModeButton(&button), lockedHint(std::move(lockedHint)) {}
+GameModeMenu::GameModeMenu(Preferences& preferences, engine::Button& button, std::string lockedHint,
+                           std::string unplayableHint)
+    : preferences(&preferences), endlessModeButton(&button), lockedHint(std::move(lockedHint)),
+      unplayableHint(std::move(unplayableHint)) {}
 
 void GameModeMenu::OnEnable() {
     auto* button = endlessModeButton.Get();
     if (!button) return;
-    button->SetInteractable(preferences->EndlessModeUnlocked());
-    if (auto* element = button->GetComponent<engine::AccessibleElement>()) element->SetUnavailableHint(lockedHint);
+    const bool playable = unplayableHint.empty();
+    button->SetInteractable(playable && preferences->EndlessModeUnlocked());
+    if (auto* element = button->GetComponent<engine::AccessibleElement>())
+        element->SetUnavailableHint(playable ? lockedHint : unplayableHint);
 }
 
 } // namespace earshot

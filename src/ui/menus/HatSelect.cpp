@@ -5,11 +5,9 @@
 #include "audio/Audio.h"
 #include "content/Hats.h"
 #include "content/Preferences.h"
-#include "core/KeyNotFoundError.h"
 #include "core/WizardingHat.h"
 #include "engine/accessibility/AccessibleElement.h"
 #include "engine/accessibility/ScreenReader.h"
-#include "engine/log/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
@@ -33,15 +31,8 @@ void HatSelect::Awake() {
 }
 
 void HatSelect::OnEnable() {
-    // The stored choice is worn; a stored Id the catalogue does not know falls back to the first
-    // unlocked hat (logged), so a broken save never leaves the page without a hat.
-    Hat worn;
-    try {
-        worn = services.hats->GetHat(services.preferences->SelectedHat());
-    } catch (const KeyNotFoundError& e) {
-        engine::Log::Once(engine::LogLevel::Warning, std::string("The stored hat is unknown (") + e.what() + "); the first hat is worn.");
-        worn = unlockedHats.empty() ? nullptr : unlockedHats.front();
-    }
+    // The stored choice is worn (a stored Id the catalogue does not know gives the first unlocked hat).
+    Hat worn = services.hats->StoredHat();
     if (worn) services.wear(worn);
     const int unlocked = static_cast<int>(unlockedHats.size()), all = services.hats->GetHatCount();
     if (auto* label = parts.hatsUnlocked) {
@@ -56,6 +47,9 @@ void HatSelect::OnEnable() {
 
 void HatSelect::OnDisable() {
     if (auto* b = parts.changeHatButton) b->OnClick.Remove(changeListener);
+    // The choice is kept when the page closes (or the game does), so the next start wears it.
+    if (changed) services.preferences->SaveChanges();
+    changed = false;
 }
 
 void HatSelect::UpdateHatInfo(const WizardingHat& hat) {
@@ -77,6 +71,7 @@ void HatSelect::ChangeHat() {
     }
     services.wear(next);
     services.preferences->SetSelectedHat(next->Id);
+    changed = true;
     UpdateHatInfo(*next);
     auto* reader = engine::ScreenReader::Current();
     if (reader && reader->IsEnabled() && parts.hatName) {

@@ -1,8 +1,8 @@
 #pragma once
 // The hat page: the worn hat's name, description and picture, "N of M hats unlocked", and one
 // button that steps to the next unlocked hat by Id (back to the first after the last). The choice
-// is worn at once and stored; with the screen reader on the new hat's name is read, and the
-// "Change Hat" sound plays in both modes.
+// is worn at once and stored (written when the page closes, so the next start wears it); with the
+// screen reader on the new hat's name is read, and the "Change Hat" sound plays in both modes.
 #include <functional>
 #include <memory>
 #include <string>
@@ -65,6 +65,7 @@ private:
     std::string hatsUnlockedFormat, hatsUnlockedAccessibleFormat;
     std::vector<Hat> unlockedHats;
     engine::ListenerHandle changeListener;
+    bool changed = false;   // a hat was chosen since the page opened
 };
 
 } // namespace earshot

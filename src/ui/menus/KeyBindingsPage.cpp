@@ -53,10 +53,14 @@ void KeyBindingsPage::Say(const std::string& text) {
     if (auto* reader = engine::ScreenReader::Current()) reader->Speak(text);
 }
 
+std::string KeyBindingsPage::KeyName(const engine::KeyId& key) const {
+    return key == engine::KeyId{} ? parts.texts.noKey : key.Name();
+}
+
 void KeyBindingsPage::Refresh() {
     const engine::KeyBindings& bindings = input.Bindings();
     for (const Row& row : parts.rows) {
-        if (row.button) SetButtonText(*row.button, engine::FormatText(parts.texts.row, row.name, bindings.KeyFor(row.action).Name()));
+        if (row.button) SetButtonText(*row.button, engine::FormatText(parts.texts.row, row.name, KeyName(bindings.KeyFor(row.action))));
     }
 }
 
@@ -65,7 +69,7 @@ void KeyBindingsPage::AwaitKey(engine::KeyAction action) {
     if (!row) return;
     waiting = true;
     if (row->button) SetButtonText(*row->button, engine::FormatText(parts.texts.waiting, row->name));
-    Say(engine::FormatText(parts.texts.prompt, row->name, input.Bindings().KeyFor(action).Name()));
+    Say(engine::FormatText(parts.texts.prompt, row->name, KeyName(input.Bindings().KeyFor(action))));
     input.CaptureNextKey([this, action](const engine::KeyEvent& key) { HandleKey(action, key); });
 }
 
@@ -77,7 +81,7 @@ void KeyBindingsPage::HandleKey(engine::KeyAction action, const engine::KeyEvent
     const engine::KeyId id = engine::KeyId::Of(key);
     std::string said;
     if (key.key == engine::Key::Escape) {
-        said = engine::FormatText(parts.texts.kept, name, bindings.KeyFor(action).Name());
+        said = engine::FormatText(parts.texts.kept, name, KeyName(bindings.KeyFor(action)));
     } else {
         const auto result = bindings.Bind(action, id);
         switch (result.outcome) {

@@ -2,8 +2,8 @@
 // The page of the keys of play: one button per action, named with its key ("Swipe up: Up"). Enter
 // (or a click, or A on a pad) on a button asks for a key, and the next key pressed becomes the
 // action's key, which the page says. A key another action has is refused, saying which action
-// has it; a key the whole game keeps (F2, F11, Control, Backspace) is refused too; Escape leaves
-// the key as it was. "Default keys" puts every action back on its first key.
+// has it; a key the whole game keeps (Enter, F2, F11, Control, Backspace) is refused too; Escape
+// leaves the key as it was. "Default keys" puts every action back on its first key.
 //
 // The bindings themselves, and keeping them between runs, are the input routing's and the
 // start-up's (KeyBindings.h, game/Controls.h); the page only changes them.
@@ -19,6 +19,7 @@ namespace engine {
 class Button;
 class InputRouter;
 struct KeyEvent;
+struct KeyId;
 } // namespace engine
 
 namespace earshot {
@@ -35,6 +36,7 @@ public:
         std::string kept = "{0} stays {1}.";               // action, key
         std::string reset = "Default keys restored.";
         std::string unnamedKey = "That key";               // a key with no name of its own
+        std::string noKey = "no key";                      // an action the stored keys left without one
 
         static constexpr auto JsonFields() {
             using engine::json::Field;
@@ -42,7 +44,7 @@ public:
                               Field{"prompt", &Texts::prompt},     Field{"bound", &Texts::bound},
                               Field{"inUse", &Texts::inUse},       Field{"reserved", &Texts::reserved},
                               Field{"kept", &Texts::kept},         Field{"reset", &Texts::reset},
-                              Field{"unnamedKey", &Texts::unnamedKey}};
+                              Field{"unnamedKey", &Texts::unnamedKey}, Field{"noKey", &Texts::noKey}};
         }
     };
     struct Row {
@@ -71,6 +73,8 @@ protected:
 private:
     void HandleKey(engine::KeyAction action, const engine::KeyEvent& key);
     void Refresh();
+    // The key's name as said and shown; an action without a key has "no key".
+    std::string KeyName(const engine::KeyId& key) const;
     const Row* RowOf(engine::KeyAction action) const;
     static void Say(const std::string& text);
 

@@ -2,6 +2,6 @@
 // The pages of the menu scene.
 namespace earshot {
 
-enum class MenuPageId { Main, GameMode, LevelSelect, Endless, Hats, MusicRoom, Options, Instructions, About, Credits, Keys };
+enum class MenuPageId { Main, GameMode, LevelSelect, Endless, Hats, MusicRoom, Options, Instructions, About, Credits, Keys, SoundGallery };
 
 } // namespace earshot

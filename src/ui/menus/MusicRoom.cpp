@@ -1,5 +1,6 @@
 #include "ui/menus/MusicRoom.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "audio/Audio.h"
@@ -28,7 +29,9 @@ void MusicRoom::Awake() {
         tracksUnlockedAccessibleFormat = e && !e->LabelFormat().empty() ? e->LabelFormat() : tracksUnlockedFormat;
     }
     GenerateMusicButtons();
-    const int all = static_cast<int>(audio->MusicTracks().size());
+    // The tracks of the list, as the player counts its buttons: the music that only plays elsewhere
+    // (an endless hat's tune) is no track of the room.
+    const int all = SoundtrackSize();
     const int unlocked = all - lockedTracks;
     if (auto* label = parts.tracksUnlockedText) {
         label->SetText(engine::FormatText(tracksUnlockedFormat, unlocked, all));
@@ -38,17 +41,21 @@ void MusicRoom::Awake() {
     }
 }
 
+int MusicRoom::SoundtrackSize() const {
+    return std::max(0, std::min(audio->OstTrackCount(), static_cast<int>(audio->MusicTracks().size())));
+}
+
 void MusicRoom::GenerateMusicButtons() {
     if (!parts.musicButtonsContainer || !parts.musicButtonTemplate) return;
     const auto& tracks = audio->MusicTracks();
-    const int count = std::min(audio->OstTrackCount(), static_cast<int>(tracks.size()));
+    const int count = SoundtrackSize();
     const bool allOpen = preferences->LevelsTriedProgress() > TRACKS_OPEN_AFTER_PROGRESS;
     for (int i = 0; i < count; ++i) {
         if (i >= ALWAYS_OPEN_TRACKS && !allOpen) {
             ++lockedTracks;
             continue;
         }
-        const std::string name = tracks[static_cast<size_t>(i)] ? tracks[static_cast<size_t>(i)]->Name() : std::string();
+        const std::string name = audio->TrackTitle(tracks[static_cast<size_t>(i)]);
         auto& button = GetWorld().Instantiate(*parts.musicButtonTemplate, parts.musicButtonsContainer);
         char number[12];   // room for any int, though the list is short
         std::snprintf(number, sizeof number, "%02d", i + 1);
@@ -67,8 +74,7 @@ void MusicRoom::GenerateMusicButtons() {
 }
 
 void MusicRoom::UpdateNowPlaying() {
-    const auto clip = audio->GetCurrentMusicClip();
-    SetTextAndLabel(parts.nowPlaying, engine::FormatText(nowPlayingFormat, clip ? clip->Name() : std::string()));
+    SetTextAndLabel(parts.nowPlaying, engine::FormatText(nowPlayingFormat, audio->TrackTitle(audio->GetCurrentMusicClip())));
 }
 
 void MusicRoom::OnEnable() {

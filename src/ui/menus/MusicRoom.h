@@ -49,6 +49,7 @@ protected:
     void OnDisable() override;
 
 private:
+    int SoundtrackSize() const;
     void GenerateMusicButtons();
     void UpdateNowPlaying();
     engine::Routine PopUps();

@@ -170,6 +170,10 @@ void Options::SpeechVolume(float normalized) {
 
 void Options::ResetProgress() {
     services.preferences->ResetProgress();
+    // Not interruptible: the rebuilt menu's first words wait until the player has heard it.
+    if (auto* reader = engine::ScreenReader::Current(); reader && !parts.progressErased.empty()) {
+        reader->Speak(parts.progressErased, {false, true, true});
+    }
     if (services.reloadMenu) services.reloadMenu();
 }
 

@@ -52,6 +52,7 @@ public:
         std::string rateSample;   // said at a new speech rate
         // said when the headphone mode cannot start (the SOFA file is missing or broken)
         std::string headphonesFailed;
+        std::string progressErased;   // said once progress is erased, before the menu is built anew
     };
     struct Services {
         Preferences* preferences = nullptr;

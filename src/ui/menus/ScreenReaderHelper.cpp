@@ -38,9 +38,14 @@ engine::Routine ScreenReaderHelper::FocusAfterReading(engine::Weak<engine::Scene
     co_await engine::WaitWhile([reader] { return reader->IsReadingAll(); });
     const auto& order = reader->ElementsInOrder();
     if (order.empty() || reader->FocusedElement() != order.back()) co_return;
+    // Every control was just read, unless descriptions are short: then only the one focused is.
+    auto land = [reader](engine::AccessibleElement& element) {
+        if (reader->ShortDescriptions()) reader->SelectElement(element, true);
+        else reader->PlaceFocusQuietly(element);
+    };
     if (auto* p = preferred.Get()) {
         if (auto* element = p->GetComponent<engine::AccessibleElement>(); element && UsableControl(*element)) {
-            reader->PlaceFocusQuietly(*element);
+            land(*element);
             co_return;
         }
     }
@@ -48,7 +53,7 @@ engine::Routine ScreenReaderHelper::FocusAfterReading(engine::Weak<engine::Scene
     if (!within) co_return;
     for (engine::AccessibleElement* element : order) {
         if (!UsableControl(*element) || !Within(element->Object(), *within)) continue;
-        reader->PlaceFocusQuietly(*element);
+        land(*element);
         co_return;
     }
 }

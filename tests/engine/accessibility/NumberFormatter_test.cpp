@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <locale>
+#include <optional>
 #include <string>
 
 #include "engine/accessibility/NumberFormatter.h"
@@ -41,4 +43,34 @@ TEST(NumberFormatter, GroupingLocalesSeparateGroupsFromTheRight) {
     // Groups of three, then two (the last size repeats).
     EXPECT_EQ(Format(1234567, "\3\2", ','), "12,34,567");
     EXPECT_EQ(Format(-9223372036854775807LL - 1, "\3", ','), "-9,223,372,036,854,775,808");
+}
+
+namespace {
+// Sets LC_ALL for one test and puts the old value back.
+class LocaleVariable {
+public:
+    explicit LocaleVariable(const char* value) {
+        if (const char* old = std::getenv("LC_ALL")) old_ = old;
+        setenv("LC_ALL", value, 1);
+    }
+    ~LocaleVariable() {
+        if (old_) setenv("LC_ALL", old_->c_str(), 1);
+        else unsetenv("LC_ALL");
+    }
+
+private:
+    std::optional<std::string> old_;
+};
+} // namespace
+
+TEST(NumberFormatter, WhereTheEnvironmentGroupsNothingTheFallbackGroups) {
+    const auto english = engine::NumberFormatter::GroupsOfThree(',');
+    EXPECT_EQ(english.Format(316355), "316,355");
+    EXPECT_FALSE(engine::NumberFormatter().Groups());
+    EXPECT_TRUE(english.Groups());
+    for (const char* locale : {"C", "POSIX", "C.UTF-8", "xx_NOWHERE.UTF-8"}) {
+        SCOPED_TRACE(locale);
+        LocaleVariable variable(locale);
+        EXPECT_EQ(engine::NumberFormatter::FromEnvironment(english).Format(316355), "316,355");
+    }
 }

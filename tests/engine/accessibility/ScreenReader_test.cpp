@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <string>
 #include <vector>
 
@@ -173,9 +175,18 @@ TEST(ScreenReader, F2SwitchesTheModeRaisesTheCallbackAndSaysSo) {
     page.Key(Key::F2);
     page.Key(Key::F2);
     EXPECT_EQ(changes, (std::vector<bool>{false, true}));
-    EXPECT_EQ(page.voice->Texts(), (Texts{"Screen reader off", "Screen reader on"}));
+    EXPECT_EQ(page.voice->Texts(), (Texts{"Screen reader off", "Screen reader on", "Play, 1 of 4"}))
+        << "nothing had the focus: back on, the first control takes it and is read";
     page.reader.SetEnabled(true);
     EXPECT_EQ(changes.size(), 2u) << "no change, no callback";
+
+    page.reader.FocusLast();
+    page.voice->Clear();
+    page.Key(Key::F2);
+    page.Key(Key::F2);
+    EXPECT_EQ(page.voice->Texts(), (Texts{"Screen reader off", "Screen reader on", "Volume, slider, 40 percent, 4 of 4"}))
+        << "back on, the reader says where the focus is";
+    EXPECT_EQ(page.voice->Utterances().back().kind, UtteranceKind::Element);
 }
 
 TEST(ScreenReader, ReadFromTopReadsEveryElementInOrderOnePerUtterance) {
@@ -232,6 +243,52 @@ TEST(ScreenReader, AnnouncementsAndElementReadingsCutEachOtherOnlyAsAllowed) {
     page.voice->FinishSpeaking();
     page.Frame();
     EXPECT_EQ(page.voice->LastText(), "Later");
+}
+
+TEST(ScreenReader, AnAlertCutsInAndNothingOrdinaryCutsAnAlert) {
+    constexpr engine::SpeakOptions kAlert{.priority = engine::SpeechPriority::Alert};
+    const struct {
+        const char* what;
+        std::function<void(SmallPage&)> before;   // what is being said when the alert comes
+        std::function<void(SmallPage&)> during;   // what is asked while the alert is said
+        Texts said;                               // all, once everything has been said in turn
+    } cases[] = {
+        {"over a text marked not interruptible, and a focus move waits",
+         [](SmallPage& p) { p.reader.Speak("Level one", {.interruptible = false}); },
+         [](SmallPage& p) { p.Key(Key::Down); }, {"Level one", "Life lost", "Earshot"}},
+        {"over an element reading, and an announcement that would cut elements waits",
+         [](SmallPage& p) { p.Key(Key::Down); }, [](SmallPage& p) { p.reader.Speak("Score: 10"); },
+         {"Earshot", "Life lost", "Score: 10"}},
+        {"a newer alert cuts the first", [](SmallPage&) {},
+         [&](SmallPage& p) { p.reader.Speak("The shield is down!", kAlert); }, {"Life lost", "The shield is down!"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SmallPage page;
+        page.voice->HoldUtterances(true);
+        c.before(page);
+        page.reader.Speak("Life lost", kAlert);
+        EXPECT_EQ(page.voice->LastText(), "Life lost") << "it did not wait";
+        EXPECT_TRUE(page.reader.SpeakingAlert());
+        c.during(page);
+        for (int i = 0; i < 4; ++i) {
+            page.voice->FinishSpeaking();
+            page.Frame();
+        }
+        EXPECT_EQ(page.voice->Texts(), c.said);
+    }
+}
+
+TEST(ScreenReader, ShortDescriptionsSayTheLabelAndStateAndReadTheTopsTextsOnly) {
+    SmallPage page;
+    page.reader.SetShortDescriptions(true);
+    for (int i = 0; i < 5; ++i) page.Key(Key::Down);
+    EXPECT_EQ(page.voice->Texts(), (Texts{"Earshot", "Play", "Endless", "Music, on", "Volume, 40 percent"}));
+    page.voice->Clear();
+    page.reader.ReadFromTop();
+    page.Frame(8);
+    EXPECT_EQ(page.voice->Texts(), (Texts{"Earshot"})) << "the controls are said as the focus lands on one";
+    EXPECT_EQ(page.Focused(), "Volume");
 }
 
 TEST(ScreenReader, SelectElementRepeatsOnlyWhenForced) {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/AudioListener.h"
@@ -349,6 +350,47 @@ TEST(HeadphoneSets, AChangeDuringAFadeFadesOutWhatWasHeardThenWithoutACut) {
 }
 
 // Files that cannot be used: none there, not a SOFA file, a SOFA file cut short.
+// At the game's start the file is read beside the frames: the call returns before the read, the
+// sound stays as it was until the set is in, and a file that cannot be read ends in stereo with its
+// one message, just as when it is read at once.
+TEST_F(Headphones, ASetReadBesideTheFramesIsHeardOnceReadAndABadOneLeavesStereo) {
+    testing_support::TempDir dir;
+    const auto garbage = dir.Write("garbage.sofa", "this is not a set of impulse responses");
+    struct Case {
+        std::filesystem::path file;
+        bool stereoMeanwhile;   // UseStereo is asked for while it is read
+        bool heard;
+    };
+    for (const Case& c : {Case{kDefaultSofa, false, true}, Case{kDefaultSofa, true, false}, Case{garbage, false, false}}) {
+        SCOPED_TRACE(c.file.string() + (c.stereoMeanwhile ? ", stereo asked meanwhile" : ""));
+        Log::SetQuiet(true);
+        Log::SetCapture(true);
+        Log::TakeCaptured();
+        HeadphoneRig rig;
+        rig.audio.UseHeadphonesWhenRead(c.file);
+        EXPECT_FALSE(rig.audio.Headphones()) << "nothing is read before the call returns";
+        if (c.stereoMeanwhile) rig.audio.UseStereo();
+        // Frames go on while it is read; only a read that never ends would hold this loop.
+        for (int frame = 0; frame < 60 * 60 && rig.audio.ReadingHeadphones(); ++frame) {
+            rig.Run(1.0 / 60);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_FALSE(rig.audio.ReadingHeadphones());
+        rig.Run(0.5);
+        EXPECT_EQ(rig.audio.Headphones(), c.heard);
+        const std::string log = Log::TakeCaptured();
+        Log::SetCapture(false);
+        Log::SetQuiet(false);
+        if (c.file == garbage) {
+            EXPECT_NE(log.find("\"" + garbage.string() + "\" is not a SOFA file"), std::string::npos) << log;
+        }
+        if (c.heard) {
+            // Asked for again (the options page opening), the set read is used at once.
+            EXPECT_TRUE(rig.audio.UseHeadphones(c.file));
+        }
+    }
+}
+
 TEST(HeadphonesFallback, ABadFileLeavesStereoWithOneMessageNamingIt) {
     testing_support::TempDir dir;
     const auto missing = dir.Path() / "nowhere.sofa";

@@ -118,4 +118,24 @@ TEST(AudioMixerSnapshots, ValuesLoadFromAFileAndABrokenFileChangesNothing) {
     EXPECT_EQ(mix.Snapshot(MixerSnapshotId::Pause)[MixerGroup::World], (GroupSettings{-20, 500}));
 }
 
+// Valid JSON that is no object of snapshots (a list, a number) is refused aloud, not read as empty.
+TEST(AudioMixerSnapshots, AFileThatHoldsNoSnapshotsByNameIsRefusedWithAWarning) {
+    const auto dir = TempDir();
+    int n = 0;
+    for (const char* text : {"[]", "[{\"Pause\": {}}]", "7", "\"Pause\""}) {
+        // Each its own folder: a warning about one file is given once.
+        const auto file = dir / std::to_string(++n) / "list.json";
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file) << text;
+        MixerState mix;
+        Log::SetQuiet(true);
+        Log::SetCapture(true);
+        EXPECT_FALSE(mix.LoadSnapshots(file)) << text;
+        const std::string log = Log::TakeCaptured();
+        Log::SetCapture(false);
+        Log::SetQuiet(false);
+        EXPECT_NE(log.find("list.json' holds no snapshots by name"), std::string::npos) << text << "\n" << log;
+    }
+}
+
 } // namespace

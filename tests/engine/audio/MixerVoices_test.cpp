@@ -207,3 +207,38 @@ TEST(MixerVoices, AClosedBusFiltersAsTwoOnePoleStagesWhateverTheLengthsRendered)
         }
     }
 }
+
+TEST(MixerVoices, EachGroupCountsTheFramesOfItsSoundingVoicesUpToTheirEnd) {
+    // A voice line shorter than a block and one ending in the third block, a long effect that is
+    // paused after the first block: each group counts the frames its voices played, no more.
+    struct Case {
+        MixerGroup group;
+        int frames;
+    };
+    const std::vector<Case> voices = {{MixerGroup::Voice, 300}, {MixerGroup::Voice, 2 * kMaxBlockFrames + 50}, {MixerGroup::Effects, 100000}};
+    std::vector<std::vector<float>> clips;
+    auto mixer = std::make_unique<Mixer>();
+    for (size_t v = 0; v < voices.size(); ++v) {
+        clips.emplace_back(static_cast<size_t>(voices[v].frames), 0.1f);
+        MixerCommand c;
+        c.type = MixerCommandType::Start;
+        c.slot = VoiceSlot{static_cast<uint32_t>(v)};
+        c.group = voices[v].group;
+        c.channels = 1;
+        c.frames = voices[v].frames;
+        c.data[0] = c.data[1] = clips.back().data();
+        c.gainLeft = c.gainRight = 0.5f;
+        mixer->Claim(c.slot);
+        ASSERT_TRUE(mixer->Send(c));
+    }
+    std::vector<float> out(kMaxBlockFrames * 2);
+    mixer->Render(out.data(), kMaxBlockFrames);
+    MixerCommand pause;
+    pause.type = MixerCommandType::Pause;
+    pause.slot = VoiceSlot{2};
+    ASSERT_TRUE(mixer->Send(pause));
+    for (int block = 0; block < 5; ++block) mixer->Render(out.data(), kMaxBlockFrames);
+    EXPECT_EQ(mixer->FramesMixedIn(MixerGroup::Voice), 300 + 2 * kMaxBlockFrames + 50);
+    EXPECT_EQ(mixer->FramesMixedIn(MixerGroup::Effects), kMaxBlockFrames);
+    EXPECT_EQ(mixer->FramesMixedIn(MixerGroup::Music), 0);
+}

@@ -47,7 +47,7 @@ TEST(KeyBindings, AKeyInUseOrKeptIsRefusedAndChangesNothing) {
     const auto inUse = b.Bind(KeyAction::SwipeUp, KeyId::Named(Key::Space));
     EXPECT_EQ(inUse.outcome, KeyBindings::Outcome::InUse);
     EXPECT_EQ(inUse.conflict, KeyAction::Press);
-    for (Key kept : {Key::F2, Key::F11, Key::Control, Key::Escape, Key::Backspace}) {
+    for (Key kept : {Key::Enter, Key::F2, Key::F11, Key::Control, Key::Escape, Key::Backspace}) {
         EXPECT_EQ(b.Bind(KeyAction::Press, KeyId::Named(kept)).outcome, KeyBindings::Outcome::Reserved);
     }
     EXPECT_EQ(b.Bind(KeyAction::Press, KeyId::Named(Key::Space)).outcome, KeyBindings::Outcome::Unchanged);

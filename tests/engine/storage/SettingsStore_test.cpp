@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "engine/log/Log.h"
 #include "engine/storage/SettingsStore.h"
@@ -154,15 +155,56 @@ TEST_F(SettingsStoreTest, DamagedFileWithoutUsableBackupStartsEmptyAndNeverOverw
     EXPECT_NE(log.find("backup is damaged too"), std::string::npos) << log;
 }
 
-TEST_F(SettingsStoreTest, EntriesOfUnsupportedTypesAreLeftOutWithOneWarning) {
+TEST_F(SettingsStoreTest, ValuesOfNoSupportedTypeAreKeptAsWrittenUntilTheGameSetsThem) {
     dir.Write("player.json", R"({"format": "earshot settings", "version": 1, "entries": {
-        "Good": 5, "List": [1], "Null": null, "Huge": 99999999999, "Flag": true}})");
+        "Good": 5, "List": [1, "a"], "Null": null, "Huge": 99999999999, "Flag": true, "Far": 1e300}})");
+    {
+        SettingsStore s(file);
+        EXPECT_EQ(s.GetInt("Good"), 5);
+        EXPECT_EQ(s.GetInt("Huge", -1), -1);
+        EXPECT_EQ(s.GetFloat("Far", 2.0f), 2.0f);
+        EXPECT_EQ(s.GetString("Flag", "True"), "True");
+        EXPECT_TRUE(s.HasKey("List"));
+        s.SetInt("Good", 6);
+        s.SetInt("Huge", 7);      // set on purpose: the new value replaces the kept one
+        s.DeleteKey("Null");      // deleted on purpose: gone
+        ASSERT_TRUE(s.Flush());
+    }
+    const std::string saved = dir.Read("player.json");
+    for (const char* kept : {"\"List\": [\n      1,\n      \"a\"\n    ]", "\"Flag\": true", "\"Far\": 1e+300", "\"Huge\": 7"})
+        EXPECT_NE(saved.find(kept), std::string::npos) << kept << " in " << saved;
+    EXPECT_EQ(saved.find("Null"), std::string::npos) << saved;
+    SettingsStore again(file);
+    EXPECT_EQ(again.GetInt("Huge"), 7);
+    EXPECT_EQ(again.Kept().size(), 3u) << "List, Flag and Far are still kept as written";
+}
+
+TEST_F(SettingsStoreTest, AValueOfAnotherTypeGivesTheDefaultWithOneWarningNamingFileKeyAndValue) {
+    dir.Write("player.json", R"({"format": "earshot settings", "version": 1, "entries": {
+        "Progress": "7", "Far": 1e20, "Volume": "loud", "Cue": 1, "Huge": 99999999999}})");
     SettingsStore s(file);
-    EXPECT_EQ(s.GetInt("Good"), 5);
-    EXPECT_FALSE(s.HasKey("List"));
-    EXPECT_FALSE(s.HasKey("Huge"));
-    std::string log = engine::Log::TakeCaptured();
-    EXPECT_NE(log.find("\"Flag\", \"Huge\", \"List\", \"Null\""), std::string::npos) << log;
+    engine::Log::TakeCaptured();
+    const struct {
+        const char* key;
+        std::function<bool()> readsDefault;
+        const char* held;
+    } cases[] = {
+        {"Progress", [&] { return s.GetInt("Progress", -1) == -1; }, "holds the text \"7\", which is not a whole number"},
+        {"Far", [&] { return s.GetInt("Far", -1) == -1; }, "holds the number 1e+20, which is not a whole number"},
+        {"Volume", [&] { return s.GetFloat("Volume", 0.5f) == 0.5f; }, "holds the text \"loud\", which is not a number"},
+        {"Cue", [&] { return s.GetString("Cue", "True") == "True"; }, "holds the whole number 1, which is not a text"},
+        {"Huge", [&] { return s.GetInt("Huge", 3) == 3; }, "holds the value 99999999999, which is not a whole number"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        for (int read = 0; read < 3; ++read) EXPECT_TRUE(c.readsDefault());
+        const std::string log = engine::Log::TakeCaptured();
+        const std::string named = file.string() + ": key \"" + c.key + "\" " + c.held;
+        EXPECT_NE(log.find(named), std::string::npos) << log;
+        EXPECT_EQ(log.find(named), log.rfind(named)) << "one warning however often it is read: " << log;
+    }
+    EXPECT_EQ(s.GetInt("Absent", -1), -1);
+    EXPECT_EQ(engine::Log::TakeCaptured(), "") << "an absent key or a usable value is no problem";
 }
 
 TEST_F(SettingsStoreTest, FailedFlushKeepsTheValuesAndSaysSo) {
@@ -172,6 +214,12 @@ TEST_F(SettingsStoreTest, FailedFlushKeepsTheValuesAndSaysSo) {
     EXPECT_FALSE(s.Flush());
     EXPECT_EQ(s.GetInt("HiScore"), 9);
     EXPECT_NE(engine::Log::TakeCaptured().find("were not saved"), std::string::npos);
+    // The next flushes retry, but the log is told of the same cause once.
+    s.SetInt("HiScore", 10);
+    EXPECT_FALSE(s.Flush());
+    EXPECT_FALSE(s.Flush());
+    EXPECT_EQ(engine::Log::TakeCaptured().find("were not saved"), std::string::npos);
+    EXPECT_EQ(s.GetInt("HiScore"), 10);
 }
 
 TEST_F(SettingsStoreTest, ConfigureMakesOneFilePerPlayerInTheDataFolder) {

@@ -5,6 +5,7 @@
 
 #include "engine/input/InputRouter.h"
 #include "engine/ui/Label.h"
+#include "player/Performance.h"
 #include "player/Score.h"
 #include "player/SuperGauge.h"
 #include "support/StoryWorld.h"
@@ -30,10 +31,14 @@ TEST(HudScore, TheRollJumpsMostOfTheWayAndSettlesOverHalfASecond) {
     EXPECT_EQ(GameplayOverlay::RolledScore(600, 100, -0.2f), 600);
 }
 
-TEST(HudGauge, TheGaugeIsReadWithEverySSpeltOut) {
+TEST(HudGauge, TheTimeLeftHasOneDecimalAndTheChargeStopsAtTheThreshold) {
     EXPECT_EQ(SuperGaugeProgress::SecondsText(3.27f), "3.3s");
-    EXPECT_EQ(GameplayOverlay::SpokenGaugeText("3.3s"), "3.3seconds");
-    EXPECT_EQ(GameplayOverlay::SpokenGaugeText("100 / 100"), "100 / 100");
+    EXPECT_EQ(SuperGaugeProgress::SecondsNumber(3.27f), "3.3");
+    EXPECT_EQ(SuperGaugeProgress::SecondsNumber(-0.01f), "0.0") << "a countdown just past its end";
+    for (auto [progress, shown] : {std::pair{0.0f, 0}, {85.9f, 85}, {100.0f, 100}, {100.7f, 100}, {112.0f, 100},
+                                   {200.0f, 100}, {-3.0f, 0}}) {
+        EXPECT_EQ(SuperGaugeProgress::ShownPoints(progress), shown) << progress;
+    }
 }
 
 engine::Label& LabelNamed(StoryWorld& w, const std::string& objectName) {
@@ -44,20 +49,55 @@ engine::Label& LabelNamed(StoryWorld& w, const std::string& objectName) {
     throw std::runtime_error("no label " + objectName);
 }
 
-TEST(HudGauge, AChargeAboveTheThresholdShowsWholePointsAndTheHint) {
+TEST(HudGauge, AChargeAboveTheThresholdShowsFullAndTheHint) {
     auto level = StoryWorld::SimpleLevel();
     level.EnableSuperSpell = true;
     StoryWorld w(level);
     ASSERT_TRUE(w.UntilPlaying());
-    w.Player().SuperGauge().SetProgress(100.7f);
+    auto* hud = w.world.FindObjectOfType<GameplayOverlay>();
+    w.Player().SuperGauge().SetProgress(112.0f);
+    EXPECT_EQ(hud->SuperGaugeReadout(), "Super Gauge: 100 / 100") << "read from the gauge, before the label's update";
     w.Frames(2);
     EXPECT_EQ(LabelNamed(w, "Progress").Text(), "100 / 100");
-    auto* hud = w.world.FindObjectOfType<GameplayOverlay>();
     auto* hint = hud->Object().FindChild("Hold Hint");
     ASSERT_NE(hint, nullptr);
     EXPECT_TRUE(hint->ActiveSelf());
     EXPECT_FALSE(hud->Object().FindChild("Score")->ActiveSelf()) << "a story level keeps no score";
     EXPECT_EQ(hud->SuperGaugeReadout(), "Super Gauge: 100 / 100");
+
+    w.Player().SuperGauge().Use();
+    w.Frames(2);
+    const std::string running = hud->SuperGaugeReadout();
+    const std::string seconds = SuperGaugeProgress::SecondsNumber(w.Player().SuperGauge().DurationLeft());
+    EXPECT_EQ(running, "Super Gauge: " + seconds + " seconds left");
+    EXPECT_EQ(LabelNamed(w, "Progress").Text(), seconds + "s") << "the screen keeps its short form";
+}
+
+TEST(HudReadouts, AStoryLevelsScoreKeySaysTheHitsAndMistakesThePerformanceStarIsJudgedOn) {
+    auto level = StoryWorld::SimpleLevel();
+    level.BadPerformanceThreshold = 1.0f;   // one bad hit, or two missed
+    StoryWorld w(level);
+    ASSERT_TRUE(w.UntilPlaying());
+    auto* hud = w.world.FindObjectOfType<GameplayOverlay>();
+    auto& performance = w.Game()->Performance();
+    EXPECT_EQ(hud->ScoreReadout(), "Good hits: 0, mistakes: 0. The performance star is still yours");
+    performance.RecordAction(earshot::PerformanceAction::GoodHit);
+    performance.RecordAction(earshot::PerformanceAction::MissedHit);
+    performance.RecordAction(earshot::PerformanceAction::MissedHit);
+    EXPECT_EQ(hud->ScoreReadout(), "Good hits: 1, mistakes: 2. The performance star is still yours") << "at the limit";
+    performance.RecordAction(earshot::PerformanceAction::BadHit);
+    EXPECT_EQ(hud->ScoreReadout(), "Good hits: 1, mistakes: 3. The performance star is lost");
+    EXPECT_EQ(hud->SuperGaugeReadout(), "No super spell in this level");
+}
+
+TEST(HudReadouts, ATutorialsScoreKeySaysTheHitsAlone) {
+    auto level = StoryWorld::SimpleLevel(1);
+    level.Unlock = "Lightning and Earth";
+    StoryWorld w(level);
+    ASSERT_TRUE(w.UntilPlaying());
+    auto* hud = w.world.FindObjectOfType<GameplayOverlay>();
+    w.Game()->Performance().RecordAction(earshot::PerformanceAction::BadHit);
+    EXPECT_EQ(hud->ScoreReadout(), "Good hits: 0, mistakes: 1") << "a tutorial gives no stars";
 }
 
 TEST(HudReadouts, TheKeysOneTwoThreeSpeakLivesScoreAndGauge) {
@@ -67,8 +107,8 @@ TEST(HudReadouts, TheKeysOneTwoThreeSpeakLivesScoreAndGauge) {
     ASSERT_TRUE(w.UntilPlaying());
     w.Frames(2);
     auto& keys = w.platform.Input();
-    for (auto [key, expected] : {std::pair{engine::Key::Digit1, "Lives: 4"}, {engine::Key::Digit2, "Score: 0"},
-                                 {engine::Key::Digit3, "Super Gauge: "}}) {
+    for (auto [key, expected] : {std::pair{engine::Key::Digit1, "Lives: 4"}, {engine::Key::Digit2, "Good hits: 0"},
+                                 {engine::Key::Digit3, "No super spell in this level"}}) {
         keys.Handle(engine::KeyEvent{key, true, false, false}, w.world.Time().RealTime());
         keys.Handle(engine::KeyEvent{key, false, false, false}, w.world.Time().RealTime());
         w.Frames(1);

@@ -51,7 +51,7 @@ TEST(PostGameOverlayStars, TheStarsAreRevealedOneASecondThenTheScreenIsRead) {
         return std::any_of(said.begin(), said.end(), [&](const std::string& s) { return s.find(text) != std::string::npos; });
     };
     EXPECT_TRUE(saidHas("TwoLines")) << "the name is read without its line break";
-    EXPECT_TRUE(saidHas("2 stars"));
+    EXPECT_TRUE(saidHas("2 stars earned, the lives star was missed")) << "the missed star is named";
     EXPECT_TRUE(saidHas("Echoes in the Dark")) << "the next-level button names the next level";
 }
 
@@ -59,6 +59,24 @@ TEST(PostGameOverlayStars, OneStarIsOneStar) {
     EXPECT_STREQ(earshot::PostGameOverlay::StarWord(1), "star");
     EXPECT_STREQ(earshot::PostGameOverlay::StarWord(3), "stars");
     EXPECT_EQ(earshot::PostGameOverlay::WithoutLineBreaks("A\nB\r\nC"), "ABC");
+}
+
+TEST(PostGameOverlayStars, TheStarsReadNameTheOnesMissed) {
+    const earshot::StarResultTexts texts;
+    const struct {
+        int flags;
+        const char* said;
+    } cases[] = {
+        {7, "3 stars earned"},
+        {5, "2 stars earned, the lives star was missed"},
+        {3, "2 stars earned, the performance star was missed"},
+        {1, "1 star earned, the lives and performance stars were missed"},
+    };
+    for (const auto& c : cases) {
+        const int n = (c.flags & 1) + ((c.flags >> 1) & 1) + ((c.flags >> 2) & 1);
+        const std::string earned = std::to_string(n) + " " + earshot::PostGameOverlay::StarWord(n) + " earned";
+        EXPECT_EQ(earshot::PostGameOverlay::StarsSpoken(earned, c.flags, texts), c.said) << c.flags;
+    }
 }
 
 TEST(PostGameOverlayUnlock, ATutorialShowsItsUnlockAndIsReadAfterFourSeconds) {

@@ -12,6 +12,11 @@
 #include "core/Names.h"
 #include "engine/input/TouchScreen.h"
 #include "engine/render/Picture.h"
+#include "engine/render/RecordingCanvas.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "enemies/Enemy.h"
+#include "ui/field/EnemyView.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/OverlayGroup.h"
@@ -184,6 +189,61 @@ TEST(SpellCue, TheHudShowsTheCueOnlyToPlayersWhoAskedForIt) {
         w.Frames(2);
         Cue cue(w);
         EXPECT_EQ(cue.Root().ActiveInHierarchy(), wanted);
+    }
+}
+
+// A creature near the player is the one to answer now: no icon of the cue, at its full size, nor
+// the cast display may lie over it anywhere in the last third of its lane, in either look.
+TEST(SpellCue, NoIconCoversACreatureInTheLastThirdOfItsLane) {
+    for (const bool highContrast : {false, true}) {
+        SCOPED_TRACE(highContrast ? "high contrast" : "normal look");
+        StoryWorld w(StoryWorld::SimpleLevel());
+        if (highContrast) {
+            // The creatures' look is chosen when the run's scene is built.
+            w.Prefs().SetHighContrast(true);
+            ASSERT_TRUE(w.UntilPlaying());
+            w.Game()->Restart();
+            w.RunUntil([&w] { return w.Game() && !earshot::App::SceneSwitcher().Switching(); }, 10);
+        }
+        ASSERT_TRUE(w.UntilPlaying());
+        w.KillAllLive();
+        w.Frames(2);
+        Cue cue(w);
+        std::vector<std::pair<std::string, engine::Rect>> covers;
+        for (const char* icon : kIcons) covers.emplace_back(icon, cue.Icon(icon).GetComponent<engine::RectTransform>()->ScreenRect());
+        auto* cast = cue.Root().FindChild("Cast Cue")->FindChild("Cast Picture");
+        covers.emplace_back("the cast display", cast->GetComponent<engine::RectTransform>()->ScreenRect());
+
+        for (const char* kind : {"Fire Elemental", "Water Tank", "Lightning Trickster", "Zadavozir", "Principal"}) {
+            for (const auto lane : {earshot::Lane::Left, earshot::Lane::Middle, earshot::Lane::Right}) {
+                for (const float distance : {0.33f, 0.25f, 0.15f, 0.07f}) {
+                    auto& enemy = w.Enemies().SpawnEnemy(kind, lane, 1.0f, distance);
+                    enemy.SetSpeed(0);
+                    w.Frames(1);
+                    engine::RecordingCanvas canvas;
+                    engine::RenderSystem::DrawFrame(w.world, canvas);
+                    const auto* view = enemy.GetComponent<earshot::EnemyView>();
+                    ASSERT_NE(view, nullptr);
+                    ASSERT_EQ(view->GetSettings().highContrast, highContrast) << "the run wears the chosen look";
+                    const engine::Rect body = view->ScreenBounds(canvas.View());
+                    ASSERT_FALSE(body.Empty()) << kind << " is in sight";
+                    // A boss keeps to its own place down the lane, wherever it is sent.
+                    if (enemy.Distance() > 1.0f / 3) {
+                        enemy.Die();
+                        w.Frames(1);
+                        continue;
+                    }
+                    for (const auto& [name, rect] : covers) {
+                        EXPECT_TRUE(rect.Intersect(body).Empty())
+                            << name << " (" << rect.x << ", " << rect.y << ", " << rect.w << " x " << rect.h << ") covers a "
+                            << kind << " at " << distance << " of lane " << static_cast<int>(lane) << " (" << body.x << ", "
+                            << body.y << ", " << body.w << " x " << body.h << ")";
+                    }
+                    enemy.Die();
+                    w.Frames(1);
+                }
+            }
+        }
     }
 }
 

@@ -68,8 +68,8 @@ TEST(EndlessPage, TheWornHatChangesTheFreshEndlessLevel) {
         bool super, shuffle, hide;
     };
     for (const Case c : {Case{HatId::ApprenticeCap, 3, true, false, false}, Case{HatId::SecondChances, 5, true, false, false},
-                         Case{HatId::StarKeeperHorns, 1, true, false, false}, Case{HatId::OldSoldiersHelm, 7, false, true, false},
-                         Case{HatId::TrickstersHood, 3, false, true, true}}) {
+                         Case{HatId::StarKeeperHorns, 1, true, false, false}, Case{HatId::OldSoldiersHelm, 7, false, false, false},
+                         Case{HatId::TrickstersHood, 3, true, true, true}}) {
         SCOPED_TRACE(earshot::HatNumber(c.hat));
         earshot::Level level;
         level.PlayerLives = 3;
@@ -94,6 +94,7 @@ TEST(EndlessPage, ExplainsOnceWarnsOnceBeforeTheStoryIsTriedAndThenStarts) {
         p.SetEndlessUnlockedPopUpShown(true);
     });
     w.ToMenu();
+    w.Press(Key::Down);    // past Continue, to Play
     w.Press(Key::Enter);
     w.Press(Key::Down);
     w.Press(Key::Enter);   // the endless page
@@ -134,6 +135,7 @@ TEST(EndlessPage, AfterTheStoryIsTriedTheFirstPressStartsAtOnceAndSetsTheFlag) {
         p.SetSelectedHat(earshot::HatNumber(earshot::HatId::ApprenticeCap));
     });
     w.ToMenu();
+    w.Press(Key::Down);    // past Continue, to Play
     w.Press(Key::Enter);
     w.Press(Key::Down);
     w.Press(Key::Enter);
@@ -178,7 +180,8 @@ TEST(MusicRoom, TracksAfterTheTenthWaitForTheStoryAndTheRoomHasItsOwnMix) {
         MenuWorld w([tried](Preferences& p) { p.SetLevelsTriedProgress(tried); });
         w.ToMenu();
         earshot::Audio& audio = earshot::App::Audio();
-        const int ost = audio.OstTrackCount(), all = static_cast<int>(audio.MusicTracks().size());
+        const int ost = audio.OstTrackCount();
+        ASSERT_LT(ost, static_cast<int>(audio.MusicTracks().size())) << "a tune that is no track of the room";
         size_t mark = w.Mark();
         OpenFromMain(w, 'm');
         EXPECT_EQ(Nav(w).Current(), MenuPageId::MusicRoom);
@@ -196,7 +199,8 @@ TEST(MusicRoom, TracksAfterTheTenthWaitForTheStoryAndTheRoomHasItsOwnMix) {
         ASSERT_TRUE(room);
         EXPECT_EQ(room->LockedTracks(), locked);
         EXPECT_EQ(w.world.Find("Tracks Unlocked")->GetComponent<engine::AccessibleElement>()->SpokenLabel(),
-                  std::to_string(all - locked) + " of " + std::to_string(all) + " tracks");
+                  std::to_string(ost - locked) + " of " + std::to_string(ost) + " tracks")
+            << "counted as the buttons are";
         EXPECT_EQ(Shown(w, "Track 11"), tried > 22);
         // Track 3 plays and is named; leaving brings the theme back at the player's volume.
         auto* three = w.world.Find("Track 03");
@@ -227,7 +231,7 @@ TEST(Options, SwitchesWriteAtOnceTheRateSliderFollowsTheReaderAndSaysASample) {
     EXPECT_EQ(w.platform.Reader().SpeechRate(), 37) << "opening the page leaves the rate alone";
     EXPECT_TRUE(earshot::App::Preferences().ShowIntroduction());
     w.Press(Key::Enter);   // the focus starts on the introduction switch
-    EXPECT_EQ(Last(w), "Spoken introduction, switch, off, 1 of 15");
+    EXPECT_EQ(Last(w), "Spoken introduction, switch, off, 1 of 19");
     EXPECT_FALSE(earshot::App::Preferences().ShowIntroduction());
     rate->SetNormalizedValue(0.371f);
     EXPECT_EQ(w.platform.Reader().SpeechRate(), 38);
@@ -248,9 +252,9 @@ TEST(Options, ProgressIsErasedOnlyAfterTheConfirmationAndTheMenuIsBuiltAnew) {
     w.ToMenu();
     OpenFromMain(w, 'o');
     w.Press(Key::End);
-    EXPECT_EQ(Last(w), "Back, 15 of 15") << "Back comes after the whole list";
+    EXPECT_EQ(Last(w), "Back, 19 of 19") << "Back comes after the whole list";
     w.Letter('e');   // "Erase all progress"
-    EXPECT_EQ(Last(w), "Erase all progress, 14 of 15");
+    EXPECT_EQ(Last(w), "Erase all progress, 18 of 19");
     w.Press(Key::Enter);
     w.Seconds(1.5);
     ASSERT_TRUE(Shown(w, "Reset Confirm Pop Up"));
@@ -263,12 +267,19 @@ TEST(Options, ProgressIsErasedOnlyAfterTheConfirmationAndTheMenuIsBuiltAnew) {
     w.Press(Key::Enter);
     w.Seconds(1.5);
     w.Press(Key::Down);    // Erase
+    w.Voice().HoldUtterances(true);   // a real voice takes its time
     w.Press(Key::Enter);
     EXPECT_EQ(earshot::App::Preferences().StoryModeProgress(), -1);
+    EXPECT_EQ(Last(w), "All progress erased.");
     EXPECT_TRUE(w.Switching()) << "the menu is loaded anew";
     ASSERT_TRUE(w.RunUntil([&] { return !w.Switching(); }));
     w.Seconds(0.5);
     EXPECT_EQ(Nav(w).Current(), MenuPageId::Main);
+    EXPECT_EQ(Last(w), "All progress erased.") << "the new menu waits until it has been heard";
+    w.Voice().HoldUtterances(false);
+    w.Voice().FinishSpeaking();
+    w.Frames(2);
+    EXPECT_EQ(Last(w), "Play, 1 of 9");
 }
 
 TEST(Options, DefaultSettingsMoveTheMusicSliderAndTheMusicAtOnceAndMutedMusicIsToldOnLeaving) {
@@ -314,6 +325,56 @@ TEST(Options, ASwitchWritesItsSettingAtOnceAndTheFileHasItWhenThePageCloses) {
     EXPECT_EQ(read().find("\"ShowSpellCue\": \"False\""), std::string::npos) << "not yet durable";
     w.Press(Key::Escape);
     EXPECT_NE(read().find("\"ShowSpellCue\": \"False\""), std::string::npos) << read();
+}
+
+// The two look switches, found by their first letters as a player walks the list: each says its new
+// state, is kept at once and in the file when the page closes, and Default settings turns both off.
+TEST(Options, TheLookSwitchesSayTheirStateAreKeptAtOnceAndGoBackToOffWithTheDefaults) {
+    testing_support::TempDir dir;
+    const auto data = dir.Path() / "data";
+    MenuWorld w({}, true, &data);
+    w.ToMenu();
+    OpenFromMain(w, 'o');
+    auto read = [&] {
+        std::ifstream in(data / "player.json");
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    auto& prefs = earshot::App::Preferences();
+    struct SwitchCase {
+        char letter;
+        const char* name;
+        const char* key;
+        bool (Preferences::*stored)() const;
+    };
+    const SwitchCase switches[] = {{'h', "High contrast", "HighContrast", &Preferences::HighContrast},
+                                   {'r', "Reduce motion", "ReduceMotion", &Preferences::ReduceMotion}};
+    for (const auto& s : switches) {
+        SCOPED_TRACE(s.name);
+        EXPECT_FALSE((prefs.*s.stored)()) << "off at first";
+        for (int i = 0; i < 4 && Last(w).rfind(s.name, 0) != 0; ++i) w.Letter(s.letter);
+        ASSERT_EQ(Last(w).rfind(std::string(s.name) + ", switch, off", 0), 0u) << Last(w);
+        w.Press(Key::Enter);
+        EXPECT_EQ(Last(w).rfind(std::string(s.name) + ", switch, on", 0), 0u) << Last(w);
+        EXPECT_TRUE((prefs.*s.stored)()) << "written at once";
+    }
+    w.Press(Key::Escape);
+    for (const auto& s : switches) {
+        EXPECT_NE(read().find(std::string("\"") + s.key + "\": \"True\""), std::string::npos) << read();
+    }
+    ASSERT_TRUE(w.RunUntil([&] { return !w.Switching(); }));
+    w.Seconds(1);
+    OpenFromMain(w, 'o');
+    for (const auto& s : switches) {
+        auto* toggle = Control<engine::Toggle>(w, s.name);
+        ASSERT_NE(toggle, nullptr) << s.name;
+        EXPECT_TRUE(toggle->IsOn()) << s.name << " shows what is stored";
+    }
+    Control<engine::Button>(w, "Default settings")->Click();
+    w.Frames(2);
+    for (const auto& s : switches) {
+        EXPECT_FALSE((prefs.*s.stored)()) << s.name << " is off by default";
+        EXPECT_FALSE(Control<engine::Toggle>(w, s.name)->IsOn()) << s.name;
+    }
 }
 
 // The sound settings act on what is heard: the mix itself, through the real scene.
@@ -394,7 +455,7 @@ TEST(Options, HeadphonesPutALeftSoundInTheLeftEarFirstAndAMissingFileKeepsStereo
         w.ToMenu();
         OpenFromMain(w, 'o');
         w.Letter('h');
-        EXPECT_EQ(Last(w), "Headphones (3D sound), switch, off, 6 of 15");
+        EXPECT_EQ(Last(w), "Headphones (3D sound), switch, off, 6 of 19");
         w.Press(Key::Enter);
         EXPECT_TRUE(earshot::App::Preferences().Headphones());
         EXPECT_TRUE(w.audio.Headphones());
@@ -415,7 +476,7 @@ TEST(Options, HeadphonesPutALeftSoundInTheLeftEarFirstAndAMissingFileKeepsStereo
         const auto said = w.Voice().Texts();
         ASSERT_GE(said.size(), 2u);
         EXPECT_EQ(said[said.size() - 2], "The 3D sound file could not be read. The sound stays in stereo.");
-        EXPECT_EQ(said.back(), "Headphones (3D sound), switch, off, 6 of 15") << "the switch went back off";
+        EXPECT_EQ(said.back(), "Headphones (3D sound), switch, off, 6 of 19") << "the switch went back off";
         EXPECT_FALSE(earshot::App::Preferences().Headphones());
         EXPECT_FALSE(Control<engine::Toggle>(w, "Headphones (3D sound)")->IsOn());
         EXPECT_FALSE(w.audio.Headphones());

@@ -37,7 +37,7 @@ TEST(Menu, AFreshPlayerHearsTheIntroductionAndIsInTheFirstTutorialAfterThreePres
     EXPECT_EQ(intro[0].rfind("Earshot.", 0), 0u) << intro[0];
     w.ToMenu();
     size_t mark = 0;
-    EXPECT_EQ(w.SaidSince(1), (Texts{"Main menu", "Play, 1 of 8"}));
+    EXPECT_EQ(w.SaidSince(1), (Texts{"Main menu", "Play, 1 of 9"}));
     EXPECT_EQ(MenuWorld::Values("music", "name"), (Texts{"Main Theme"})) << "the menu plays its theme";
     mark = w.Mark();
     w.Press(Key::Enter);
@@ -46,8 +46,8 @@ TEST(Menu, AFreshPlayerHearsTheIntroductionAndIsInTheFirstTutorialAfterThreePres
     w.Press(Key::Enter);
     EXPECT_EQ(w.SaidSince(mark), (Texts{"Story levels. 0 of " + std::to_string(3 * earshot::App::Levels().GetLevelCountWithStars()) +
                                             " stars earned",
-                                        "Tutorial 1: Listen, 1 of 2"}))
-        << "the total of stars with the title, then one level and Back";
+                                        "Tutorial 1: Listen, 1 of 3"}))
+        << "the total of stars with the title, then one level, Practice and Back";
     w.Press(Key::Enter);
     ASSERT_TRUE(w.RunUntil([&] { return w.SceneIs("Game") && !w.Switching(); }));
     ASSERT_TRUE(earshot::App::SelectedLevel());
@@ -66,7 +66,7 @@ TEST(Menu, AReturningPlayerFindsTheLevelSelectListingEveryReachedLevelAndTheNext
     w.Press(Key::Enter);
     const int most = 3 * earshot::App::Levels().GetLevelCountWithStars();
     EXPECT_EQ(w.SaidSince(mark), (Texts{"Story levels. 5 of " + std::to_string(most) + " stars earned",
-                                        "Level 3: Heavy Footsteps, 0 stars, 6 of 7"}));
+                                        "Level 3: Heavy Footsteps, 0 stars, 6 of 8"}));
 
     auto* container = w.world.FindObjectOfType<earshot::LevelContainer>();
     ASSERT_TRUE(container);
@@ -77,9 +77,9 @@ TEST(Menu, AReturningPlayerFindsTheLevelSelectListingEveryReachedLevelAndTheNext
 
     // Up walks the list with each level's stars; the total is on the page.
     w.Press(Key::Up);
-    EXPECT_EQ(Last(w), "Level 2: Echoes in the Dark, 2 stars, 5 of 7");
+    EXPECT_EQ(Last(w), "Level 2: Echoes in the Dark, 2 stars, 5 of 8");
     w.Press(Key::Up);
-    EXPECT_EQ(Last(w), "Level 1: The Cave Mouth, 3 stars, 4 of 7");
+    EXPECT_EQ(Last(w), "Level 1: The Cave Mouth, 3 stars, 4 of 8");
     auto* total = w.world.Find("Total Stars");
     ASSERT_TRUE(total);
     EXPECT_EQ(total->GetComponent<engine::AccessibleElement>()->SpokenLabel(),
@@ -99,11 +99,11 @@ TEST(Menu, ArrowsWrapHomeAndEndGoToTheEndsLettersJumpAndEscapeGoesBackOnePage) {
         std::string said;
     };
     const std::vector<Step> steps{
-        {Key::Down, 0, "Hats, 2 of 8"},       {Key::Up, 0, "Play, 1 of 8"},
-        {Key::Up, 0, "Quit, 8 of 8"},         {Key::Down, 0, "Play, 1 of 8"},
-        {Key::End, 0, "Quit, 8 of 8"},        {Key::Home, 0, "Play, 1 of 8"},
-        {Key::Letter, 'c', "Credits, 7 of 8"}, {Key::Letter, 'm', "Music Room, 3 of 8"},
-        {Key::P, 'p', "Play, 1 of 8"},        {Key::Letter, 'i', "Instructions, 5 of 8"},
+        {Key::Down, 0, "Hats, 2 of 9"},       {Key::Up, 0, "Play, 1 of 9"},
+        {Key::Up, 0, "Quit, 9 of 9"},         {Key::Down, 0, "Play, 1 of 9"},
+        {Key::End, 0, "Quit, 9 of 9"},        {Key::Home, 0, "Play, 1 of 9"},
+        {Key::Letter, 'c', "Credits, 7 of 9"}, {Key::Letter, 'm', "Music Room, 3 of 9"},
+        {Key::P, 'p', "Play, 1 of 9"},        {Key::Letter, 'i', "Instructions, 5 of 9"},
     };
     for (const auto& s : steps) {
         w.Press(s.key, s.letter);
@@ -125,7 +125,7 @@ TEST(Menu, ArrowsWrapHomeAndEndGoToTheEndsLettersJumpAndEscapeGoesBackOnePage) {
     mark = w.Mark();
     w.Press(Key::Escape);
     EXPECT_EQ(Nav(w).Current(), MenuPageId::Main);
-    EXPECT_EQ(w.SaidSince(mark), (Texts{"Main menu", "Instructions, 5 of 8"})) << "back where the page was opened from";
+    EXPECT_EQ(w.SaidSince(mark), (Texts{"Main menu", "Instructions, 5 of 9"})) << "back where the page was opened from";
     // Backspace does the same, two pages deep.
     w.Press(Key::Home);
     w.Press(Key::Enter);
@@ -212,7 +212,7 @@ TEST(Menu, TheStoryFinishedPopUpComesFirstThenTheEndlessOneAndNeitherComesBack) 
     // Closed, the page beneath comes back; a new menu start shows neither.
     w.Press(Key::Enter);
     EXPECT_EQ(Nav(w).Current(), MenuPageId::Main);
-    EXPECT_EQ(Last(w), "Play, 1 of 8");
+    EXPECT_EQ(Last(w), "Play, 1 of 9");
     earshot::App::SceneSwitcher().SwitchToScene("Menu");
     ASSERT_TRUE(w.RunUntil([&] { return !w.Switching(); }));
     w.Seconds(2);
@@ -250,7 +250,7 @@ TEST(Menu, WithTheReaderOnATapFocusesADoubleTapActivatesAndASwipeMoves) {
     w.ToMenu();
     const engine::Vec2 hats = w.CentreOf("Hats");
     w.FingerTap(hats);
-    EXPECT_EQ(Last(w), "Hats, 2 of 8");
+    EXPECT_EQ(Last(w), "Hats, 2 of 9");
     EXPECT_EQ(Nav(w).Current(), MenuPageId::Main) << "a single tap only focuses";
     // A swipe right moves to the next control.
     w.Finger(engine::FingerAction::Down, {100, 500});
@@ -259,7 +259,7 @@ TEST(Menu, WithTheReaderOnATapFocusesADoubleTapActivatesAndASwipeMoves) {
     w.Frames(2);
     w.Finger(engine::FingerAction::Up, {300, 505});
     w.Frames(2);
-    EXPECT_EQ(Last(w), "Music Room, 3 of 8");
+    EXPECT_EQ(Last(w), "Music Room, 3 of 9");
     // A double tap anywhere uses the focused control.
     w.Seconds(0.5);
     w.FingerTap({270, 900});
@@ -285,7 +285,7 @@ TEST(Menu, TheQuitButtonFollowsTheScreenReaderAndQuits) {
     w.Press(Key::F2);
     ASSERT_TRUE(w.world.Find("Quit"));
     w.Press(Key::End);
-    EXPECT_EQ(Last(w), "Quit, 8 of 8");
+    EXPECT_EQ(Last(w), "Quit, 9 of 9");
     w.Press(Key::Enter);
     EXPECT_TRUE(w.world.App().QuitRequested());
 }
@@ -305,7 +305,7 @@ TEST(Menu, BackToTheMenuFromALevelLandsOnTheLevelSelect) {
     const auto said = w.SaidSince(mark);
     ASSERT_GE(said.size(), 2u);
     EXPECT_EQ(said[said.size() - 2].rfind("Story levels. 0 of ", 0), 0u) << said[said.size() - 2];
-    EXPECT_EQ(said.back(), "Level 2: Echoes in the Dark, 0 stars, 5 of 6");
+    EXPECT_EQ(said.back(), "Level 2: Echoes in the Dark, 0 stars, 5 of 7");
 }
 
 } // namespace

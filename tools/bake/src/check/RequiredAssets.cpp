@@ -107,6 +107,7 @@ void RequiredAssets::fromLevels(const std::filesystem::path& folder, std::vector
                 if (!wave.is_object()) continue;
                 addNames(wave.value("StartVoiceLine", std::string()), "Voice Lines", from, out);
                 addNames(wave.value("EndVoiceLine", std::string()), "Voice Lines", from, out);
+                addNames(wave.value("RetryVoiceLine", std::string()), "Voice Lines", from, out);
             }
     }
 }

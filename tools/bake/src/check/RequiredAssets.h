@@ -16,7 +16,7 @@ struct RequiredName {
 // baked tree holds them all. Sources:
 //  - assets/required-assets.json: {"Sfx": [...] or {"group": [...]}, "Music": [...], ...};
 //  - every level file in assets/Levels (not those starting with "_"): Music, Ambience (or
-//    Environment), IntroFace, IntroVoiceLines, OutroVoiceLines, Start/EndVoiceLine of each wave;
+//    Environment), IntroFace, IntroVoiceLines, OutroVoiceLines, Start/End/RetryVoiceLine of each wave;
 //  - every other data file under assets/ (hats, unlocks, templates...): the values of keys that
 //    name assets ("Sprite"; "loop", "spawnSfx", "goodHitSound", "castClip", "fireCast"... ; the
 //    commentator's "goodPerformance" and "vulnerableCommentator" lists);

@@ -1,0 +1,75 @@
+// The sound gallery's page: a button per sound a player must know, in the order the story brings
+// them in, each heard where it belongs and then explained. An entry is listed once the level that
+// brings it in has been tried, and every entry once the story is finished.
+#include "audio/Audio.h"
+#include "content/Level.h"
+#include "content/Levels.h"
+#include "content/Preferences.h"
+#include "core/Lane.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/log/Log.h"
+#include "engine/platform/Screen.h"
+#include "engine/resources/ResourceData.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/UiFactory.h"
+#include "engine/ui/VerticalLayoutGroup.h"
+#include "scenes/MenuBuild.h"
+#include "scenes/MenuTexts.h"
+#include "scenes/MenuWidgets.h"
+#include "scenes/SoundGalleryData.h"
+#include "ui/menus/SoundGallery.h"
+
+namespace earshot {
+
+namespace {
+
+constexpr float LIST_TOP = 140;
+
+// The entries a player with this progress has met, with their clips.
+std::vector<SoundGallery::Entry> MetEntries(const MenuBuild& b, const SoundGalleryData& data) {
+    const auto levels = b.levels.GetLevels();
+    const bool finished = !levels.empty() && b.prefs.StoryModeProgress() >= levels.back()->Index;
+    const int tried = b.prefs.LevelsTriedProgress();
+    std::vector<SoundGallery::Entry> out;
+    for (const auto& e : data.entries) {
+        if (!finished && e.opensAt > tried) continue;
+        auto lane = LaneFromName(e.lane);
+        if (!lane) {
+            engine::Log::Once(engine::LogLevel::Warning, "data/sound-gallery: '" + e.label + "' names the lane '" + e.lane +
+                                                             "'; it is heard in the middle.");
+        }
+        out.push_back({e.label, e.text, e.sound, b.audio.GetSfx(e.sound), lane.value_or(Lane::Middle),
+                       e.near ? 1.0f : data.farVolume});
+    }
+    return out;
+}
+
+} // namespace
+
+void BuildSoundGalleryPage(MenuBuild& b) {
+    const SoundGalleryData data =
+        engine::Resources::Global().LoadData<SoundGalleryData>("data", "sound-gallery").value_or(SoundGalleryData{});
+    auto& page = NewPage(b, MenuPageId::SoundGallery, "Sound Gallery Page", b.texts.soundGalleryPage);
+    const float bottom = static_cast<float>(engine::Screen::Height()) - MenuWidgets::ROW_HEIGHT - 60;
+    auto& view = engine::UiFactory::MakeScrollView(b.world, page, "List", {0, LIST_TOP, 300, bottom - LIST_TOP});
+    view.Object().GetComponent<engine::RectTransform>()->StretchWidth(MenuWidgets::SIDE_INSET / 2, MenuWidgets::SIDE_INSET / 2);
+    auto& list = *view.Object().FindChild("Content");
+
+    auto& speaker = b.world.CreateObject("Gallery Speaker", &page);
+    auto& source = speaker.AddComponent<engine::AudioSource>();
+    source.SetGroup(engine::MixerGroup::Effects);
+    auto& gallery = page.AddComponent<SoundGallery>(source, b.prefs, MetEntries(b, data));
+    engine::Button* first = nullptr;
+    for (size_t i = 0; i < gallery.Entries().size(); ++i) {
+        auto& button = b.ui.MakeButton(list, gallery.Entries()[i].label, [&gallery, i] { gallery.Play(i); });
+        if (!first) first = &button;
+    }
+    auto& back = b.ui.BackButton(page, b.nav);
+    Prefer(page, {first ? &first->Object() : &back.Object()});
+}
+
+} // namespace earshot
