@@ -31,6 +31,7 @@ constexpr const char* kNarrowStereoField = "NarrowStereoField";
 constexpr const char* kEffectsVolume = "EffectsVolume";
 constexpr const char* kSpeechVolume = "SpeechVolume";
 constexpr const char* kMonoAudio = "MonoAudio";
+constexpr const char* kLaneSounds = "LaneSounds";
 constexpr const char* kHeadphones = "Headphones";
 constexpr const char* kHrtfFile = "HrtfFile";
 constexpr const char* kRumble = "Rumble";
@@ -141,7 +142,17 @@ void Preferences::SetEffectsVolume(float value) { Store().SetFloat(kEffectsVolum
 float Preferences::SpeechVolume() const { return Store().GetFloat(kSpeechVolume, defaults.speechVolume); }
 void Preferences::SetSpeechVolume(float value) { Store().SetFloat(kSpeechVolume, value); }
 bool Preferences::MonoAudio() const { return GetBool(kMonoAudio, defaults.monoAudio); }
-void Preferences::SetMonoAudio(bool value) { SetBool(kMonoAudio, value); }
+void Preferences::SetMonoAudio(bool value) {
+    const bool before = LaneMarks();
+    SetBool(kMonoAudio, value);
+    if (LaneMarks() != before) laneMarksChanged.Invoke(LaneMarks());
+}
+bool Preferences::LaneSounds() const { return GetBool(kLaneSounds, defaults.laneSounds); }
+void Preferences::SetLaneSounds(bool value) {
+    const bool before = LaneMarks();
+    SetBool(kLaneSounds, value);
+    if (LaneMarks() != before) laneMarksChanged.Invoke(LaneMarks());
+}
 bool Preferences::Headphones() const { return GetBool(kHeadphones, defaults.headphones); }
 void Preferences::SetHeadphones(bool value) { SetBool(kHeadphones, value); }
 std::string Preferences::HrtfFile() const { return Store().GetString(kHrtfFile, defaults.hrtfFile); }
@@ -261,6 +272,7 @@ void Preferences::DefaultSettings() {
     SetEffectsVolume(defaults.effectsVolume);
     SetSpeechVolume(defaults.speechVolume);
     SetMonoAudio(defaults.monoAudio);
+    SetLaneSounds(defaults.laneSounds);
     SetHeadphones(defaults.headphones);
     SetRumble(defaults.rumble);
     SetHighContrast(defaults.highContrast);

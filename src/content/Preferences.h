@@ -53,6 +53,7 @@ public:
         float effectsVolume = 1.0f;      // 0 to 1: sound effects and the enemies' sounds
         float speechVolume = 1.0f;       // 0 to 1: the screen reader and the voice lines
         bool monoAudio = false;          // both channels carry the same mix
+        bool laneSounds = false;         // the side lanes' sounds carry their lane's mark in stereo too
         bool headphones = false;         // the world's sounds rendered for headphones (3D sound)
         // The SOFA file of head-related transfer functions the headphone mode reads; by default
         // the set the platform installs beside its SOFA reader. A player may give their own.
@@ -91,6 +92,7 @@ public:
                               Field{"effectsVolume", &D::effectsVolume},
                               Field{"speechVolume", &D::speechVolume},
                               Field{"monoAudio", &D::monoAudio},
+                              Field{"laneSounds", &D::laneSounds},
                               Field{"headphones", &D::headphones},
                               Field{"hrtfFile", &D::hrtfFile},
                               Field{"rumble", &D::rumble},
@@ -171,6 +173,14 @@ public:
     void SetSpeechVolume(float value);
     bool MonoAudio() const;
     void SetMonoAudio(bool value);
+    // The "Lane sounds" switch (key "LaneSounds"): each side lane's sounds carry a mark of their
+    // own, heard without stereo. LaneMarks is what is heard: on whenever mono sound is, since mono
+    // leaves nothing else to tell the lanes by, and otherwise as the switch says. Raised with the
+    // new LaneMarks when it changes, so sounds already on a lane take or drop their mark at once.
+    bool LaneSounds() const;
+    void SetLaneSounds(bool value);
+    bool LaneMarks() const { return LaneSounds() || MonoAudio(); }
+    engine::Event<bool>& OnLaneMarksChanged() { return laneMarksChanged; }
     // The headphone mode (key "Headphones") and the SOFA file it reads (key "HrtfFile"). The default
     // settings switch the mode back to stereo but keep the player's file.
     bool Headphones() const;
@@ -262,6 +272,7 @@ private:
     Defaults defaults;
     const Levels* levels = nullptr;
     engine::Event<float> stereoPanChanged;
+    engine::Event<bool> laneMarksChanged;
     engine::Event<bool> saved;
     bool lastSaveFailed = false;
 

@@ -46,6 +46,7 @@ public:
         float stopDistance = 0;         // world units from the lane's end point
         bool difficultyMultiplierAffectsSpeed = true;
         int points = 0;                 // awarded for a kill in an endless run
+        LaneLoops loops;                // the loop on its source, plain and as each side lane marks it
         RunContextPtr run;   // the run this component plays in (handed in by the scene set-up)
     };
 

@@ -13,6 +13,7 @@
 #include "audio/Audio.h"
 #include "content/Preferences.h"
 #include "core/GameTrace.h"
+#include "core/LaneMarkNames.h"
 #include "core/Names.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/log/Log.h"
@@ -125,6 +126,8 @@ void Autoplay::StartListening() {
     const auto sounds = engine::Resources::Global().LoadData<EnemySoundsFile>("templates", "enemies");
     std::vector<std::string> oneShots;   // the spawns' heralds, by name
     std::map<std::string, Element> announced;   // the element of the enemy a herald brings, if an elemental's
+    const bool marks = App::Preferences().LaneMarks();
+    std::vector<std::pair<std::string, Lane>> markedOneShots;   // sounds of its own that carry a lane's mark
     if (sounds && App::HasAudio()) {
         std::vector<std::string> learnt;   // loop clips, by name
         std::vector<std::string> openingNames;
@@ -162,6 +165,19 @@ void Autoplay::StartListening() {
             const size_t before = classifier.LoopCount();
             classifier.LearnLoop(*element, hearing.DecimateLoop(MonoSamples(*clip)), EarFeatures::kWindow);
             if (classifier.LoopCount() > before) livesByLoop.push_back(std::max(1, kind.lives));
+            // The same kind on a side lane, as its lane's mark makes it sound. The player knows
+            // whether the marks are on (mono sound or the "Lane sounds" switch); without them these
+            // sounds are never played, and listening for them would only find phantoms.
+            for (Lane side : {Lane::Left, Lane::Right}) {
+                if (!marks) break;
+                const std::string name = LaneMarkedName(kind.loop, side);
+                auto marked = App::Audio().GetSfx(name);
+                if (!marked) continue;
+                learnt.push_back(name);
+                const size_t count = classifier.LoopCount();
+                classifier.LearnLoop(*element, hearing.DecimateLoop(MonoSamples(*marked)), EarFeatures::kWindow, side);
+                if (classifier.LoopCount() > count) livesByLoop.push_back(std::max(1, kind.lives));
+            }
         }
         // A boss's shield is heard to drop where the boss stands: the one moment it can be struck.
         for (const auto& name : openingNames) {
@@ -177,6 +193,10 @@ void Autoplay::StartListening() {
                                          &spell.flightLoop, &spell.impactClip}) {
                     AddName(oneShots, *name);
                 }
+                // A spell's flight on a side lane carries that lane's mark.
+                if (marks && !spell.flightLoop.empty()) {
+                    for (Lane side : {Lane::Left, Lane::Right}) markedOneShots.emplace_back(LaneMarkedName(spell.flightLoop, side), side);
+                }
             }
         }
         // A spawn's whump can pass for a loop for a moment (the spawns sound in the centre, so a
@@ -188,6 +208,11 @@ void Autoplay::StartListening() {
                 classifier.LearnOneShot(hearing.DecimateLoop(MonoSamples(*clip)), EarFeatures::kWindow,
                                         brings != announced.end() ? std::optional<Element>(brings->second) : std::nullopt);
             }
+        }
+    }
+    for (const auto& [name, side] : markedOneShots) {
+        if (auto clip = App::Audio().GetSfx(name)) {
+            classifier.LearnOneShot(hearing.DecimateLoop(MonoSamples(*clip)), EarFeatures::kWindow, std::nullopt, side);
         }
     }
     if (!classifier.Ready()) {

@@ -47,7 +47,9 @@ const std::vector<EarListener::Heard>& EarListener::Listen() {
         Moment moment{now, {}, {}};
         std::vector<Heard> heard;
         for (const auto& d : classifier.Hear(left, right, guess)) {
-            const auto where = lanes.FromPowers(d.left * d.left, d.right * d.right);
+            auto where = lanes.FromPowers(d.left * d.left, d.right * d.right);
+            // A marked loop says its lane itself; the ears' balance places only the plain ones.
+            if (d.mark) where = {*d.mark, where.balance, 1.0f};
             heard.push_back({d.element, where.lane, d.left + d.right, where.balance, where.confidence, d.loop, d.lag});
         }
         // An opening is a long sound (a shield breaking, a cry): like a loop it must be heard on in

@@ -1,7 +1,8 @@
 #pragma once
 // The ear-only bot's listening: it is handed the mix as it leaves the mixer (a MixTap), keeps the
 // latest stretch of each ear (EarFeatures), picks the enemies' loops out of it (ElementClassifier)
-// and places each on a lane from the difference of its loudness at the two ears (LaneEstimator).
+// and places each on a lane from the difference of its loudness at the two ears (LaneEstimator), or,
+// for a loop that carries a side lane's mark, on the lane its mark names.
 // What it reports is what it heard a reaction time ago, as a person's answer lags what reaches
 // their ears. It knows nothing of the game's state.
 #include <array>

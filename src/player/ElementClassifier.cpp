@@ -25,6 +25,8 @@ constexpr double kStillPlaying = 0.4;
 constexpr double kQuietShare = 0.3;
 // How much better one enemy's claim on a place must be than an unlike loop's to hide it.
 constexpr float kCrossLead = 2.0f;
+// How much further past its threshold a lane-marked loop must stand out than a plain one.
+constexpr float kMarkedPeakLead = 1.25f;
 // The mix's spectrum is smoothed over this share of the bins before it weights the match: one
 // window's spectrum is too ragged to divide by.
 constexpr size_t kSmoothingShare = 512;
@@ -42,17 +44,19 @@ double Energy(const std::vector<float>& v) {
 }
 } // namespace
 
-void ElementClassifier::LearnLoop(Element element, std::vector<float> hearingLoop, int windowFrames) {
+void ElementClassifier::LearnLoop(Element element, std::vector<float> hearingLoop, int windowFrames, std::optional<Lane> mark) {
     assert(windowFrames > 0 && "LearnLoop needs the window length Hear will be given");
     if (hearingLoop.empty()) return;
     window = windowFrames;
     Loop loop;
     loop.element = element;
+    loop.mark = mark;
     const size_t from = hearingLoop.size() / 3;
     Learn(std::move(loop), hearingLoop, from);
 }
 
-void ElementClassifier::LearnOneShot(std::vector<float> hearingClip, int windowFrames, std::optional<Element> announces) {
+void ElementClassifier::LearnOneShot(std::vector<float> hearingClip, int windowFrames, std::optional<Element> announces,
+                                     std::optional<Lane> mark) {
     assert(windowFrames > 0 && "LearnOneShot needs the window length Hear will be given");
     if (hearingClip.empty()) return;
     window = windowFrames;
@@ -62,6 +66,7 @@ void ElementClassifier::LearnOneShot(std::vector<float> hearingClip, int windowF
     Loop loop;
     loop.enemy = false;
     loop.announces = announces;
+    loop.mark = mark;
     Learn(std::move(loop), hearingClip, 0);
 }
 
@@ -119,6 +124,11 @@ void ElementClassifier::Learn(Loop loop, const std::vector<float>& hearingLoop, 
     float rms = 0;
     Match(loop, alone, weight, product, score, rms);
     if (rms > 0) loop.peakRatio = std::clamp(0.5f * *std::max_element(score.begin(), score.end()) / rms, kLowestPeakRatio, kPeakRatio);
+    // A lane's marked loop is one more sound for the music and the voices to pass for, and in
+    // mono nothing else places it: it must stand out further. Not the earth loop's: its rumble is
+    // heard only faintly, a side lane's the faintest of all in mono (half its level in each ear),
+    // and the voices do not pass for it.
+    if (loop.mark && loop.enemy && loop.element != Element::Earth) loop.peakRatio *= kMarkedPeakLead;
 
     // How alike it is to each sound learnt before (both ways round: a short sound may lie inside a
     // long one without the long one's stretch lying in the short one).
@@ -258,6 +268,7 @@ std::vector<ElementClassifier::Detection> ElementClassifier::Hear(const std::vec
             d.element = loop.element;
             d.loop = static_cast<int>(li);
             d.lag = lag;
+            d.mark = loop.mark;
             // The loop's own energy over the stretch it matched turns the match into a gain.
             const float energy = static_cast<float>(
                 std::max(1e-9, loop.energyBefore[lag + static_cast<size_t>(window)] - loop.energyBefore[lag]));
@@ -308,6 +319,10 @@ std::vector<ElementClassifier::Detection> ElementClassifier::Hear(const std::vec
         // elemental may share a lane).
         const bool taken = std::any_of(kept.begin(), kept.end(), [&](const Peak* k) {
             if (k->d.loop == p.d.loop || std::abs(k->balance - p.balance) >= 0.3f) return false;
+            // Sounds of different lane marks are on different lanes, wherever the ears place them;
+            // but a marked loop matches the plain one (and the other lane's) a little, as it matches
+            // the other elements: a far weaker claim beside a stronger one is that, not an enemy.
+            if (k->d.mark != p.d.mark) return k->strength >= kCrossLead * p.strength;
             const bool alike = Likeness(k->d.loop, p.d.loop) >= kAlike;
             // A one-shot heard clearly better than a loop in its place is what the loop matched
             // there (a herald or the bot's own cast in the centre passes for a loop of the middle

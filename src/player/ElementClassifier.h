@@ -7,6 +7,10 @@
 // ambience, voices and feedback do not match the loop); the peak's height in each ear is how loud
 // the loop arrives there, which the LaneEstimator turns into a lane.
 //
+// A lane mark (see LaneLoops) makes a side lane's loop a sound of its own: learnt from its marked
+// clip with the lane it marks, it tells the lane where the ears cannot (mono sound, one ear), and
+// sounds with different marks are never one sound at one place.
+//
 // Two loops that sound the same give the same peak: one sound can be only one enemy, so the
 // classifier keeps one of the claims at random, and the bot guesses, as a person would.
 #include <algorithm>
@@ -18,6 +22,7 @@
 #include <vector>
 
 #include "core/Element.h"
+#include "core/Lane.h"
 #include "player/LaneEstimator.h"
 
 namespace earshot {
@@ -49,17 +54,20 @@ public:
         float right = 0;
         int loop = 0;      // which learnt loop, in the order learnt
         size_t lag = 0;    // where in that loop the window starts, in hearing frames
+        std::optional<Lane> mark;   // the lane its loop's mark names, if it is a marked loop
     };
 
     // An enemy's loop (already brought down to the hearing rate, see EarFeatures::DecimateLoop).
     // `window` is how many frames each Hear call will be given.
-    void LearnLoop(Element element, std::vector<float> hearingLoop, int window);
+    // `mark`: the side lane whose marked clip this is (none for the plain loop).
+    void LearnLoop(Element element, std::vector<float> hearingLoop, int window, std::optional<Lane> mark = std::nullopt);
     // A sound heard once that no enemy carries (a herald, a hit, a death), brought down the same
     // way. It is never reported; where it is what the ears hear best, the loops that it happens to
     // resemble (a spawn's low whump is very like the earth loop's rumble) are not heard there.
     // A herald (`announces`: the element of the enemy it brings) is heard as one too, and then an
     // enemy of that element may follow at once: a herald does not hide its own element's loop.
-    void LearnOneShot(std::vector<float> hearingClip, int window, std::optional<Element> announces = std::nullopt);
+    void LearnOneShot(std::vector<float> hearingClip, int window, std::optional<Element> announces = std::nullopt,
+                      std::optional<Lane> mark = std::nullopt);
     // A one-shot that says a foe can be struck now where it sounds (a boss's shield breaking, its
     // cry): heard, it is reported with where it was heard (OpeningsHeard), never as an enemy.
     void LearnOpening(std::vector<float> hearingClip, int window);
@@ -110,6 +118,7 @@ private:
         bool enemy = true;                           // false for a one-shot (LearnOneShot)
         std::optional<Element> announces;            // a herald's enemy element
         bool opens = false;                          // an opening (LearnOpening)
+        std::optional<Lane> mark;                    // the side lane a marked clip belongs to
     };
     std::vector<Loop> loops;
     std::vector<std::vector<float>> likeness;   // by pair of loops

@@ -37,7 +37,7 @@ void Spell::Cast(earshot::Lane l) {
     RunContext& run = RequireRun(settings.run);
     const engine::Vec3 farEnd = run.Lanes().GetSpawnPosition(l);
     endPosition = {farEnd.x, Object().Position().y, farEnd.z};   // the spell flies level
-    if (audioSource3D) pan.Follow(run.Preferences(), *audioSource3D, l);
+    if (audioSource3D) pan.Follow(run.Preferences(), *audioSource3D, l, settings.flightLoops);
     lane = l;
 }
 

@@ -34,6 +34,7 @@ public:
         int damage = 1;
         Clip selectClip, spellReady, castClip, cancelClip;   // played by the spellcaster
         Clip impactClip;                                     // on the spell's own source; optional
+        LaneLoops flightLoops;                               // its flight sound, plain and lane-marked
         RunContextPtr run;   // the run this component plays in (handed in by the scene set-up)
     };
 

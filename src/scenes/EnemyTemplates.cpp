@@ -13,6 +13,7 @@
 #include "scenes/CombatField.h"
 #include "scenes/PictureLibrary.h"
 #include "scenes/ConfigValues.h"
+#include "scenes/LaneMarkedLoops.h"
 #include "scenes/PositionalLoop.h"
 #include "scenes/SfxLibrary.h"
 #include "scenes/SpecialEnemyTemplates.h"
@@ -32,7 +33,7 @@ std::vector<Enemy*> BuildEnemyTemplates(engine::World& world, const CombatConfig
         }
         engine::SceneObject& t = world.CreateTemplate(d.name);
 
-        AddPositionalLoop(t, sfx.Get(d.loop, what), audio);
+        auto& source = AddPositionalLoop(t, sfx.Get(d.loop, what), audio);
 
         auto& volume = t.AddComponent<engine::TriggerVolume>(engine::TriggerVolume::Sphere(d.triggerRadius));
         volume.layers = TriggerLayers::Enemy;
@@ -48,6 +49,7 @@ std::vector<Enemy*> BuildEnemyTemplates(engine::World& world, const CombatConfig
         enemy.stopDistance = d.stopDistance;
         enemy.difficultyMultiplierAffectsSpeed = d.difficultyMultiplierAffectsSpeed;
         enemy.points = d.points;
+        enemy.loops = LaneMarkedLoops(sfx, source.Clip(), d.loop, what);
         enemy.run = run;
         templates.push_back(&t.AddComponent<Enemy>(enemy));
 

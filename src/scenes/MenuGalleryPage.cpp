@@ -6,6 +6,7 @@
 #include "content/Levels.h"
 #include "content/Preferences.h"
 #include "core/Lane.h"
+#include "core/LaneMarkNames.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Screen.h"
@@ -42,8 +43,11 @@ std::vector<SoundGallery::Entry> MetEntries(const MenuBuild& b, const SoundGalle
             engine::Log::Once(engine::LogLevel::Warning, "data/sound-gallery: '" + e.label + "' names the lane '" + e.lane +
                                                              "'; it is heard in the middle.");
         }
-        out.push_back({e.label, e.text, e.sound, b.audio.GetSfx(e.sound), lane.value_or(Lane::Middle),
-                       e.near ? 1.0f : data.farVolume});
+        auto clip = b.audio.GetSfx(e.sound);
+        // A lane sound's marked clips, when it has them (enemy loops and spell flights).
+        LaneLoops marked{clip, b.audio.GetSfx(LaneMarkedName(e.sound, Lane::Left)), b.audio.GetSfx(LaneMarkedName(e.sound, Lane::Right))};
+        if (!marked.left && !marked.right) marked = {};
+        out.push_back({e.label, e.text, e.sound, clip, marked, lane.value_or(Lane::Middle), e.near ? 1.0f : data.farVolume});
     }
     return out;
 }

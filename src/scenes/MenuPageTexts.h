@@ -12,7 +12,7 @@ namespace earshot {
 struct MenuPageTexts {
     // Options
     std::string introduction = "Spoken introduction", spellCue = "Visual spell cue", narrowStereo = "Narrow stereo field",
-                mono = "Mono sound", headphones = "Headphones (3D sound)",
+                mono = "Mono sound", laneMarks = "Lane sounds", headphones = "Headphones (3D sound)",
                 headphonesFailed = "The 3D sound file could not be read. The sound stays in stereo.", musicVolume = "Music volume", effectsVolume = "Sound effects volume",
                 speechVolume = "Speech volume", speechRate = "Speech rate", rateSample = "This is how fast I speak.",
                 resetProgress = "Erase all progress", defaultSettings = "Default settings",
@@ -41,6 +41,7 @@ struct MenuPageTexts {
         return std::tuple{Field{"introduction", &T::introduction}, Field{"spellCue", &T::spellCue},
                           Field{"highContrast", &T::highContrast}, Field{"reduceMotion", &T::reduceMotion},
                           Field{"narrowStereo", &T::narrowStereo}, Field{"mono", &T::mono},
+                          Field{"laneMarks", &T::laneMarks},
                           Field{"headphones", &T::headphones}, Field{"headphonesFailed", &T::headphonesFailed},
                           Field{"musicVolume", &T::musicVolume}, Field{"effectsVolume", &T::effectsVolume},
                           Field{"speechVolume", &T::speechVolume}, Field{"speechRate", &T::speechRate},

@@ -98,6 +98,7 @@ void BuildOptionsPage(MenuBuild& b) {
     parts.spellCueToggle = &Switch(b, list, t.spellCue);
     parts.narrowStereoFieldToggle = &Switch(b, list, t.narrowStereo);
     parts.monoToggle = &Switch(b, list, t.mono);
+    parts.laneSoundsToggle = &Switch(b, list, t.laneMarks);
     parts.headphonesToggle = &Switch(b, list, t.headphones);
     parts.musicVolumeSlider = &LabelledSlider(b, list, t.musicVolume);
     parts.effectsVolumeSlider = &LabelledSlider(b, list, t.effectsVolume);

@@ -9,6 +9,7 @@
 #include "player/Spell.h"
 #include "scenes/CombatField.h"
 #include "scenes/ConfigValues.h"
+#include "scenes/LaneMarkedLoops.h"
 #include "scenes/PositionalLoop.h"
 #include "scenes/SfxLibrary.h"
 #include "ui/field/SpellStreak.h"
@@ -38,7 +39,7 @@ SpellTemplates BuildSpellTemplates(engine::World& world, const CombatConfig& con
         engine::SceneObject& t = world.CreateTemplate(d.name.empty() ? std::string(ElementName(*element)) + " Spell" : d.name);
         t.SetTag(Spell::TAG);
 
-        AddPositionalLoop(t, sfx.Get(d.flightLoop, what), audio);
+        auto& source = AddPositionalLoop(t, sfx.Get(d.flightLoop, what), audio);
 
         auto& volume = t.AddComponent<engine::TriggerVolume>(engine::TriggerVolume::Sphere(d.triggerRadius));
         volume.layers = TriggerLayers::Spell;
@@ -53,6 +54,7 @@ SpellTemplates BuildSpellTemplates(engine::World& world, const CombatConfig& con
         spell.castClip = sfx.Get(d.castClip, what);
         spell.cancelClip = sfx.Get(d.cancelClip, what);
         spell.impactClip = sfx.Get(d.impactClip, what);
+        spell.flightLoops = LaneMarkedLoops(sfx, source.Clip(), d.flightLoop, what);
         spell.run = run;
         t.AddComponent<Spell>(spell);
 

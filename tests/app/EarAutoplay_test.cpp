@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <future>
+#include <iostream>
 #include <map>
 #include <set>
 #include <string>
@@ -47,11 +49,17 @@ struct Score {
 // Plays a level with the ear-only bot on each seed (all at once, each a process of its own) and
 // scores the runs together from their traces.
 // `allowed` are the spells the level lets the player cast.
+// `settings`: entries stored in each run's settings before it starts.
 Score PlayByEar(const testing_support::TempDir& dir, const fs::path& assets, int level, std::vector<int> seeds,
-                const std::vector<std::string>& allowed) {
+                const std::vector<std::string>& allowed, const nlohmann::json& settings = nlohmann::json::object()) {
     std::string script;
     for (int seed : seeds) {
         const auto run = dir.Path() / ("run-" + std::to_string(seed));
+        if (!settings.empty()) {
+            fs::create_directories(run / "data");
+            std::ofstream(run / "data" / "player.json")
+                << nlohmann::json{{"format", "earshot settings"}, {"version", 1}, {"entries", settings}}.dump();
+        }
         script += "'" + std::string(EARSHOT_EXECUTABLE) + "' --headless --autoplay ears --screen-reader on" +
                   " --assets '" + assets.string() + "' --data-dir '" + (run / "data").string() + "' --seed " +
                   std::to_string(seed) + " --level " + std::to_string(level) + " --trace '" + (run.string() + ".jsonl") +
@@ -144,6 +152,47 @@ TEST(EarAutoplay, WinsTheFirstTutorialByEarWithTheWholeMixPlaying) {
         << s.lanesByChance;
     EXPECT_GE(s.ElementAccuracy(), 0.75) << s.elementRight << " of " << s.laneRight << " casts fit an enemy of the lane";
     EXPECT_GE(s.ElementAccuracy(), s.ChanceAccuracy() + 0.15) << "blind picks would have fit " << s.byChance << " of them";
+}
+
+// A clip set like the baked one, with the side lanes' marked clips left out: every lane plays the
+// plain loop, as before there were marks.
+fs::path ClipSetWithoutLaneMarks(const fs::path& root, const fs::path& assets) {
+    const auto out = root / "assets";
+    fs::create_directories(out / "Sfx");
+    for (const auto& entry : fs::directory_iterator(assets)) {
+        if (entry.path().filename() != "Sfx") fs::create_symlink(fs::absolute(entry.path()), out / entry.path().filename());
+    }
+    for (const auto& entry : fs::directory_iterator(assets / "Sfx")) {
+        const std::string name = entry.path().stem().string();
+        const bool marked = name.ends_with(" Left Lane") || name.ends_with(" Right Lane");
+        if (!marked) fs::create_symlink(fs::absolute(entry.path()), out / "Sfx" / entry.path().filename());
+    }
+    return out;
+}
+
+// In mono both ears hear one mix: the lanes are told only by the side lanes' marks. With them the
+// bot still wins and aims at lanes that hold enemies; with them taken out it can only guess, and
+// its lanes are no better than blind picks (it knows nothing of the lanes but what it hears).
+TEST(EarAutoplay, InMonoTheLanesAreHeardByTheirMarksAndWithoutThemOnlyGuessed) {
+    const nlohmann::json mono = {{"MonoAudio", "True"}};
+    testing_support::TempDir markedDir, unmarkedDir;
+    const auto unmarkedAssets = ClipSetWithoutLaneMarks(unmarkedDir.Path(), BakedAssets());
+    // Both sets of runs at once: each is a few processes of its own.
+    auto markedRuns = std::async(std::launch::async, [&] { return PlayByEar(markedDir, BakedAssets(), 1, {1, 2, 3}, kFirstTutorialSpells, mono); });
+    const auto unmarked = PlayByEar(unmarkedDir, unmarkedAssets, 1, {1, 2, 3}, kFirstTutorialSpells, mono);
+    const auto marked = markedRuns.get();
+    for (const auto& report : marked.report) {
+        ASSERT_FALSE(report.is_null()) << "no report";
+        EXPECT_EQ(report["result"], "won") << report.dump(2);
+    }
+    EXPECT_GE(marked.LaneAccuracy(), marked.LaneChance() + 0.1)
+        << "marked: " << marked.laneRight << " of " << marked.casts << " casts found an enemy; blind picks " << marked.lanesByChance;
+    ASSERT_GT(unmarked.casts, 0);
+    EXPECT_LT(unmarked.LaneAccuracy(), unmarked.LaneChance() + 0.1)
+        << "unmarked: " << unmarked.laneRight << " of " << unmarked.casts << " casts found an enemy; blind picks "
+        << unmarked.lanesByChance;
+    std::cout << "mono, marked: lanes " << marked.LaneAccuracy() << " (blind " << marked.LaneChance() << "); unmarked: lanes "
+              << unmarked.LaneAccuracy() << " (blind " << unmarked.LaneChance() << ")\n";
 }
 
 // The bot hears through the offline mixer, which mixes on the game's own clock, so a seed gives the

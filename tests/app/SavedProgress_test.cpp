@@ -119,13 +119,13 @@ TEST_F(SavedProgress, TheSpeechRateChosenIsTheRateOfTheNextStart) {
     Outcome first = Earshot(std::string("--seconds 7.5 --keys ") + kToTheSpeechRate + ",6:Right,6.4:Right,6.9:Escape");
     ASSERT_EQ(first.exitCode, 0) << first.output;
     auto said = first.Field("speech", "text");
-    ASSERT_EQ(Count(said, "Speech rate, slider, 50 percent, 9 of 18"), 1) << first.output;
+    ASSERT_EQ(Count(said, "Speech rate, slider, 50 percent, 10 of 19"), 1) << first.output;
     ASSERT_EQ(Count(said, "70 percent"), 1) << "the second step said";
 
     Outcome second = Earshot(std::string("--seconds 6 --keys ") + kToTheSpeechRate);
     ASSERT_EQ(second.exitCode, 0) << second.output;
     said = second.Field("speech", "text");
-    EXPECT_EQ(Count(said, "Speech rate, slider, 70 percent, 9 of 18"), 1) << second.output;
+    EXPECT_EQ(Count(said, "Speech rate, slider, 70 percent, 10 of 19"), 1) << second.output;
 }
 
 TEST_F(SavedProgress, OnceOnlyAnnouncementsStayHeardOnceOverTwoStarts) {

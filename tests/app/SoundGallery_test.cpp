@@ -169,4 +169,27 @@ TEST_F(SoundGallery, EntriesComeAsTheStoryBringsThemIn) {
     }
 }
 
+
+// With the lane marks on (mono sound here), the gallery plays a side lane's sound with its lane's
+// mark, as it is heard in play; in stereo as the settings come, the plain loop on every lane.
+TEST_F(SoundGallery, ASideLanesSoundIsPlayedWithItsLanesMarkWhileTheMarksAreOn) {
+    const struct {
+        const char* what;
+        bool mono;
+        std::vector<std::string> clips;
+    } cases[] = {
+        {"stereo", false, {"Fire Loop", "Fire Loop", "Fire Loop"}},
+        {"mono sound", true, {"Fire Loop Left Lane", "Fire Loop", "Fire Loop Right Lane"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        nlohmann::json settings = kFinished;
+        if (c.mono) settings["MonoAudio"] = "True";
+        Save(settings);
+        Outcome run = Earshot("--seconds 11 --keys 2.5:Return,3.5:S,3.8:Return,4.5:Return,7.5:Down,7.7:Return,10:Down,10.2:Return");
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_EQ(run.Field("gallery_sound", "clip"), c.clips);
+    }
+}
+
 } // namespace

@@ -147,3 +147,47 @@ TEST(EnemyAudio, ALiveEnemyFollowsTheNarrowStereoSettingAtOnce) {
     EXPECT_GT(moved.left, moved.right) << "still on its own side";
     EXPECT_NEAR(moved.right / moved.left, narrow.right / narrow.left, 0.01 * narrow.right / narrow.left + 1e-6);
 }
+
+// Lane marks: an enemy on a side lane plays its lane's marked loop while the marks are on (mono
+// sound, or the "Lane sounds" switch), one in the middle the plain loop; enemies already on the
+// field take or drop the mark the moment the setting changes, and a dying enemy's stopped loop is
+// not started again.
+TEST(EnemyAudio, SideLaneEnemiesTakeTheirLanesMarkAsTheSettingChanges) {
+    CombatWorld w;
+    auto loopOf = [](earshot::Enemy& e) {
+        const auto& clip = e.GetComponent<engine::AudioSource>()->Clip();
+        return clip ? clip->Name() : std::string("(none)");
+    };
+    auto playing = [](earshot::Enemy& e) { return e.GetComponent<engine::AudioSource>()->IsPlaying(); };
+    earshot::Enemy& left = w.Spawn("Fire Elemental", Lane::Left, 0.8f);
+    earshot::Enemy& middle = w.Spawn("Water Elemental", Lane::Middle, 0.8f);
+    earshot::Enemy& right = w.Spawn("Earth Tank", Lane::Right, 0.8f);
+    for (auto* e : {&left, &middle, &right}) e->SetSpeed(0);
+    w.Seconds(0.1);
+    const struct {
+        const char* what;
+        bool mono, laneSounds;
+        const char *left, *right;
+    } steps[] = {
+        {"stereo, as the settings come", false, false, "Fire Loop", "Earth Tank Loop"},
+        {"mono sound on", true, false, "Fire Loop Left Lane", "Earth Tank Loop Right Lane"},
+        {"mono with the switch on too", true, true, "Fire Loop Left Lane", "Earth Tank Loop Right Lane"},
+        {"stereo with the switch on", false, true, "Fire Loop Left Lane", "Earth Tank Loop Right Lane"},
+        {"both off", false, false, "Fire Loop", "Earth Tank Loop"},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.what);
+        w.prefs->SetMonoAudio(s.mono);
+        w.prefs->SetLaneSounds(s.laneSounds);
+        w.Seconds(0.1);
+        EXPECT_EQ(loopOf(left), s.left);
+        EXPECT_EQ(loopOf(middle), "Water Loop");
+        EXPECT_EQ(loopOf(right), s.right);
+        for (auto* e : {&left, &middle, &right}) EXPECT_TRUE(playing(*e)) << "the loop goes on after the swap";
+    }
+    left.TakeDamage(1);
+    w.Seconds(0.05);
+    w.prefs->SetMonoAudio(true);
+    w.Seconds(0.05);
+    EXPECT_EQ(loopOf(left), "(none)") << "a dying enemy's loop stays stopped";
+}

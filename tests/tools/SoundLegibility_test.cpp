@@ -11,6 +11,8 @@
 //    carries the trickster's mark; the friend's tea noises are far from every hostile loop; a
 //    lane call comes from the lane it names; what a boss casts sounds like its element and each
 //    boss's four casts differ; each tank kind's growl, attack and footfall differ.
+//  - a side lane's marked loops throb at that lane's rate, well beyond the plain loop, and keep
+//    their element.
 // The figures are printed and recorded as test properties.
 #include <gtest/gtest.h>
 
@@ -284,5 +286,59 @@ TEST(SoundLegibility, EachTankKindHasItsOwnGrowlAttackAndFootfall) {
                 EXPECT_GE(d, 1.5) << kElements[i] << what << " vs " << kElements[j] << what;
             }
         std::cout << "E" << what << ": closest two kinds " << closest << " dB apart\n";
+    }
+}
+
+namespace {
+
+// How strongly a clip's loudness swings at `rate` times a second: the envelope's component at that
+// rate over its mean (0 for a steady sound, 0.5 for a full raised-cosine throb).
+double throbAt(const bake::AudioBuffer& clip, double rate) {
+    const std::size_t block = std::size_t(clip.sampleRate() / 200);   // 5 ms of envelope
+    double re = 0, im = 0, sum = 0;
+    for (std::size_t from = 0; from + block <= clip.frames(); from += block) {
+        double power = 0;
+        for (std::size_t i = from; i < from + block; ++i)
+            for (int c = 0; c < clip.channels(); ++c) power += double(clip.at(i, c)) * clip.at(i, c);
+        const double level = std::sqrt(power / double(block));
+        const double t = double(from + block / 2) / clip.sampleRate();
+        re += level * std::cos(2 * M_PI * rate * t);
+        im += level * std::sin(2 * M_PI * rate * t);
+        sum += level;
+    }
+    return sum > 0 ? std::hypot(re, im) / sum : 0;
+}
+
+}  // namespace
+
+// A side lane's mark: every sound on that lane throbs at the lane's own rate (slow on the left,
+// quick on the right) well beyond what the plain loop's own swells give at that rate, and still
+// sounds nearest its own element.
+// In one ear or through one speaker this is all that tells the lanes apart.
+TEST(SoundLegibility, LaneMarkedLoopsThrobAtTheirLanesRateAndKeepTheirElement) {
+    std::ifstream in(sourceDir() / "assets" / "recipes" / "sfx" / "lane-marks.json");
+    const auto marks = nlohmann::json::parse(in).at("sounds");
+    std::vector<SpectralProfile> elements;
+    for (const auto& e : kElements) elements.push_back(profileOf(e + " Loop"));
+    for (const char* side : {"Left", "Right"}) {
+        const double rate = marks.at(std::string("_") + side + " Lane").at("mark").at("pulseRate");
+        for (std::size_t own = 0; own < kElements.size(); ++own)
+            for (const char* kind : {" Loop", " Tank Loop", " Trickster Loop"}) {
+                const std::string plain = kElements[own] + kind, marked = plain + " " + side + " Lane";
+                SCOPED_TRACE(marked);
+                const bake::AudioBuffer clip = clipOf(marked);
+                // The baked loop holds a whole number of throbs.
+                const double seconds = double(clip.frames()) / clip.sampleRate();
+                const double heard = std::round(rate * seconds) / seconds;
+                const double throb = throbAt(clip, heard), plainThrob = throbAt(clipOf(plain), heard);
+                EXPECT_GE(throb, 0.12) << "the mark is too faint";
+                EXPECT_GE(throb, plainThrob + 0.08) << "the plain loop throbs alike (" << plainThrob << ")";
+                const SpectralProfile profile = SpectralProfile::of(clip);
+                const double toOwn = SpectralProfile::distanceDb(profile, elements[own]);
+                for (std::size_t e = 0; e < kElements.size(); ++e) {
+                    if (e == own) continue;
+                    EXPECT_LT(toOwn, SpectralProfile::distanceDb(profile, elements[e])) << "nearer " << kElements[e];
+                }
+            }
     }
 }

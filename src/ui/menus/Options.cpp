@@ -43,6 +43,7 @@ void Options::OnEnable() {
     if (auto* t = parts.spellCueToggle) t->SetIsOnWithoutNotify(prefs.ShowSpellCue());
     if (auto* t = parts.narrowStereoFieldToggle) t->SetIsOnWithoutNotify(prefs.NarrowStereoField());
     if (auto* t = parts.monoToggle) t->SetIsOnWithoutNotify(prefs.MonoAudio());
+    ShowLaneSounds();
     // The headphone switch shows what is heard: the stored choice, applied (so the default
     // settings bring stereo back at once), and off when its file cannot be read.
     const bool headphones = services.audio->SetHeadphones(prefs.Headphones(), prefs.HrtfFile()) && prefs.Headphones();
@@ -72,9 +73,16 @@ void Options::Attach() {
     if (auto* t = parts.narrowStereoFieldToggle) narrowListener = t->OnValueChanged.Add([&prefs](bool on) { prefs.SetNarrowStereoField(on); });
     if (auto* t = parts.monoToggle) {
         Audio* audio = services.audio;
-        monoListener = t->OnValueChanged.Add([&prefs, audio](bool on) {
+        monoListener = t->OnValueChanged.Add([this, &prefs, audio](bool on) {
             prefs.SetMonoAudio(on);
             audio->SetMono(on);
+            ShowLaneSounds();
+        });
+    }
+    if (auto* t = parts.laneSoundsToggle) {
+        laneSoundsListener = t->OnValueChanged.Add([&prefs](bool on) {
+            // Mono keeps the marks on whatever the switch says; the choice is for stereo.
+            if (!prefs.MonoAudio()) prefs.SetLaneSounds(on);
         });
     }
     if (auto* t = parts.headphonesToggle) headphonesListener = t->OnValueChanged.Add([this](bool on) { ToggleHeadphones(on); });
@@ -91,6 +99,7 @@ void Options::Detach() {
     if (auto* t = parts.spellCueToggle) t->OnValueChanged.Remove(spellCueListener);
     if (auto* t = parts.narrowStereoFieldToggle) t->OnValueChanged.Remove(narrowListener);
     if (auto* t = parts.monoToggle) t->OnValueChanged.Remove(monoListener);
+    if (auto* t = parts.laneSoundsToggle) t->OnValueChanged.Remove(laneSoundsListener);
     if (auto* t = parts.headphonesToggle) t->OnValueChanged.Remove(headphonesListener);
     if (auto* reader = engine::ScreenReader::Current(); reader && modeRegistered) reader->OnAccessibilityModeChanged.Remove(modeListener);
     modeRegistered = false;
@@ -110,6 +119,14 @@ void Options::OnDisable() {
 }
 
 void Options::OnDestroy() { Detach(); }
+
+void Options::ShowLaneSounds() {
+    auto* t = parts.laneSoundsToggle;
+    if (!t) return;
+    const Preferences& prefs = *services.preferences;
+    t->SetIsOnWithoutNotify(prefs.LaneMarks());
+    t->SetInteractable(!prefs.MonoAudio());
+}
 
 void Options::ToggleHeadphones(bool on) {
     Preferences& prefs = *services.preferences;

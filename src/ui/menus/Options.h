@@ -1,6 +1,6 @@
 #pragma once
 // The options page: switches for the spoken introduction, the visual spell cue, the narrow stereo
-// field, mono sound and headphones (3D sound); sliders for the music, the sound effects, speech and the speech rate; the
+// field, mono sound, lane sounds and headphones (3D sound); sliders for the music, the sound effects, speech and the speech rate; the
 // erasing of all progress (after a confirmation) and the return to the default settings.
 //
 // Every control writes its setting the moment it changes, and what it changes is heard at once;
@@ -37,6 +37,9 @@ public:
         engine::Toggle* spellCueToggle = nullptr;
         engine::Toggle* narrowStereoFieldToggle = nullptr;
         engine::Toggle* monoToggle = nullptr;
+        // The side lanes' marks in stereo too: shown on, and unavailable, while mono sound is on
+        // (mono always marks the lanes); it keeps the player's own choice for stereo.
+        engine::Toggle* laneSoundsToggle = nullptr;
         engine::Toggle* headphonesToggle = nullptr;
         engine::Slider* musicVolumeSlider = nullptr;
         engine::Slider* effectsVolumeSlider = nullptr;
@@ -85,8 +88,10 @@ private:
     bool open = false;        // the page's own set-up has run; changes now come from the player
     bool reopening = false;   // DefaultSettings closes and opens the page: no muted pop-up then
     void ToggleHeadphones(bool on);
+    void ShowLaneSounds();
 
     engine::ListenerHandle introductionListener, spellCueListener, narrowListener, monoListener, modeListener;
+    engine::ListenerHandle laneSoundsListener;
     engine::ListenerHandle headphonesListener;
     bool modeRegistered = false;
 };

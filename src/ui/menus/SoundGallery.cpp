@@ -32,16 +32,18 @@ void SoundGallery::Play(size_t index) {
     source.Stop();
     StopRoutine(saying);
     const float pan = LanePan(entry.lane, preferences.GetStereoPanValue());
+    // Heard as in play: a side lane's sound with its lane's mark while the marks are on.
+    const auto& clip = entry.marked.plain ? entry.marked.For(entry.lane, preferences.LaneMarks()) : entry.clip;
     engine::Trace::Event("gallery_sound").Str("name", entry.label).Str("sound", entry.sound).Str("lane", LaneName(entry.lane))
-        .Num("pan", pan).Num("volume", entry.volume).Write();
+        .Str("clip", clip ? clip->Name() : std::string()).Num("pan", pan).Num("volume", entry.volume).Write();
     double length = 0;
-    if (entry.clip) {
-        source.SetClip(entry.clip);
+    if (clip) {
+        source.SetClip(clip);
         source.SetLoop(false);
         source.SetPan(pan);
         source.SetVolume(entry.volume);
         source.Play();
-        length = std::min(entry.clip->Length(), LONGEST_SECONDS);
+        length = std::min(clip->Length(), LONGEST_SECONDS);
     } else {
         engine::Log::Once(engine::LogLevel::Warning, "Sound gallery: no sound named '" + entry.sound + "' for '" + entry.label +
                                                          "'; its text is said alone.");

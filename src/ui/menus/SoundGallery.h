@@ -9,6 +9,7 @@
 
 #include "core/Lane.h"
 #include "engine/scene/Component.h"
+#include "player/LaneLoops.h"
 
 namespace engine {
 class AudioClip;
@@ -26,6 +27,7 @@ public:
         std::string text;    // said after the sound
         std::string sound;   // the clip's name, for the trace
         std::shared_ptr<const engine::AudioClip> clip;
+        LaneLoops marked;    // a lane sound's plain and lane-marked clips, played as the lane marks are set
         Lane lane = Lane::Middle;
         float volume = 1;
     };

@@ -18,6 +18,12 @@ struct SoundRecipe {
     int channels = 1;
     double loopFade = 1.0;    // seconds that continuous layers cross-fade over the loop seam
     double tape = 1.0;        // replay speed of the finished sound (below 1: lower and slower)
+    // A lane's mark on a finished sound: its replay speed on top of `tape`, then a steady throb of
+    // the whole sound (its loudness dips by `pulseDepth`, `pulseRate` times a second; a loop gets
+    // a whole number of throbs, so it stays seamless).
+    double markTape = 1.0;
+    double pulseRate = 0.0;
+    double pulseDepth = 0.0;
     std::uint64_t seed = 0;
     ReverbSettings reverb;
     std::vector<LayerSpec> layers;

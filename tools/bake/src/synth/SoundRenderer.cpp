@@ -78,6 +78,18 @@ void SoundRenderer::place(AudioBuffer& out, const std::vector<float>& mono, cons
     }
 }
 
+void SoundRenderer::pulse(AudioBuffer& sound, double rate, double depth, bool loop) {
+    const double fs = sound.sampleRate();
+    const double seconds = double(sound.frames()) / fs;
+    // A loop holds a whole number of throbs, so the last joins the first.
+    if (loop && seconds > 0.0) rate = std::max(1.0, std::round(rate * seconds)) / seconds;
+    for (std::size_t i = 0; i < sound.frames(); ++i) {
+        const double dip = 0.5 * (1.0 - std::cos(2.0 * std::numbers::pi * rate * double(i) / fs));
+        const float gain = float(1.0 - depth * dip);
+        for (int c = 0; c < sound.channels(); ++c) sound.at(i, c) *= gain;
+    }
+}
+
 AudioBuffer SoundRenderer::render(const SoundRecipe& recipe, const SpeakerBook& speakers) {
     const int fs = kSampleRate;
     Rng rng(recipe.seed);
@@ -123,7 +135,9 @@ AudioBuffer SoundRenderer::render(const SoundRecipe& recipe, const SpeakerBook& 
             }
         }
     }
-    if (std::fabs(recipe.tape - 1.0) > 1e-6) dry = Resampler::resample(dry, recipe.tape, fs, recipe.loop);
+    const double tape = recipe.tape * recipe.markTape;
+    if (std::fabs(tape - 1.0) > 1e-6) dry = Resampler::resample(dry, tape, fs, recipe.loop);
+    if (recipe.pulseRate > 0.0 && recipe.pulseDepth > 0.0) pulse(dry, recipe.pulseRate, recipe.pulseDepth, recipe.loop);
     if (!recipe.loop) dry.trimTrailingSilence(0.0002f);
     return dry;
 }

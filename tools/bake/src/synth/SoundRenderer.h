@@ -20,6 +20,10 @@ public:
 
     // Adds a mono layer copy at its start time with a constant-power pan (moving if asked).
     static void place(AudioBuffer& out, const std::vector<float>& mono, const LayerSpec& layer);
+
+    // A lane mark's throb: the sound's loudness dips by `depth` (0 to 1) `rate` times a second,
+    // on a raised cosine; a loop's rate is rounded to a whole number of throbs over its length.
+    static void pulse(AudioBuffer& sound, double rate, double depth, bool loop);
 };
 
 }  // namespace bake
