@@ -5,8 +5,9 @@
 
 #include <algorithm>
 #include <fstream>
-#include <regex>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -49,21 +50,58 @@ bool Has(const std::vector<std::string>& said, const std::string& text) {
     return std::find(said.begin(), said.end(), text) != said.end();
 }
 
+// The digits at the front of `text` (none: an empty view), and what follows them.
+std::string_view LeadingDigits(std::string_view text, std::string_view* rest) {
+    size_t n = 0;
+    while (n < text.size() && text[n] >= '0' && text[n] <= '9') ++n;
+    *rest = text.substr(n);
+    return text.substr(0, n);
+}
+
+// "Super Gauge: 85 / 100": the charge, if the text is that and nothing else.
+std::optional<int> GaugeCharge(std::string_view text) {
+    constexpr std::string_view kFront = "Super Gauge: ", kBack = " / 100";
+    if (text.substr(0, kFront.size()) != kFront) return std::nullopt;
+    std::string_view rest;
+    const auto digits = LeadingDigits(text.substr(kFront.size()), &rest);
+    if (digits.empty() || rest != kBack) return std::nullopt;
+    return std::stoi(std::string(digits));
+}
+
+// "Super Gauge: 6.1 seconds left", one decimal.
+bool IsGaugeRunning(std::string_view text) {
+    constexpr std::string_view kFront = "Super Gauge: ";
+    if (text.substr(0, kFront.size()) != kFront) return false;
+    std::string_view rest;
+    if (LeadingDigits(text.substr(kFront.size()), &rest).empty() || rest.substr(0, 1) != ".") return false;
+    const auto tenths = LeadingDigits(rest.substr(1), &rest);
+    return tenths.size() == 1 && rest == " seconds left";
+}
+
+// A number in groups of three: "16,800", "317,940" (at least one comma, none at the front).
+bool IsGroupedNumber(std::string_view text) {
+    std::string_view rest;
+    const auto head = LeadingDigits(text, &rest);
+    if (head.empty() || head.size() > 3 || rest.empty()) return false;
+    while (!rest.empty()) {
+        if (rest[0] != ',') return false;
+        if (LeadingDigits(rest.substr(1), &rest).size() != 3) return false;
+    }
+    return true;
+}
+
 TEST_F(Readouts, TheSuperGaugeIsReadFilledInAndNeverAboveAHundredThroughTheFinalDuel) {
     // The bot charges and spends the gauge again and again; key 3 asks for it every second.
     Outcome run = Earshot("--level 23 --autoplay --keys " + Every("3", 17, 160));
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    const std::regex charge(R"(Super Gauge: (\d+) / 100)");
-    const std::regex running(R"(Super Gauge: \d+\.\d seconds left)");
     int charges = 0, runs = 0;
     for (const auto& text : run.Field("readout", "text")) {
         SCOPED_TRACE(text);
-        std::smatch m;
-        if (std::regex_match(text, m, charge)) {
-            EXPECT_LE(std::stoi(m[1]), 100);
+        if (const auto charge = GaugeCharge(text)) {
+            EXPECT_LE(*charge, 100);
             ++charges;
         } else {
-            EXPECT_TRUE(std::regex_match(text, running));
+            EXPECT_TRUE(IsGaugeRunning(text));
             ++runs;
         }
     }
@@ -86,17 +124,16 @@ TEST_F(Readouts, LargeNumbersAreSpokenInGroupsOfThree) {
     // for the score on the way.
     Outcome run = Earshot("--endless --seed 3 --autoplay --keys 120:2");
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    const std::regex grouped(R"(\d{1,3}(,\d{3})+)");
     const auto readouts = run.Field("readout", "text");
     ASSERT_EQ(readouts.size(), 1u) << run.output;
-    std::smatch m;
-    EXPECT_TRUE(std::regex_search(readouts[0], m, std::regex(R"(^Score: (.*)$)")) && std::regex_match(m[1].str(), grouped))
+    constexpr std::string_view kScore = "Score: ";
+    EXPECT_TRUE(readouts[0].rfind(kScore, 0) == 0 && IsGroupedNumber(std::string_view(readouts[0]).substr(kScore.size())))
         << readouts[0];
     bool highScore = false;
     for (const auto& text : run.Field("speech", "text")) {
         if (text.rfind("New Hi-Score: ", 0) != 0) continue;
         highScore = true;
-        EXPECT_TRUE(std::regex_match(text.substr(14), grouped)) << text;
+        EXPECT_TRUE(IsGroupedNumber(std::string_view(text).substr(14))) << text;
     }
     EXPECT_TRUE(highScore) << run.output;
 }

@@ -273,7 +273,7 @@ bool Mixer::MixVoice(Voice& v, int n) {
             v.position = 0;
         }
         int seg = static_cast<int>(std::min<int64_t>(n - done, v.frames - v.position));
-        const float* src[2];
+        const float* src[2] = {nullptr, nullptr};
         const int16_t* src16[2] = {nullptr, nullptr};   // set for a 16-bit clip mixed as it is
         bool shortRead = false;
         if (v.stream) {
