@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/app/Application.h"
+#include "support/GameStart.h"
 #include "support/ShellRun.h"
 #include "support/ShippedLevels.h"
 #include "support/TempDir.h"
@@ -26,26 +27,15 @@ const std::string kVersion = engine::Application().Version();
 
 class GameSpeed : public ::testing::Test {
 protected:
-    fs::path Data() const { return dir.Path() / "data"; }
+    fs::path Data() const { return game.DataDir(); }
     void Save(nlohmann::json entries) {
         entries["BuildVersion"] = kVersion;
         fs::remove_all(Data());
-        fs::create_directories(Data());
-        std::ofstream(Data() / "player.json")
-            << nlohmann::json{{"format", "earshot settings"}, {"version", 1}, {"entries", entries}}.dump();
+        game.Save(entries);
     }
-    nlohmann::json Saved() const {
-        std::ifstream in(Data() / "player.json");
-        return nlohmann::json::parse(in)["entries"];
-    }
-    Outcome Earshot(const std::string& args) {
-        const auto trace = dir.Path() / "trace.jsonl";
-        return testing_support::RunShellWithTrace(std::string("'") + EARSHOT_EXECUTABLE + "' --headless --assets '" +
-                                                      testing_support::BakedAssets().string() + "' --data-dir '" +
-                                                      Data().string() + "' --trace '" + trace.string() + "' " + args,
-                                                  trace);
-    }
-    testing_support::TempDir dir;
+    nlohmann::json Saved() const { return game.Saved(); }
+    Outcome Earshot(const std::string& args) { return game.Run(args); }
+    testing_support::GameStart game;
 };
 
 // Real seconds from the first enemy entering its lane to the first life it takes (nothing is cast).

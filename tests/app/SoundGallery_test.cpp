@@ -13,6 +13,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/audio/AudioFileReader.h"
+#include "support/GameStart.h"
 #include "support/ShellRun.h"
 #include "support/ShippedLevels.h"
 #include "support/TempDir.h"
@@ -27,22 +28,15 @@ const std::string kVersion = engine::Application().Version();
 
 class SoundGallery : public ::testing::Test {
 protected:
-    fs::path Data() const { return dir.Path() / "data"; }
+    fs::path Data() const { return game.DataDir(); }
     void Save(nlohmann::json entries) {
         entries["BuildVersion"] = kVersion;
         fs::remove_all(Data());
-        fs::create_directories(Data());
-        std::ofstream(Data() / "player.json")
-            << nlohmann::json{{"format", "earshot settings"}, {"version", 1}, {"entries", entries}}.dump();
+        game.Save(entries);
     }
-    Outcome Earshot(const std::string& args) {
-        const auto trace = dir.Path() / "trace.jsonl";
-        return testing_support::RunShellWithTrace(std::string("'") + EARSHOT_EXECUTABLE + "' --headless --assets '" +
-                                                      testing_support::BakedAssets().string() + "' --data-dir '" +
-                                                      Data().string() + "' --trace '" + trace.string() + "' " + args,
-                                                  trace);
-    }
-    testing_support::TempDir dir;
+    Outcome Earshot(const std::string& args) { return game.Run(args); }
+    testing_support::GameStart game;
+    testing_support::TempDir dir;   // what a test writes beside the game
 };
 
 // The story finished, the two announcements of that already heard, the music silent so that only
