@@ -7,7 +7,7 @@
 // The page's trace line for the utterance marks its start (written in the frame that speaks it);
 // the mixer's count of the voice group's frames is read after every audio callback, so the first
 // one that grows marks its first sample.
-import { servePage, openPhone, startGame, tapAt, traceOf, waitForTrace } from '../../tests/web/support.mjs';
+import { servePage, openPhone, startGame, tapPastSplash, waitForTrace } from '../../tests/web/support.mjs';
 
 const count = Number(process.argv[2] || 40);
 const server = await servePage();
@@ -34,14 +34,8 @@ await page.addInitScript(() => {
   };
 });
 await startGame(page, server.url, '?voice=own');
-await waitForTrace(page, { event: 'scene_loaded', name: 'Splash' });
-await page.waitForTimeout(2000);
-for (let i = 0; i < 10; ++i) {
-  await page.waitForTimeout(300);
-  await tapAt(page, 0.5, 0.5);
-  if ((await traceOf(page)).some((l) => l.event === 'scene_switch' && l.scene === 'Menu')) break;
-}
-await waitForTrace(page, { event: 'speech', text: 'Play, 1 of 8' }, 10000);
+await tapPastSplash(page);
+await waitForTrace(page, { event: 'speech', text: 'Main menu' }, 10000);
 await page.waitForTimeout(1500);
 // Each key press speaks a control (and cuts off the one before); the gap lets each one end, so its
 // first sample is the first growth of the count after it.

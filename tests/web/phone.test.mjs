@@ -4,7 +4,7 @@
 // after one visit the game plays with the network cut.
 import { test, describe, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { servePage, openPhone, startGame, tapAt, traceOf, waitForTrace } from './support.mjs';
+import { servePage, openPhone, startGame, tapPastSplash, waitForTrace } from './support.mjs';
 
 let server;
 before(async () => { server = await servePage(); });
@@ -12,15 +12,9 @@ after(async () => { await server.close(); });
 
 const MAIN_MENU = ['Play', 'Hats', 'Music Room', 'Options', 'Instructions', 'About', 'Credits', 'Sound gallery', 'Quit'];
 
-// From the splash to the main menu by taps, as play.test.mjs does.
+// From the splash to the main menu by taps.
 async function toMainMenu(page) {
-  await waitForTrace(page, { event: 'scene_loaded', name: 'Splash' });
-  await page.waitForTimeout(2000);
-  for (let i = 0; i < 10; ++i) {
-    await page.waitForTimeout(300);
-    await tapAt(page, 0.5, 0.5);
-    if ((await traceOf(page)).some((l) => l.event === 'scene_switch' && l.scene === 'Menu')) break;
-  }
+  await tapPastSplash(page);
   await waitForTrace(page, { event: 'speech', text: 'Play, 1 of 9' }, 10000);
 }
 

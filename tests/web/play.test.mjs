@@ -2,7 +2,7 @@
 // touch screen, the sound the page puts out, and progress kept by the browser across a reload.
 import { test, describe, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { servePage, openPhone, startGame, tapAt, swipe, traceOf, waitForTrace } from './support.mjs';
+import { servePage, openPhone, startGame, tapAt, tapPastSplash, swipe, traceOf, waitForTrace } from './support.mjs';
 
 let server;
 before(async () => { server = await servePage(); });
@@ -33,14 +33,7 @@ test('from a fresh profile, taps alone reach the first tutorial, and swipes cast
   try {
     const { page } = phone;
     await startGame(page, server.url);
-    await waitForTrace(page, { event: 'scene_loaded', name: 'Splash' });
-    // The splash takes a tap from two seconds on.
-    await page.waitForTimeout(2000);
-    for (let i = 0; i < 10; ++i) {
-      await page.waitForTimeout(300);
-      await tapAt(page, 0.5, 0.5);
-      if ((await traceOf(page)).some((l) => l.event === 'scene_switch' && l.scene === 'Menu')) break;
-    }
+    await tapPastSplash(page);
     await waitForTrace(page, { event: 'scene_loaded', name: 'Menu' }, 5000);
     await waitForTrace(page, { event: 'speech', text: 'Play, 1 of 9' }, 10000);
     await useFocusedUntil(page, 'Story, 1 of 3');
@@ -91,13 +84,7 @@ describe('a won level', () => {
   test('the won level is there after the page is loaded again', async () => {
     const { page } = phone;
     await startGame(page, server.url);
-    await waitForTrace(page, { event: 'scene_loaded', name: 'Splash' });
-    await page.waitForTimeout(2000);
-    for (let i = 0; i < 10; ++i) {
-      await page.waitForTimeout(300);
-      await tapAt(page, 0.5, 0.5);
-      if ((await traceOf(page)).some((l) => l.event === 'scene_switch' && l.scene === 'Menu')) break;
-    }
+    await tapPastSplash(page);
     // A returning player's menu opens on Continue, which names the furthest level; the next control
     // is Play.
     await waitForTrace(page, { event: 'speech', text: 'Continue: Level 2: Echoes in the Dark, 1 of 10' }, 10000);

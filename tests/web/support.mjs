@@ -152,6 +152,18 @@ export async function startGame(page, url, search = '') {
   await page.waitForFunction(() => window.earshot.started, null, { timeout: 5000 });
 }
 
+// From "Tap to start" past the splash, by taps alone: the splash takes a tap from two seconds on,
+// and a tap that comes while it still fades in is tried again. Returns once the menu is asked for.
+export async function tapPastSplash(page) {
+  await waitForTrace(page, { event: 'scene_loaded', name: 'Splash' });
+  await page.waitForTimeout(2000);
+  for (let i = 0; i < 10; ++i) {
+    await page.waitForTimeout(300);
+    await tapAt(page, 0.5, 0.5);
+    if ((await traceOf(page)).some((l) => l.event === 'scene_switch' && l.scene === 'Menu')) break;
+  }
+}
+
 // A tap on the screen at a fraction of its width and height, through the touch screen.
 export async function tapAt(page, fx, fy) {
   const { width, height } = page.viewportSize();
