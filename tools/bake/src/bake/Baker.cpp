@@ -15,6 +15,7 @@
 #include "bake/JobRunner.h"
 #include "bake/RecipeBook.h"
 #include "bake/Stamp.h"
+#include "bake/UsableCores.h"
 #include "io/AudioFile.h"
 #include "music/MusicRenderer.h"
 #include "music/SongRecipe.h"
@@ -90,7 +91,7 @@ const std::vector<std::string>& Baker::bakedFolders() {
 }
 
 Baker::Baker(BakeOptions options) : options_(std::move(options)) {
-    if (options_.threads <= 0) options_.threads = int(std::max(1u, std::thread::hardware_concurrency()));
+    if (options_.threads <= 0) options_.threads = UsableCores();
 }
 
 BakeJob Baker::makeJob(const std::string& folder, const std::string& name, const std::string& extension,

@@ -12,7 +12,7 @@ struct BakeOptions {
     std::filesystem::path assets;   // the repo's assets/ folder
     std::filesystem::path out;      // the build's asset tree
     std::filesystem::path stamps;   // where the stamps live (outside the asset tree)
-    int threads = 0;                // 0: one per core
+    int threads = 0;                // 0: one per core it may run on
     bool force = false;             // bake everything, stamps or not
     bool verbose = false;
 };
