@@ -53,6 +53,11 @@ void GameTrace::SceneSwitch(std::string_view scene, const std::vector<std::strin
     Trace::Event("scene_switch").Str("scene", scene).Json("additive", additive).Write();
 }
 
+void GameTrace::Loading(std::string_view what, bool waiting) {
+    if (!Trace::Enabled()) return;
+    Trace::Event("loading").Str("what", what).Bool("waiting", waiting).Write();
+}
+
 void GameTrace::Fade(std::string_view direction, std::string_view phase) {
     if (!Trace::Enabled()) return;
     Trace::Event("fade").Str("direction", direction).Str("phase", phase).Write();

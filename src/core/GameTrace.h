@@ -35,6 +35,8 @@ public:
 
     // Scene switching: a switch requested (and accepted), a fade started or ended.
     static void SceneSwitch(std::string_view scene, const std::vector<std::string>& additive);
+    // A scene's assets still coming after a moment ("Loading" said), and when the wait ended.
+    static void Loading(std::string_view what, bool waiting);
     // direction: "out" or "in"; phase: "start" or "end".
     static void Fade(std::string_view direction, std::string_view phase);
 
