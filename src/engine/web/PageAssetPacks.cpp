@@ -7,7 +7,7 @@
 EM_JS(void, earshot_page_fetch_pack, (const char* name), { Module.earshotPage.fetchPack(UTF8ToString(name)); });
 EM_JS(int, earshot_page_pack_state, (const char* name), { return Module.earshotPage.packState(UTF8ToString(name)); });
 EM_JS(char*, earshot_page_pack_failure, (const char* name), {
-    var text = Module.earshotPage.packFailure(UTF8ToString(name)) || '';
+    var text = Module.earshotPage.packFailure(UTF8ToString(name)) || "";
     var size = lengthBytesUTF8(text) + 1;
     var out = _malloc(size);
     stringToUTF8(text, out, size);
