@@ -74,6 +74,8 @@ public:
     // them) and the lines of the rules' text folders come translated. Both are owned by the caller
     // and outlive this object's use of them; null for none (English as written).
     void UseTexts(const Translator* translator, const TextSources* sources);
+    // A data asset's JSON with its texts translated (ReadData's first step). Throws as ReadData.
+    nlohmann::json ReadTranslatedData(const AssetEntry& entry) const;
 
     // Every asset of the kind in the folder, in name order. A missing folder is empty (no message);
     // an unsafe folder name is logged and empty.
@@ -132,8 +134,6 @@ public:
     }
 
 private:
-    // The asset's JSON with its texts translated (ReadData's first step).
-    nlohmann::json ReadTranslatedData(const AssetEntry& entry) const;
     std::string TranslateText(const AssetEntry& entry, std::string text) const;
     std::string MissingMessage(std::string_view folder, std::string_view name, std::string_view what) const;
     std::optional<std::filesystem::path> FolderPath(std::string_view folder) const;
