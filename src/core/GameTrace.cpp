@@ -28,9 +28,12 @@ void GameTrace::Snapshot(MixerSnapshot snapshot, float duration) {
     Trace::Event("snapshot").Str("name", Name(snapshot)).Num("duration", duration).Write();
 }
 
-void GameTrace::VoiceLine(std::string_view name) {
+void GameTrace::VoiceLine(std::string_view name, std::string_view folder) {
     if (!Trace::Enabled()) return;
-    Trace::Event("voice_line").Str("name", name).Write();
+    auto event = Trace::Event("voice_line");
+    event.Str("name", name);
+    if (!folder.empty()) event.Str("folder", folder);
+    event.Write();
 }
 
 void GameTrace::Swipe(SwipeDirection direction) {

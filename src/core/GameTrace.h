@@ -26,7 +26,8 @@ public:
     // action: "play" or "stop".
     static void Ambience(std::string_view action, std::string_view name);
     static void Snapshot(MixerSnapshot snapshot, float duration);
-    static void VoiceLine(std::string_view name);
+    // `folder`: where the clip played comes from ("Voice Lines", or a language's own folder).
+    static void VoiceLine(std::string_view name, std::string_view folder = {});
 
     // Touch gestures.
     static void Swipe(SwipeDirection direction);

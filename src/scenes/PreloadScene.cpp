@@ -15,6 +15,8 @@
 #include "game/App.h"
 #include "game/Controls.h"
 #include "game/DDOL.h"
+#include "game/Languages.h"
+#include "engine/accessibility/ScreenReader.h"
 #include "game/SaveFailureNotice.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -85,6 +87,10 @@ engine::AudioSource& AddPlayer(engine::World& world, engine::SceneObject& parent
 // The start-up object: every long-lived service on one object that survives scene loads, with the
 // registry App publishing them. Their configuration comes from the data assets under "data".
 void BuildPreloadScene(engine::World& world, engine::Scene&) {
+    // The language first: every service below loads its texts in it.
+    auto& languages = Languages::Instance();
+    languages.Start(engine::Resources::Global(), engine::ScreenReader::Get());
+    languages.Choose(Languages::Pick(Preferences::Language(), languages.Available()));
     const auto& resources = engine::Resources::Global();
     const auto touch = Settings<TouchInputSettings>(resources, "touch-input");
     const auto fading = Settings<FaderSettings>(resources, "scene-switching");
