@@ -31,6 +31,7 @@
 #include "scenes/GameOverlaysData.h"
 #include "scenes/PictureLibrary.h"
 #include "ui/game/GameplayOverlay.h"
+#include "ui/game/HighContrastLook.h"
 #include "ui/game/HighContrastText.h"
 #include "ui/game/IntroOverlay.h"
 #include "ui/game/PostEndlessOverlay.h"
@@ -59,6 +60,10 @@ float W() { return static_cast<float>(engine::Screen::Width()); }
 float H() { return static_cast<float>(engine::Screen::Height()); }
 
 constexpr float READOUT_TEXT_SIZE = 28, HINT_TEXT_SIZE = 26;
+// The super gauge's box (its bottom's distance from the screen's, its size), the fill's inset in
+// it, the high-contrast look's bar, and the hold hint above it, in pixels.
+constexpr float GAUGE_BOTTOM = 54, GAUGE_WIDTH = 320, GAUGE_HEIGHT = 56, GAUGE_INSET = 4, GAUGE_BAR = 14;
+constexpr float HINT_HEIGHT = 44, HINT_GAP = 6;
 
 // A full-screen overlay under the canvas, hidden until UI shows it.
 SceneObject& Overlay(engine::World& world, SceneObject& canvas, const char* name, Color dim = {0, 0, 0, 0}) {
@@ -168,8 +173,10 @@ SceneObject& BuildSpellCue(engine::World& world, SceneObject& hud, const SpellCu
                                      {W() * data.centreX - side / 2, H() * data.centreY - side / 2, side, side});
     SpellCue::Parts parts;
     parts.run = run;
-    parts.activeAlpha = data.activeAlpha;
-    parts.inactiveAlpha = data.inactiveAlpha;
+    const bool hc = run && run->preferences && run->preferences->HighContrast();
+    // A dimmed icon would fall below 7:1 on the black field: the low-vision look shows them whole.
+    parts.activeAlpha = hc ? 1.0f : data.activeAlpha;
+    parts.inactiveAlpha = hc ? 1.0f : data.inactiveAlpha;
 
     auto display = [&world, &cue](const char* name) -> engine::OverlayGroup& {
         auto& o = world.CreateObject(name, &cue);
@@ -202,16 +209,18 @@ SceneObject& BuildSpellCue(engine::World& world, SceneObject& hud, const SpellCu
     auto named = [](const std::string& format, Element element) {
         return PictureNamed(engine::FormatText(format, std::string(ElementName(element))));
     };
+    const std::string& element = hc ? data.highContrastElementPicture : data.elementPicture;
+    const std::string& disabled = hc ? data.highContrastDisabledPicture : data.disabledPicture;
     auto& p = parts.pictures;
-    p.fireElement = named(data.elementPicture, Element::Fire);
-    p.waterElement = named(data.elementPicture, Element::Water);
-    p.lightningElement = named(data.elementPicture, Element::Lightning);
-    p.earthElement = named(data.elementPicture, Element::Earth);
-    p.fireElementDisabled = named(data.disabledPicture, Element::Fire);
-    p.waterElementDisabled = named(data.disabledPicture, Element::Water);
-    p.lightningElementDisabled = named(data.disabledPicture, Element::Lightning);
-    p.earthElementDisabled = named(data.disabledPicture, Element::Earth);
-    p.unknownElement = PictureNamed(data.unknownPicture);
+    p.fireElement = named(element, Element::Fire);
+    p.waterElement = named(element, Element::Water);
+    p.lightningElement = named(element, Element::Lightning);
+    p.earthElement = named(element, Element::Earth);
+    p.fireElementDisabled = named(disabled, Element::Fire);
+    p.waterElementDisabled = named(disabled, Element::Water);
+    p.lightningElementDisabled = named(disabled, Element::Lightning);
+    p.earthElementDisabled = named(disabled, Element::Earth);
+    p.unknownElement = PictureNamed(hc ? data.highContrastUnknownPicture : data.unknownPicture);
 
     cue.AddComponent<SpellCue>(std::move(parts));
     return cue;
@@ -241,21 +250,32 @@ SceneObject& BuildHud(engine::World& world, SceneObject& canvas, const GameOverl
                           &GameplayOverlay::ReadScoreOnHover);
     parts.scoreDisplay = overlay.FindChild("Score");
 
-    auto& gauge = UiFactory::MakePanel(world, overlay, "Super Gauge", {W() / 2 - 160, H() - 110, 320, 56}, {0.1f, 0.1f, 0.16f, 0.8f});
-    auto& fill = UiFactory::MakePanel(world, gauge, "Fill", {0, 0, 320, 56});
-    fill.GetComponent<engine::RectTransform>()->StretchToParent({4, 4, 4, 4});
-    auto& fillImage = fill.AddComponent<engine::Image>(Color{0.55f, 0.35f, 0.95f, 1});
+    // The gauge: its text over the fill in the normal look. The low-vision look keeps every letter
+    // on black: the box is half as tall again, the fill a yellow bar along its bottom edge and the
+    // text above it; the hold hint goes above the taller box.
+    const bool hc = scale > 1.0f;
+    const float gaugeHeight = GAUGE_HEIGHT * scale;
+    const float gaugeTop = H() - GAUGE_BOTTOM - gaugeHeight;
+    auto& gauge = UiFactory::MakePanel(world, overlay, "Super Gauge", {W() / 2 - GAUGE_WIDTH / 2, gaugeTop, GAUGE_WIDTH, gaugeHeight},
+                                       hc ? Color{0, 0, 0, 1} : Color{0.1f, 0.1f, 0.16f, 0.8f});
+    auto& fill = UiFactory::MakePanel(world, gauge, "Fill", {GAUGE_INSET, gaugeHeight - GAUGE_INSET - GAUGE_BAR, GAUGE_WIDTH - 2 * GAUGE_INSET, GAUGE_BAR});
+    if (!hc) fill.GetComponent<engine::RectTransform>()->StretchToParent({GAUGE_INSET, GAUGE_INSET, GAUGE_INSET, GAUGE_INSET});
+    auto& fillImage = fill.AddComponent<engine::Image>(hc ? Color{1, 0.82f, 0, 1} : Color{0.55f, 0.35f, 0.95f, 1});
     fillImage.SetFillAmount(0);
-    auto& progressButton = UiFactory::MakeButton(world, gauge, "Progress", {0, 0, 320, 56}, data.gaugeFormat,
+    auto& progressButton = UiFactory::MakeButton(world, gauge, "Progress", {0, 0, GAUGE_WIDTH, gaugeHeight}, data.gaugeFormat,
                                                  data.gaugeLabel);
-    progressButton.Object().FindChild("Text")->GetComponent<engine::Label>()->SetFontSize(READOUT_TEXT_SIZE * scale);
+    auto* progressText = progressButton.Object().FindChild("Text");
+    progressText->GetComponent<engine::Label>()->SetFontSize(READOUT_TEXT_SIZE * scale);
+    if (hc) progressText->GetComponent<engine::RectTransform>()->StretchToParent({GAUGE_INSET, 0, GAUGE_INSET, GAUGE_BAR + 2 * GAUGE_INSET});
     progressButton.Colors() = {Color{0, 0, 0, 0}, Color{0, 0, 0, 0.2f}, Color{0, 0, 0, 0}};
     progressButton.Object().GetComponent<engine::RectTransform>()->StretchToParent();
     progressButton.OnClick.Add([&overlay] {
         if (auto* hud = overlay.GetComponent<GameplayOverlay>()) hud->ReadSuperGaugeOnHover();
     });
-    auto& hint = UiFactory::MakeLabel(world, overlay, "Hold Hint", {W() / 2 - 160, H() - 160, 320, 44}, data.holdHint,
-                                       HINT_TEXT_SIZE * scale);
+    const float hintHeight = HINT_HEIGHT * scale;
+    auto& hint = UiFactory::MakeLabel(world, overlay, "Hold Hint",
+                                       {W() / 2 - GAUGE_WIDTH / 2, gaugeTop - HINT_GAP - hintHeight, GAUGE_WIDTH, hintHeight},
+                                       data.holdHint, HINT_TEXT_SIZE * scale);
     hint.Object().SetActive(false);
     SuperGaugeProgress::Parts gaugeParts{&fillImage, progressButton.Object().FindChild("Text")->GetComponent<engine::Label>(),
                                          &hint.Object(), run};
@@ -271,6 +291,7 @@ SceneObject& BuildPostGame(engine::World& world, SceneObject& canvas, const Game
     auto& overlay = Overlay(world, canvas, "Post Game Overlay", {0.02f, 0.02f, 0.06f, 0.75f});
     PostGameOverlay::Parts parts;
     parts.run = run;
+    const bool hc = run && run->preferences && run->preferences->HighContrast();
     auto& title = Title(world, overlay, data.completedFormat, H() * 0.12f);
     title.Object().GetComponent<engine::AccessibleElement>()->SetLabelFormat(data.completedAccessibleFormat);
     parts.levelCompletedText = &title;
@@ -280,7 +301,7 @@ SceneObject& BuildPostGame(engine::World& world, SceneObject& canvas, const Game
     stars.AddComponent<engine::AccessibleElement>(data.starsAccessibleFormat, engine::AccessibleRole::Text);
     for (int i = 0; i < 3; ++i) {
         auto& s = UiFactory::MakePanel(world, stars, "Star", {i * (star + 12), 0, star, star});
-        s.AddComponent<engine::Image>(PictureNamed(data.emptyStarPicture));
+        s.AddComponent<engine::Image>(PictureNamed(hc ? data.highContrastEmptyStarPicture : data.emptyStarPicture));
     }
     stars.SetActive(false);
     parts.starContainer = &stars;
@@ -373,6 +394,12 @@ void BuildGameOverlays(engine::World& world, CombatField& field) {
 
     canvas.AddComponent<PlayAlertSpeaker>(
         field.run, PlayAlertSpeaker::Texts{data.alertLifeLost, data.alertBossVulnerable, data.alertLaneCall});
+
+    // Low-vision players get the overlays over the field (the intro card, pause, the results) in
+    // white on solid black, their text half as large again; the HUD is built in that look itself.
+    if (field.run && field.run->preferences && field.run->preferences->HighContrast()) {
+        for (SceneObject* o : {&intro.Object(), &pause, &dead, &postGame, &postEndless}) HighContrastLook::Apply(*o, HIGH_CONTRAST_TEXT_SCALE);
+    }
 
     auto& ui = canvas.AddComponent<UI>();
     ui.SetOverlays({&postGame, &pause, &hud, &dead, &intro.Object(), &postEndless});
