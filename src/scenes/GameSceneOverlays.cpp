@@ -1,5 +1,6 @@
 #include "scenes/GameSceneOverlays.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -64,6 +65,14 @@ constexpr float READOUT_TEXT_SIZE = 28, HINT_TEXT_SIZE = 26;
 // it, the high-contrast look's bar, and the hold hint above it, in pixels.
 constexpr float GAUGE_BOTTOM = 54, GAUGE_WIDTH = 320, GAUGE_HEIGHT = 56, GAUGE_INSET = 4, GAUGE_BAR = 14;
 constexpr float HINT_HEIGHT = 44, HINT_GAP = 6;
+// The overlays' buttons: their size, the gap between them and the least room kept at the screen's
+// sides, in pixels.
+constexpr float BUTTON_WIDTH = 300, BUTTON_HEIGHT = 64, BUTTON_GAP = 20, BUTTON_MARGIN = 20;
+
+// Half as large again in the high-contrast look.
+float TextScale(const RunContextPtr& run) {
+    return run && run->preferences && run->preferences->HighContrast() ? HIGH_CONTRAST_TEXT_SCALE : 1.0f;
+}
 
 // A full-screen overlay under the canvas, hidden until UI shows it.
 SceneObject& Overlay(engine::World& world, SceneObject& canvas, const char* name, Color dim = {0, 0, 0, 0}) {
@@ -80,17 +89,19 @@ engine::Label& Title(engine::World& world, SceneObject& parent, const std::strin
     return label;
 }
 
-// Buttons in a column from y, each bound to one operation of the live controller.
+// Buttons in a column from y, each bound to one operation of the live controller; `scale` grows
+// them for the high-contrast look's larger text.
 void Buttons(engine::World& world, SceneObject& parent, float y,
              std::initializer_list<std::pair<std::string, void (GameManager::*)()>> buttons,
-             engine::Button** first = nullptr) {
+             engine::Button** first = nullptr, float scale = 1.0f) {
+    const float width = std::min(W() - 2 * BUTTON_MARGIN, BUTTON_WIDTH * scale), height = BUTTON_HEIGHT * scale;
     for (auto& [text, op] : buttons) {
-        auto& b = UiFactory::MakeButton(world, parent, text, {W() / 2 - 150, y, 300, 64}, text);
+        auto& b = UiFactory::MakeButton(world, parent, text, {W() / 2 - width / 2, y, width, height}, text);
         b.OnClick.Add([op = op] {
             if (auto* game = GameManager::Instance()) (game->*op)();
         });
         if (first && !*first) *first = &b;
-        y += 84;
+        y += height + BUTTON_GAP * scale;
     }
 }
 
@@ -234,7 +245,7 @@ SceneObject& BuildHud(engine::World& world, SceneObject& canvas, const GameOverl
     parts.readouts = data.readouts;
 
     // Low-vision players get every HUD text half as large again, in boxes grown to hold it.
-    const float scale = run && run->preferences && run->preferences->HighContrast() ? HIGH_CONTRAST_TEXT_SCALE : 1.0f;
+    const float scale = TextScale(run);
     auto readout = [&world, &overlay, scale](const char* name, Rect rect, const std::string& text,
                                              void (GameplayOverlay::*read)()) {
         auto& b = UiFactory::MakeButton(world, overlay, name, rect, text);
@@ -260,7 +271,7 @@ SceneObject& BuildHud(engine::World& world, SceneObject& canvas, const GameOverl
                                        hc ? Color{0, 0, 0, 1} : Color{0.1f, 0.1f, 0.16f, 0.8f});
     auto& fill = UiFactory::MakePanel(world, gauge, "Fill", {GAUGE_INSET, gaugeHeight - GAUGE_INSET - GAUGE_BAR, GAUGE_WIDTH - 2 * GAUGE_INSET, GAUGE_BAR});
     if (!hc) fill.GetComponent<engine::RectTransform>()->StretchToParent({GAUGE_INSET, GAUGE_INSET, GAUGE_INSET, GAUGE_INSET});
-    auto& fillImage = fill.AddComponent<engine::Image>(hc ? Color{1, 0.82f, 0, 1} : Color{0.55f, 0.35f, 0.95f, 1});
+    auto& fillImage = fill.AddComponent<engine::Image>(hc ? Color{1, 0.82f, 0, 1} : Color{0.42f, 0.24f, 0.78f, 1});
     fillImage.SetFillAmount(0);
     auto& progressButton = UiFactory::MakeButton(world, gauge, "Progress", {0, 0, GAUGE_WIDTH, gaugeHeight}, data.gaugeFormat,
                                                  data.gaugeLabel);
@@ -323,7 +334,7 @@ SceneObject& BuildPostGame(engine::World& world, SceneObject& canvas, const Game
     Buttons(world, overlay, H() * 0.58f,
             {{data.nextLevel, &GameManager::StartNextLevel}, {data.restart, &GameManager::Restart},
              {data.backToMenu, &GameManager::BackToMenu}},
-            &next);
+            &next, TextScale(run));
     parts.nextLevelButton = next;
     overlay.AddComponent<PostGameOverlay>(std::move(parts));
     return overlay;
@@ -336,8 +347,8 @@ SceneObject& BuildPostEndless(engine::World& world, SceneObject& canvas, const G
     auto& info = UiFactory::MakeLabel(world, overlay, "Endless Info", {30, H() * 0.2f, W() - 60, 220}, data.endlessInfoFormat, 28);
     info.Object().GetComponent<engine::AccessibleElement>()->SetLabelFormat(data.endlessInfoAccessibleFormat);
     auto& score = UiFactory::MakeLabel(world, overlay, "Endless Score", {30, H() * 0.44f, W() - 60, 70}, data.endlessScoreFormat, 36);
-    Buttons(world, overlay, H() * 0.58f,
-            {{data.restart, &GameManager::Restart}, {data.backToMenu, &GameManager::BackToMenu}});
+    Buttons(world, overlay, H() * 0.58f, {{data.restart, &GameManager::Restart}, {data.backToMenu, &GameManager::BackToMenu}},
+            nullptr, TextScale(field.run));
     PostEndlessOverlay::Parts parts;
     parts.infoText = &info;
     parts.scoreText = &score;
@@ -378,14 +389,17 @@ void BuildGameOverlays(engine::World& world, CombatField& field) {
 
     auto& pause = Overlay(world, canvas, "Pause Overlay", {0, 0, 0, 0.6f});
     Title(world, pause, data.pauseTitle, H() * 0.2f);
+    const float scale = TextScale(field.run);
     Buttons(world, pause, H() * 0.4f,
             {{data.resume, &GameManager::ResumeGame}, {data.restart, &GameManager::Restart},
-             {data.backToMenu, &GameManager::BackToMenu}});
+             {data.backToMenu, &GameManager::BackToMenu}},
+            nullptr, scale);
     pause.AddComponent<ReadOnShow>(0.6f);
 
     auto& dead = Overlay(world, canvas, "Dead Overlay", {0.15f, 0, 0, 0.7f});
     Title(world, dead, data.deadTitle, H() * 0.2f);
-    Buttons(world, dead, H() * 0.4f, {{data.restart, &GameManager::Restart}, {data.backToMenu, &GameManager::BackToMenu}});
+    Buttons(world, dead, H() * 0.4f, {{data.restart, &GameManager::Restart}, {data.backToMenu, &GameManager::BackToMenu}},
+            nullptr, scale);
     dead.AddComponent<ReadOnShow>(1.2f);
 
     auto& postGame = BuildPostGame(world, canvas, data, field.run);
@@ -397,7 +411,7 @@ void BuildGameOverlays(engine::World& world, CombatField& field) {
 
     // Low-vision players get the overlays over the field (the intro card, pause, the results) in
     // white on solid black, their text half as large again; the HUD is built in that look itself.
-    if (field.run && field.run->preferences && field.run->preferences->HighContrast()) {
+    if (scale > 1.0f) {
         for (SceneObject* o : {&intro.Object(), &pause, &dead, &postGame, &postEndless}) HighContrastLook::Apply(*o, HIGH_CONTRAST_TEXT_SCALE);
     }
 

@@ -75,7 +75,7 @@ constexpr const char* TITLE_ART = "Title Art";
 constexpr const char* LEVEL_CARD = "Level Card";
 constexpr const char* LEVEL_CARD_HIGH_CONTRAST = "Level Card High Contrast";
 constexpr int CARD_STARS = 3;
-constexpr float CARD_STAR_SIZE = 30, CARD_GAP = 4, CARD_PADDING = 6, CARD_INSET = 20, CARD_LINE_HEIGHT = 1.3f;
+constexpr float CARD_STAR_SIZE = 30, CARD_GAP = 4, CARD_PADDING = 10, CARD_INSET = 20, CARD_LINE_HEIGHT = 1.3f;
 
 // What opens endless mode, said after its locked button: the level whose win opens it, by name.
 std::string EndlessLockedHint(const MenuBuild& b) {

@@ -32,8 +32,8 @@ bool IsContainer(const engine::SceneObject& o) {
 // Grows `box` by `grow` pixels. A box in the lowest part of its parent (a Back button, a switch
 // above it, the buttons of a pop-up) keeps its bottom and grows upward, and a list or a column
 // above it ends where it now begins; any other box grows downward and, unless its parent stacks
-// its children, the boxes that start below it move down with it (a list or a column keeping its
-// bottom), but for those in the lowest part, which stay.
+// its children, the boxes below it that it now reaches move down to clear it (a list or a column
+// keeping its bottom), but for those in the lowest part, which stay.
 void Grow(engine::SceneObject& box, float grow) {
     auto* rt = box.GetComponent<engine::RectTransform>();
     const engine::Rect was = rt->LocalRect();
@@ -54,9 +54,11 @@ void Grow(engine::SceneObject& box, float grow) {
             if (!IsContainer(*sibling) || r.y >= was.y || r.y + r.h <= was.y - grow) continue;
             r.h = std::max(0.0f, was.y - grow - r.y);
         } else {
-            if (r.y < was.y + was.h - 1 || r.y >= bottomPart) continue;
-            r.y += grow;
-            if (IsContainer(*sibling)) r.h = std::max(0.0f, r.h - grow);
+            const float bottom = was.y + was.h + grow;
+            if (r.y < was.y + was.h - 1 || r.y >= bottomPart || r.y >= bottom) continue;
+            const float shift = bottom - r.y;
+            r.y += shift;
+            if (IsContainer(*sibling)) r.h = std::max(0.0f, r.h - shift);
         }
         s->SetLocalRect(r);
     }

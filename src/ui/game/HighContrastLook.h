@@ -3,7 +3,8 @@
 // run): every text white and half as large again, every dark plain panel or dim solid black, so
 // each letter stands on black or on a control's own dark colour, and each box grown to hold its
 // larger text. A row of a stacked list grows in place (the list lays it out again); a box placed by
-// hand pushes down the boxes placed below it beside it, a list or a column keeping its bottom.
+// hand pushes down the boxes below it that it now reaches, a list or a column keeping its bottom,
+// and one at the bottom of its parent grows upward.
 //
 // Pictures keep their colours, and the controls keep theirs: white text stands out from each of
 // them by well over 7:1.
