@@ -62,6 +62,24 @@ void Grow(engine::SceneObject& box, float grow) {
         }
         s->SetLocalRect(r);
     }
+    // A box placed by hand in a row of its own (two buttons side by side) takes the row with it.
+    const auto* parentRt = parentRect;
+    if (!upward && parentRt && !parentRt->StretchesY() && parent->Parent() && was.y + was.h + grow > parentRt->LocalRect().h + 1) {
+        Grow(*parent, was.y + was.h + grow - parentRt->LocalRect().h);
+    }
+}
+
+// The width a label wraps at once laid out: a row of a list that sets its rows' widths is as wide
+// as the list, whatever it was made with.
+float LaidOutWidth(const engine::RectTransform& label, const engine::SceneObject& box) {
+    float width = label.Width();
+    const auto* parent = box.Parent();
+    const auto* group = parent ? parent->GetComponent<engine::VerticalLayoutGroup>() : nullptr;
+    const auto* parentRect = parent ? parent->GetComponent<engine::RectTransform>() : nullptr;
+    if (group && group->controlChildWidth && parentRect) {
+        width += parentRect->Width() - group->padding.left - group->padding.right - box.GetComponent<engine::RectTransform>()->Width();
+    }
+    return width;
 }
 
 void Restyle(engine::Label& label, float textScale) {
@@ -75,7 +93,7 @@ void Restyle(engine::Label& label, float textScale) {
     engine::SceneObject* box = &label.Object();
     if (rt->StretchesY() && box->Parent() && box->Parent()->GetComponent<engine::RectTransform>()) box = box->Parent();
     if (box->GetComponent<engine::RectTransform>()->StretchesY()) return;
-    const float needed = label.PreferredHeight(rt->Width()) + 2 * TEXT_MARGIN;
+    const float needed = label.PreferredHeight(LaidOutWidth(*rt, *box)) + 2 * TEXT_MARGIN;
     const float height = box->GetComponent<engine::RectTransform>()->Height();
     if (needed > height) Grow(*box, needed - height);
 }
