@@ -90,9 +90,10 @@ static void BM_FocusNextWithReading(benchmark::State& state) {
 }
 BENCHMARK(BM_FocusNextWithReading);
 
-// range(0): the page (0 the main menu, 1 the level select); range(1): the high-contrast look.
+// range(0): the page (0 the main menu, 1 the level select); range(1): the high-contrast look;
+// range(2): whether the frame is stepped too (its update and its sound) or only drawn.
 static void BM_MenuFrameSoftwareRaster(benchmark::State& state) {
-    const bool highContrast = state.range(1) != 0;
+    const bool highContrast = state.range(1) != 0, stepped = state.range(2) != 0;
     testing_support::MenuWorld w([highContrast](earshot::Preferences& p) {
         p.SetHighContrast(highContrast);
         p.SetStoryModeProgress(100);   // every level listed
@@ -114,14 +115,11 @@ static void BM_MenuFrameSoftwareRaster(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        w.Frames(1);
+        if (stepped) w.Frames(1);
         RenderSystem::DrawFrame(w.world, target->BeginFrame());
     }
 }
 BENCHMARK(BM_MenuFrameSoftwareRaster)
-    ->ArgNames({"levelSelect", "highContrast"})
-    ->Args({0, 0})
-    ->Args({1, 0})
-    ->Args({0, 1})
-    ->Args({1, 1})
+    ->ArgNames({"levelSelect", "highContrast", "stepped"})
+    ->ArgsProduct({{0, 1}, {0, 1}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
