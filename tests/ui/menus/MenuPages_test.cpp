@@ -377,6 +377,33 @@ TEST(Options, TheLookSwitchesSayTheirStateAreKeptAtOnceAndGoBackToOffWithTheDefa
     }
 }
 
+// The menu takes the look chosen in the options as the page is left: built anew, white text half as
+// large again on black, and back in the normal look when the switch is turned off again.
+TEST(Options, LeavingThemWithTheOtherLookChosenBuildsTheMenuAnewInIt) {
+    MenuWorld w;
+    w.ToMenu();
+    auto mainTitle = [&w]() -> engine::Label* {
+        auto* page = w.world.Find("Main Page");
+        auto* title = page ? page->FindChild("Title") : nullptr;
+        return title ? title->GetComponent<engine::Label>() : nullptr;
+    };
+    ASSERT_NE(mainTitle(), nullptr);
+    const float normalSize = mainTitle()->Style().size;
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on ? "turned on" : "turned off");
+        OpenFromMain(w, 'o');
+        for (int i = 0; i < 4 && Last(w).rfind("High contrast", 0) != 0; ++i) w.Letter('h');
+        ASSERT_EQ(Last(w).rfind("High contrast", 0), 0u) << Last(w);
+        w.Press(Key::Enter);
+        w.Press(Key::Escape);
+        ASSERT_TRUE(w.RunUntil([&] { return !w.Switching() && mainTitle() && mainTitle()->Object().ActiveInHierarchy(); }));
+        w.Seconds(0.5);
+        ASSERT_NE(mainTitle(), nullptr);
+        EXPECT_FLOAT_EQ(mainTitle()->Style().size, on ? normalSize * 1.5f : normalSize);
+        EXPECT_EQ(mainTitle()->Style().color == (engine::Color{1, 1, 1, 1}), on) << "white in high contrast only";
+    }
+}
+
 // The sound settings act on what is heard: the mix itself, through the real scene.
 TEST(Options, MonoMakesBothChannelsOneAndEffectsAtZeroSilenceTheEffects) {
     MenuWorld w;
