@@ -196,11 +196,12 @@ TEST(EarAutoplay, InMonoTheLanesAreHeardByTheirMarksAndWithoutThemOnlyGuessed) {
 }
 
 // The bot hears through the offline mixer, which mixes on the game's own clock, so a seed gives the
-// same run however loaded the machine is: the guard below counts on it.
+// same run however loaded the machine is: the guard below counts on it, and runs the two at once.
 TEST(EarAutoplay, TheSameSeedGivesTheSameCasts) {
     testing_support::TempDir first, second;
-    const auto a = PlayByEar(first, BakedAssets(), 1, {2}, kFirstTutorialSpells);
+    auto firstRun = std::async(std::launch::async, [&] { return PlayByEar(first, BakedAssets(), 1, {2}, kFirstTutorialSpells); });
     const auto b = PlayByEar(second, BakedAssets(), 1, {2}, kFirstTutorialSpells);
+    const auto a = firstRun.get();
     ASSERT_FALSE(a.castsInOrder.empty()) << "the bot cast nothing";
     EXPECT_EQ(a.castsInOrder, b.castsInOrder) << "seed 2 of the first tutorial cast differently in two runs";
 }
