@@ -6,6 +6,8 @@ set(EARSHOT_GAMES_AT_ONCE
   "EarAutoplay.InMonoTheLanesAreHeardByTheirMarksAndWithoutThemOnlyGuessed" 6
   "EarAutoplay.TheSameSeedGivesTheSameCasts" 2
   "EarAutoplay.TwoElementsWhoseSoundsAreTheSameCannotBeToldApart" 4
+  "EarAutoplay.InHeadphonesTheLanesAreHeardWhereTheHeadsFiltersPutThem" 3
+  "EarAutoplay.HearsTheTricksterAndAnswersItInEachLaneItJumpsTo" 4
   "MixLevels.TheDuelsStayUnderTheCeilingAtTheStoryLoudnessAndTheMenusCloseBy" 3
   "MixLevels.ALoneFarEnemyIsHeardOverTheBedAndGrowsAsItComes" 2)
 list(LENGTH EARSHOT_GAMES_AT_ONCE earshot_cost_length)

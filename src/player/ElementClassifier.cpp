@@ -54,7 +54,8 @@ double Energy(const std::vector<float>& v) {
 }
 } // namespace
 
-void ElementClassifier::LearnLoop(Element element, std::vector<float> hearingLoop, int windowFrames, std::optional<Lane> mark) {
+void ElementClassifier::LearnLoop(Element element, std::vector<float> hearingLoop, int windowFrames, std::optional<Lane> mark,
+                                  float standOut) {
     assert(windowFrames > 0 && "LearnLoop needs the window length Hear will be given");
     if (hearingLoop.empty()) return;
     window = windowFrames;
@@ -62,7 +63,7 @@ void ElementClassifier::LearnLoop(Element element, std::vector<float> hearingLoo
     loop.element = element;
     loop.mark = mark;
     const size_t from = hearingLoop.size() / 3;
-    Learn(std::move(loop), hearingLoop, from);
+    Learn(std::move(loop), hearingLoop, from, standOut);
 }
 
 void ElementClassifier::LearnOneShot(std::vector<float> hearingClip, int windowFrames, std::optional<Element> announces,
@@ -106,7 +107,7 @@ void ElementClassifier::Transform(const std::vector<float>& samples, Split& out)
     at.fft.Forward(out.re.data(), out.im.data());
 }
 
-void ElementClassifier::Learn(Loop loop, const std::vector<float>& hearingLoop, size_t from) {
+void ElementClassifier::Learn(Loop loop, const std::vector<float>& hearingLoop, size_t from, float standOut) {
     loop.period = hearingLoop.size();
     loop.samples = hearingLoop;
     loop.size = 16;   // the transform's smallest size
@@ -164,6 +165,7 @@ void ElementClassifier::Learn(Loop loop, const std::vector<float>& hearingLoop, 
     // heard only faintly, a side lane's the faintest of all in mono (half its level in each ear),
     // and the voices do not pass for it.
     if (loop.mark && loop.enemy && loop.element != Element::Earth) loop.peakRatio *= kMarkedPeakLead;
+    loop.peakRatio *= std::max(1.0f, standOut);
 
     // How alike it is to each sound learnt before (both ways round: a short sound may lie inside a
     // long one without the long one's stretch lying in the short one).

@@ -60,7 +60,10 @@ public:
     // An enemy's loop (already brought down to the hearing rate, see EarFeatures::DecimateLoop).
     // `window` is how many frames each Hear call will be given.
     // `mark`: the side lane whose marked clip this is (none for the plain loop).
-    void LearnLoop(Element element, std::vector<float> hearingLoop, int window, std::optional<Lane> mark = std::nullopt);
+    // `standOut`: how much further past its threshold than a common loop's this one must stand out
+    // (a rarer sound, which the music and the voices must not pass for).
+    void LearnLoop(Element element, std::vector<float> hearingLoop, int window, std::optional<Lane> mark = std::nullopt,
+                   float standOut = 1.0f);
     // A sound heard once that no enemy carries (a herald, a hit, a death), brought down the same
     // way. It is never reported; where it is what the ears hear best, the loops that it happens to
     // resemble (a spawn's low whump is very like the earth loop's rumble) are not heard there.
@@ -100,7 +103,7 @@ private:
         }
     };
     struct Loop;
-    void Learn(Loop loop, const std::vector<float>& samples, size_t aloneFrom);
+    void Learn(Loop loop, const std::vector<float>& samples, size_t aloneFrom, float standOut = 1.0f);
     // The transform and the buffers of one FFT size, made when the first sound of that size is learnt.
     struct BySize {
         explicit BySize(size_t n) : fft(static_cast<int>(n)) {
