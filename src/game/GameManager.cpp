@@ -131,13 +131,17 @@ void GameManager::RegisterPauseToggle() {
     if (pauseToggleRegistered) return;
     if (auto* reader = engine::ScreenReader::Current()) {
         pauseToggleListener = reader->OnPauseGesture.Add([this] { PauseToggle(); });
+        reader->SetRunTakesPause(true);
         pauseToggleRegistered = true;
     }
 }
 
 void GameManager::UnregisterPauseToggle() {
     if (!pauseToggleRegistered) return;
-    if (auto* reader = engine::ScreenReader::Current()) reader->OnPauseGesture.Remove(pauseToggleListener);
+    if (auto* reader = engine::ScreenReader::Current()) {
+        reader->OnPauseGesture.Remove(pauseToggleListener);
+        reader->SetRunTakesPause(false);
+    }
     pauseToggleRegistered = false;
 }
 
