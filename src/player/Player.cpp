@@ -11,6 +11,7 @@
 #include "engine/math/MathUtil.h"
 #include "engine/math/Perlin.h"
 #include "engine/math/Random.h"
+#include "player/HatRule.h"
 #include "player/Performance.h"
 #include "engine/time/FrameTime.h"
 #include "player/Spellcaster.h"
@@ -64,7 +65,7 @@ void Player::SetLivesTraced(int value) {
 }
 
 void Player::GiveLives(int amount) {
-    if (settings.run && settings.run->IsEndlessMode() && settings.run->Wearing(HatId::StarKeeperHorns)) return;   // no life won back
+    if (settings.run && settings.run->HatRule().noLifeWonBack) return;
     if (lives < 1 || lives >= MAX_LIVES) return;   // the dead get nothing, and 99 is full
     if (audioSource && settings.livesGained) audioSource->PlayOneShot(settings.livesGained, 1.0f);
     SetLives(lives + std::abs(amount));

@@ -3,6 +3,7 @@
 #include <cassert>
 
 #include "core/WornHat.h"
+#include "player/HatRules.h"
 #include "player/RunStatus.h"
 
 namespace earshot {
@@ -35,6 +36,7 @@ RunContext& RequireRun(const RunContextPtr& run) {
 bool RunContext::IsEndlessMode() const { return run && run->IsEndlessMode(); }
 bool RunContext::InGameplay() const { return run && run->InGameplay(); }
 int RunContext::WornHatId() const { return earshot::WornHatId(hat); }
+const earshot::HatRule& RunContext::HatRule() const { return HatRules::InRun(WornHatId(), IsEndlessMode()); }
 float RunContext::WornHatScoreBonus() const { return earshot::WornHatScoreBonus(hat); }
 
 } // namespace earshot

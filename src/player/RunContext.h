@@ -5,7 +5,6 @@
 // reads it when it acts, never at construction. Components read nothing from the registry.
 #include <memory>
 
-#include "core/HatId.h"
 #include "core/PlayAlert.h"
 #include "engine/events/Event.h"
 
@@ -25,6 +24,7 @@ class RunStatus;
 class Score;
 class TouchInput;
 class Unlocks;
+struct HatRule;
 struct Level;
 struct WizardingHat;
 
@@ -57,8 +57,9 @@ struct RunContext {
     bool IsEndlessMode() const;
     bool InGameplay() const;
     int WornHatId() const;
-    // The worn hat is this one (its rule applies).
-    bool Wearing(HatId id) const { return WornHatId() == HatNumber(id); }
+    // What the worn hat changes in this run (HatRules::InRun: an endless-only rule changes nothing
+    // in a story run).
+    const earshot::HatRule& HatRule() const;
     float WornHatScoreBonus() const;
 };
 

@@ -18,6 +18,7 @@
 #include "engine/math/Random.h"
 #include "engine/scene/World.h"
 #include "engine/time/FrameTime.h"
+#include "player/HatRule.h"
 #include "player/LaneGeometry.h"
 #include "player/Spell.h"
 #include "player/SuperGauge.h"
@@ -141,7 +142,7 @@ void Spellcaster::HandleSwipe(SwipeDirection direction) {
     }
     if (const auto lane = SwipeMap::CastLane(direction)) {
         Cast(*lane);
-    } else if (direction == SwipeDirection::Down && settings.run && settings.run->Wearing(HatId::ThinkingCap)) {
+    } else if (direction == SwipeDirection::Down && settings.run && settings.run->HatRule().downSwipeCancels) {
         CancelSpell(true);
     }
 }
