@@ -50,7 +50,7 @@ void Enemy::SetSpeed(float value) { speed = std::max(0.0f, value); }
 void Enemy::SetLane(earshot::Lane l, float distance) {
     RunContext& run = RequireRun(settings.run);
     if (audioSource3D) pan.Follow(run.Preferences(), *audioSource3D, l, settings.loops);
-    LaneGeometry& lanes = run.Lanes();
+    const LaneGeometry& lanes = run.Lanes();
     startPosition = lanes.GetSpawnPosition(l);
     endPosition = lanes.GetEndPosition(l);
     const float d = engine::Clamp01(distance);

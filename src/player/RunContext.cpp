@@ -23,8 +23,8 @@ earshot::Unlocks& RunContext::Unlocks() const {
     return *unlocks;
 }
 
-earshot::LaneGeometry& RunContext::Lanes() const {
-    assert(lanes && "RunContext: no lanes; the game scene's set-up hands in the enemy manager");
+const earshot::LaneGeometry& RunContext::Lanes() const {
+    assert(lanes && "RunContext: no lanes; the game scene's set-up builds them from the combat data");
     return *lanes;
 }
 

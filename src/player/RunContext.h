@@ -4,9 +4,11 @@
 // the scene's collaborators. The scene set-up fills it before the first frame, so a component
 // reads it when it acts, never at construction. Components read nothing from the registry.
 #include <memory>
+#include <optional>
 
 #include "core/PlayAlert.h"
 #include "engine/events/Event.h"
+#include "player/LaneGeometry.h"
 
 namespace engine {
 class ScreenReader;
@@ -16,7 +18,6 @@ namespace earshot {
 
 class Audio;
 class Commentator;
-class LaneGeometry;
 class Performance;
 class Player;
 class Preferences;
@@ -42,7 +43,7 @@ struct RunContext {
     bool practice = false;
     // Raised by the combat components when something happens that must be heard first (PlayAlert).
     engine::Event<PlayAlert, int> alerts;
-    earshot::LaneGeometry* lanes = nullptr;
+    std::optional<earshot::LaneGeometry> lanes;   // the field's lanes, from the combat data
     earshot::Player* player = nullptr;
     earshot::Score* score = nullptr;
     earshot::Performance* performance = nullptr;
@@ -52,7 +53,7 @@ struct RunContext {
     earshot::Audio& Audio() const;
     earshot::Preferences& Preferences() const;
     earshot::Unlocks& Unlocks() const;
-    earshot::LaneGeometry& Lanes() const;
+    const earshot::LaneGeometry& Lanes() const;
 
     bool IsEndlessMode() const;
     bool InGameplay() const;

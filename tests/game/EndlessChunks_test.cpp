@@ -82,7 +82,8 @@ TEST(EndlessChunks, TheFirstChunkIsThreeElementalsAtTheStartDifficultyWithoutAny
     for (size_t i = 0; i < chunk.size(); ++i) {
         EXPECT_FLOAT_EQ(chunk[i].WaitTime, waits[i]);
         EXPECT_FLOAT_EQ(chunk[i].DifficultyMultiplier, 1.0f);
-        EXPECT_EQ(chunk[i].Lanes, (Strings{"Left", "Middle", "Right"})) << "every lane allowed";
+        EXPECT_EQ(chunk[i].Lanes, (std::vector<earshot::Lane>{earshot::Lane::Left, earshot::Lane::Middle, earshot::Lane::Right}))
+            << "every lane allowed";
         EXPECT_FLOAT_EQ(chunk[i].SpawnDistance, 1.0f);
         EXPECT_TRUE(chunk[i].StartVoiceLine.empty());
     }
