@@ -6,6 +6,7 @@
 #include <cassert>
 #include <cstdlib>
 
+#include "core/CosmeticRandom.h"
 #include "core/GameTrace.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/math/MathUtil.h"
@@ -90,7 +91,7 @@ void Player::TakeDamage(int amount) {
 }
 
 void Player::PlayRandom(const std::vector<Clip>& clips) {
-    const auto& clip = clips[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(clips.size())))];
+    const auto& clip = clips[static_cast<size_t>(CosmeticRandom::For(CosmeticDraw::Sounds).Range(0, static_cast<int>(clips.size())))];
     if (audioSource && clip) audioSource->PlayOneShot(clip, 1.0f);
 }
 
@@ -113,7 +114,7 @@ engine::Routine Player::Shake(float duration, float magnitude, float speed) {
     shaking = true;
     float elapsed = 0;
     const engine::Vec3 start = mainCamera->Position();
-    const float randomStart = engine::Random::Range(-1000.0f, 1000.0f);
+    const float randomStart = CosmeticRandom::For(CosmeticDraw::Motion).Range(-1000.0f, 1000.0f);
     while (true) {
         elapsed += Time().DeltaTime();
         if (elapsed >= duration) break;
