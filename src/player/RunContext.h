@@ -5,6 +5,7 @@
 // reads it when it acts, never at construction. Components read nothing from the registry.
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "core/PlayAlert.h"
 #include "engine/events/Event.h"
@@ -41,6 +42,9 @@ struct RunContext {
     std::shared_ptr<earshot::RunStatus> run;
     // A practice run of a story level: lives never run out, no stars, nothing kept.
     bool practice = false;
+    // The voice lines of the player's language ("Voice Lines es"), played in place of the English
+    // ones of the same name; empty in English.
+    std::string voiceLineFolder;
     // Raised by the combat components when something happens that must be heard first (PlayAlert).
     engine::Event<PlayAlert, int> alerts;
     std::optional<earshot::LaneGeometry> lanes;   // the field's lanes, from the combat data

@@ -340,10 +340,12 @@ void BuildGameOverlays(engine::World& world, CombatField& field) {
 
     auto& voice = world.CreateObject("Commentator");
     voice.AddComponent<engine::AudioSource>().SetGroup(engine::MixerGroup::Voice);
-    auto clips = [](const std::vector<std::string>& names) {
+    auto clips = [own = field.run->voiceLineFolder](const std::vector<std::string>& names) {
         std::vector<Commentator::Clip> out;
+        const auto& resources = engine::Resources::Global();
         for (const auto& n : names) {
-            if (auto clip = engine::Resources::Global().LoadAudioClip("Voice Lines", n)) out.push_back(std::move(clip));
+            const bool translated = !own.empty() && resources.Find(own, n, engine::AssetKind::Audio);
+            if (auto clip = resources.LoadAudioClip(translated ? own : "Voice Lines", n)) out.push_back(std::move(clip));
         }
         return out;
     };

@@ -42,6 +42,8 @@ struct MenuBuild {
     const Levels& levels;
     std::function<void(std::shared_ptr<const Level>)> startLevel;
     std::function<void()> reloadMenu;
+    // The menu built anew (a new language), opening on the page given.
+    std::function<void(MenuPageId)> reloadMenuAt;
 };
 
 // A page with its title (and line), its MenuPage and its place in the navigation.

@@ -259,6 +259,12 @@ PopUp& BuildPopUp(MenuBuild& b, const char* name, const PopUpText& text, const c
     return popUp;
 }
 
+// The pages the next menu opens on when it is built anew on purpose (a new language).
+std::vector<MenuPageId>& ReopenPages() {
+    static std::vector<MenuPageId> pages;
+    return pages;
+}
+
 // The menu: every page at once, one shown at a time (MenuNavigator), and the start-up pop-ups.
 // Coming back from a run, the page that started it is shown again (the level select, or the
 // endless page), with the pages that led there beneath it for the way back.
@@ -273,10 +279,15 @@ void BuildMenuScene(engine::World& world, engine::Scene&) {
     canvas.AddComponent<engine::Image>(ui.Background()).SetRaycastTarget(false);
     auto& nav = canvas.AddComponent<MenuNavigator>();
 
-    MenuBuild b{world, ui, nav, canvas, texts, pages, audio, prefs, App::Hats(), App::Levels(), {}, {}};
+    MenuBuild b{world, ui, nav, canvas, texts, pages, audio, prefs, App::Hats(), App::Levels(), {}, {}, {}};
     b.startLevel = [](std::shared_ptr<const Level> level) {
         App::SetSelectedLevel(level);
         App::SceneSwitcher().SwitchToGameScene(*level);
+    };
+    b.reloadMenuAt = [](MenuPageId page) {
+        App::SetSelectedLevel(nullptr);
+        ReopenPages() = {MenuPageId::Main, page};
+        App::SceneSwitcher().SwitchToScene("Menu");
     };
     b.reloadMenu = [] {
         // A fresh start: the menu opens on its main page, as after a first launch.
@@ -300,7 +311,10 @@ void BuildMenuScene(engine::World& world, engine::Scene&) {
     PopUp& storyFinished = BuildPopUp(b, "Story Finished Pop Up", texts.storyFinished);
     PopUp& endlessUnlocked = BuildPopUp(b, "Endless Unlocked Pop Up", texts.endlessUnlocked);
 
-    if (const auto& played = App::SelectedLevel()) {
+    if (!ReopenPages().empty()) {
+        nav.SetStartPages(ReopenPages());
+        ReopenPages().clear();
+    } else if (const auto& played = App::SelectedLevel()) {
         nav.SetStartPages({MenuPageId::Main, MenuPageId::GameMode,
                            IsEndless(*played) ? MenuPageId::Endless : MenuPageId::LevelSelect});
     }

@@ -205,7 +205,7 @@ TEST(Options, SwitchesWriteAtOnceTheRateSliderFollowsTheReaderAndSaysASample) {
     EXPECT_EQ(w.platform.Reader().SpeechRate(), 37) << "opening the page leaves the rate alone";
     EXPECT_TRUE(earshot::App::Preferences().ShowIntroduction());
     w.Press(Key::Enter);   // the focus starts on the introduction switch
-    EXPECT_EQ(Last(w), "Spoken introduction, switch, off, 1 of 19");
+    EXPECT_EQ(Last(w), "Spoken introduction, switch, off, 2 of 20");
     EXPECT_FALSE(earshot::App::Preferences().ShowIntroduction());
     rate->SetNormalizedValue(0.371f);
     EXPECT_EQ(w.platform.Reader().SpeechRate(), 38);
@@ -226,9 +226,9 @@ TEST(Options, ProgressIsErasedOnlyAfterTheConfirmationAndTheMenuIsBuiltAnew) {
     w.ToMenu();
     OpenFromMain(w, 'o');
     w.Press(Key::End);
-    EXPECT_EQ(Last(w), "Back, 19 of 19") << "Back comes after the whole list";
+    EXPECT_EQ(Last(w), "Back, 20 of 20") << "Back comes after the whole list";
     w.Letter('e');   // "Erase all progress"
-    EXPECT_EQ(Last(w), "Erase all progress, 18 of 19");
+    EXPECT_EQ(Last(w), "Erase all progress, 19 of 20");
     w.Press(Key::Enter);
     w.Seconds(1.5);
     ASSERT_TRUE(Shown(w, "Reset Confirm Pop Up"));
@@ -429,7 +429,7 @@ TEST(Options, HeadphonesPutALeftSoundInTheLeftEarFirstAndAMissingFileKeepsStereo
         w.ToMenu();
         OpenFromMain(w, 'o');
         w.Letter('h');
-        EXPECT_EQ(Last(w), "Headphones (3D sound), switch, off, 6 of 19");
+        EXPECT_EQ(Last(w), "Headphones (3D sound), switch, off, 7 of 20");
         w.Press(Key::Enter);
         EXPECT_TRUE(earshot::App::Preferences().Headphones());
         EXPECT_TRUE(w.audio.Headphones());
@@ -450,7 +450,7 @@ TEST(Options, HeadphonesPutALeftSoundInTheLeftEarFirstAndAMissingFileKeepsStereo
         const auto said = w.Voice().Texts();
         ASSERT_GE(said.size(), 2u);
         EXPECT_EQ(said[said.size() - 2], "The 3D sound file could not be read. The sound stays in stereo.");
-        EXPECT_EQ(said.back(), "Headphones (3D sound), switch, off, 6 of 19") << "the switch went back off";
+        EXPECT_EQ(said.back(), "Headphones (3D sound), switch, off, 7 of 20") << "the switch went back off";
         EXPECT_FALSE(earshot::App::Preferences().Headphones());
         EXPECT_FALSE(Control<engine::Toggle>(w, "Headphones (3D sound)")->IsOn());
         EXPECT_FALSE(w.audio.Headphones());
