@@ -14,7 +14,6 @@
 #include "../tests/support/StoryWorld.h"
 #include "game/Autoplay.h"
 #include "game/EndlessManager.h"
-#include "ui/menus/EndlessModePage.h"
 
 namespace {
 
@@ -29,7 +28,7 @@ struct Outcome {
 
 Outcome PlayOne(std::uint64_t seed, float thinkSeconds) {
     engine::Random::Seed(seed);
-    auto level = earshot::EndlessModePage::NewChallenge(0);
+    auto level = earshot::EndlessManager::NewChallenge(0);
     testing_support::StoryWorld w(level, seed);
     engine::Trace::StopCapture();   // a long run would keep every line
     auto settings = earshot::Autoplay::Settings::Load();

@@ -19,7 +19,6 @@
 #include "../tests/support/StoryWorld.h"
 #include "game/Autoplay.h"
 #include "game/EndlessManager.h"
-#include "ui/menus/EndlessModePage.h"
 
 namespace {
 
@@ -49,7 +48,7 @@ void BM_EndlessSoak(benchmark::State& state) {
     for (auto _ : state) {
         samples.clear();
         engine::Random::Seed(11);
-        testing_support::StoryWorld w(earshot::EndlessModePage::NewChallenge(0), 11);
+        testing_support::StoryWorld w(earshot::EndlessManager::NewChallenge(0), 11);
         engine::Trace::StopCapture();   // the trace would keep every line of two hours
         w.world.CreateObject("Autoplay").AddComponent<earshot::Autoplay>(earshot::Autoplay::Settings::Load());
         w.UntilPlaying();

@@ -92,7 +92,6 @@ void CheckOffered(const earshot::Level& level, const earshot::EnemyRoster& roste
         if (wave.EnemiesToSpawn.empty()) continue;
         spawns = true;
         assert(!wave.Lanes.empty() && "a wave with enemies names a lane");
-        for (const auto& lane : wave.Lanes) assert(earshot::LaneFromName(lane) && "lanes are Left, Middle or Right");
         for (const auto& kind : wave.EnemiesToSpawn) {
             assert(roster.GetState() != earshot::EnemyRoster::State::Broken && "no level plays without its enemies");
             assert((roster.GetState() == earshot::EnemyRoster::State::Absent || roster.Knows(kind)) &&

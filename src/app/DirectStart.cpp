@@ -3,8 +3,8 @@
 #include "content/Level.h"
 #include "core/WizardingHat.h"
 #include "game/App.h"
+#include "game/EndlessManager.h"
 #include "engine/scene/World.h"
-#include "ui/menus/EndlessModePage.h"
 #include "ui/menus/SceneSwitcher.h"
 
 namespace earshot::app {
@@ -20,7 +20,7 @@ DirectStart::DirectStart(engine::World& world, std::shared_ptr<const Level> leve
         // An endless start plays what the endless page's begin button would: the worn hat's rule applies.
         const auto hat = App::SelectedHat();
         auto chosen = this->level ? this->level
-                                  : std::make_shared<const Level>(EndlessModePage::NewChallenge(hat ? hat->Id : 0));
+                                  : std::make_shared<const Level>(EndlessManager::NewChallenge(hat ? hat->Id : 0));
         App::SetSelectedLevel(chosen);
         App::SceneSwitcher().SwitchToGameScene(*chosen);
     });

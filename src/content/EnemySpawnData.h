@@ -1,9 +1,11 @@
 #pragma once
 // One spawn instruction of a level: wait, pick an enemy type and a lane, place the enemy.
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
+#include "core/Lane.h"
 #include "engine/json/JsonFields.h"
 
 namespace earshot {
@@ -14,11 +16,10 @@ struct EnemySpawnData {
     // Enemy template names; one is drawn uniformly. Empty spawns nothing.
     std::vector<std::string> EnemiesToSpawn{"Fire Elemental", "Earth Elemental", "Lightning Elemental",
                                             "Water Elemental"};
-    // Candidate lanes by name; one is drawn uniformly. A text that names no lane means the middle
-    // lane, with a warning naming the file (once per file and text); `earshot levels check` reports it.
-    std::vector<std::string> Lanes{"Left", "Middle", "Right"};
+    // Candidate lanes, named in files; one is drawn uniformly. A text that names no lane is read
+    // as the middle lane, which the level's review reports at load (and `earshot levels check`).
+    std::vector<Lane> Lanes{Lane::Left, Lane::Middle, Lane::Right};
     float SpawnDistance = 1.0f;     // fraction of the lane from the player's end (1 = spawn point)
-    std::vector<int> SpawnWeights;  // accepted in files; types are drawn uniformly
     float DifficultyMultiplier = 1.0f;
     std::string StartVoiceLine;
     std::string EndVoiceLine;
@@ -42,7 +43,6 @@ struct EnemySpawnData {
                           Field{"EnemiesToSpawn", &S::EnemiesToSpawn},
                           Field{"Lanes", &S::Lanes},
                           Field{"SpawnDistance", &S::SpawnDistance},
-                          Field{"SpawnWeights", &S::SpawnWeights},
                           Field{"DifficultyMultiplier", &S::DifficultyMultiplier},
                           Field{"StartVoiceLine", &S::StartVoiceLine},
                           Field{"EndVoiceLine", &S::EndVoiceLine},
@@ -52,3 +52,8 @@ struct EnemySpawnData {
 };
 
 } // namespace earshot
+
+// A lane as a level file names it ("Left", "Middle", "Right"); any other text is the middle lane.
+template <> struct engine::json::TextValue<earshot::Lane> {
+    static earshot::Lane FromText(std::string_view text) { return earshot::LaneFromName(text).value_or(earshot::Lane::Middle); }
+};

@@ -16,7 +16,7 @@ namespace {
 using Effect = LevelFinding::Effect;
 
 // Where an instruction that names no lane, or a text that is none, sends its enemies.
-constexpr const char* FALLBACK_LANE = "Middle";
+constexpr Lane FALLBACK_LANE = Lane::Middle;
 
 template <class Record> std::set<std::string, std::less<>> KeysOf() {
     std::set<std::string, std::less<>> keys;
@@ -168,12 +168,14 @@ std::vector<LevelFinding> LevelReviewer::Review(const nlohmann::json& doc, Level
             findings.push_back({at + "Lanes", "no lane is named; its enemies come down the middle", Effect::Clamped});
             wave.Lanes = {FALLBACK_LANE};
         }
-        for (std::size_t l = 0; l < wave.Lanes.size(); ++l) {
-            if (!LaneFromName(wave.Lanes[l])) {
+        // The record holds the middle lane for a text that names none; the file says which text it was.
+        const auto named = (*waves)[w].find("Lanes");
+        for (std::size_t l = 0; named != (*waves)[w].end() && l < named->size(); ++l) {
+            const std::string text = (*named)[l].get<std::string>();
+            if (!LaneFromName(text)) {
                 findings.push_back({at + "Lanes[" + std::to_string(l) + "]",
-                                    "\"" + wave.Lanes[l] + "\" is no lane (Left, Middle or Right); the middle is used",
+                                    "\"" + text + "\" is no lane (Left, Middle or Right); the middle is used",
                                     Effect::Clamped});
-                wave.Lanes[l] = FALLBACK_LANE;
             }
         }
         if (roster.GetState() != EnemyRoster::State::Read) continue;

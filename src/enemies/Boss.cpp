@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cmath>
 
+#include "core/CosmeticRandom.h"
 #include "core/ElementHelper.h"
 #include "core/GameTrace.h"
 #include "enemies/Elemental.h"
@@ -19,6 +20,10 @@ namespace earshot {
 namespace {
 template <class T> const T& Draw(const std::vector<T>& items) {
     return items[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(items.size())))];
+}
+// A cosmetic draw: which of a set of cries or lines is heard.
+template <class T> const T& DrawCosmetic(CosmeticDraw kind, const std::vector<T>& items) {
+    return items[static_cast<size_t>(CosmeticRandom::For(kind).Range(0, static_cast<int>(items.size())))];
 }
 
 struct PhasePattern {
@@ -92,7 +97,7 @@ Lane Boss::OtherLane(Lane than) const {
 
 void Boss::PlayOnBoss(const std::vector<Clip>& clips, float volume) {
     if (clips.empty()) return;
-    const Clip& clip = Draw(clips);
+    const Clip& clip = DrawCosmetic(CosmeticDraw::Sounds, clips);
     if (clip && enemy->AudioSource3D()) enemy->AudioSource3D()->PlayOneShot(clip, volume);
 }
 
@@ -200,12 +205,12 @@ engine::Routine Boss::VulnerablePhase() {
 engine::Routine Boss::SayCommentatorLine() {
     co_await engine::WaitSeconds(COMMENT_DELAY);
     if (settings.run && settings.run->commentator)
-        settings.run->commentator->SayVoiceLine(Draw(settings.vulnerableCommentator), true, 0);
+        settings.run->commentator->SayVoiceLine(DrawCosmetic(CosmeticDraw::Commentary, settings.vulnerableCommentator), true, 0);
 }
 
 void Boss::HandleGoodHit() {
     StopRoutine(vulnerablePhase);
-    const Clip& cry = Draw(settings.damageTaken);
+    const Clip& cry = DrawCosmetic(CosmeticDraw::Sounds, settings.damageTaken);
     if (cry && enemy->AudioSource3D()) enemy->AudioSource3D()->PlayOneShot(cry, 1.0f);
     ++hitCounter;
     // The hit that kills ends the fight: the enemy's death takes over.

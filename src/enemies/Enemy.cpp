@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "audio/Audio.h"
+#include "core/CosmeticRandom.h"
 #include "enemies/Avatar.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/math/MathUtil.h"
@@ -50,7 +51,7 @@ void Enemy::SetSpeed(float value) { speed = std::max(0.0f, value); }
 void Enemy::SetLane(earshot::Lane l, float distance) {
     RunContext& run = RequireRun(settings.run);
     if (audioSource3D) pan.Follow(run.Preferences(), *audioSource3D, l, settings.loops);
-    LaneGeometry& lanes = run.Lanes();
+    const LaneGeometry& lanes = run.Lanes();
     startPosition = lanes.GetSpawnPosition(l);
     endPosition = lanes.GetEndPosition(l);
     const float d = engine::Clamp01(distance);
@@ -115,7 +116,7 @@ void Enemy::SetLives(int n) {
     stopped = true;
     if (!settings.deathSound.empty()) {
         const auto& clip =
-            settings.deathSound[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(settings.deathSound.size())))];
+            settings.deathSound[static_cast<size_t>(CosmeticRandom::For(CosmeticDraw::Sounds).Range(0, static_cast<int>(settings.deathSound.size())))];
         if (clip && audioSource3D) audioSource3D->PlayOneShot(clip, 1.0f);
     }
     StartRoutine(DeathSequence());

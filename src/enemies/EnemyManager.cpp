@@ -27,10 +27,7 @@ void EnemyManager::Awake() {
     deadEnemiesParent = &GetWorld().CreateObject("Dead Enemies");
 }
 
-void EnemyManager::Start() {
-    ReadLanes();
-    DecodeNamedSounds();
-}
+void EnemyManager::Start() { DecodeNamedSounds(); }
 
 void EnemyManager::DecodeNamedSounds() {
     if (!run || !run->audio) return;   // a field without sound (some tests)
@@ -46,32 +43,29 @@ void EnemyManager::DecodeNamedSounds() {
     }
 }
 
-void EnemyManager::ReadLanes() {
-    std::map<Lane, LanePoints> found;
-    const Lane order[3] = {Lane::Left, Lane::Middle, Lane::Right};
-    for (int i = 0; i < 3; ++i) {
-        engine::SceneObject* laneObject = GetWorld().Find(LANE_OBJECT_NAMES[i]);
-        assert(laneObject && laneObject->Children().size() >= 2 &&
-               "the game scene needs \"Left Lane\", \"Middle Lane\" and \"Right Lane\", each with a spawn point "
-               "and an end point as its first two children");
-        found[order[i]] = {laneObject->Children()[0]->Position(), laneObject->Children()[1]->Position()};
-    }
-    lanes = std::move(found);
-}
-
-const EnemyManager::LanePoints& EnemyManager::Points(Lane lane) {
-    // The lanes are read before the first frame; a caller that comes earlier (a scene script set up
-    // in the same batch) reads them now.
-    if (!lanes) ReadLanes();
-    return lanes->at(lane);
-}
-
-engine::Vec3 EnemyManager::GetSpawnPosition(Lane lane) { return Points(lane).spawn; }
-engine::Vec3 EnemyManager::GetEndPosition(Lane lane) { return Points(lane).end; }
+engine::Vec3 EnemyManager::GetSpawnPosition(Lane lane) const { return RequireRun(run).Lanes().GetSpawnPosition(lane); }
+engine::Vec3 EnemyManager::GetEndPosition(Lane lane) const { return RequireRun(run).Lanes().GetEndPosition(lane); }
 
 void EnemyManager::QueueEnemies(const std::vector<EnemySpawnData>& enemySpawnData) {
     if (!enemySpawnQueue) enemySpawnQueue.emplace();
-    for (const auto& d : enemySpawnData) enemySpawnQueue->push_back(d);
+    for (const auto& d : enemySpawnData) {
+        QueuedSpawn queued{d, {}};
+        queued.kinds.reserve(d.EnemiesToSpawn.size());
+        for (std::size_t i = 0; i < d.EnemiesToSpawn.size(); ++i) {
+            const auto found = enemies.find(d.EnemiesToSpawn[i]);
+            if (found == enemies.end()) {
+                // Bad content: the instruction names a kind the scene does not have. Picking it spawns
+                // nothing, like a pause, so the rest of the level still comes and the level still ends.
+                const std::string where = d.Source.empty() ? std::string("A spawn instruction")
+                                                           : d.Source + ", key \"" + d.SourceKey + ".EnemiesToSpawn[" +
+                                                                 std::to_string(i) + "]\"";
+                engine::Log::Once(engine::LogLevel::Warning, where + ": Could not find enemy named '" +
+                                                                 d.EnemiesToSpawn[i] + "'. No enemy is spawned for it.");
+            }
+            queued.kinds.push_back(found == enemies.end() ? nullptr : found->second);
+        }
+        enemySpawnQueue->push_back(std::move(queued));
+    }
     allEnemiesDefeated = false;
     // The entries' lines are decoded now rather than when each is said, mid-fight.
     if (run && run->commentator) {
@@ -92,8 +86,9 @@ void EnemyManager::StartSpawningEnemiesFromQueue() {
 engine::Routine EnemyManager::SpawnEnemiesFromQueue() {
     std::shared_ptr<GuidedOutcome> guided;
     while (enemySpawnQueue && !enemySpawnQueue->empty()) {
-        const EnemySpawnData instruction = enemySpawnQueue->front();
+        const QueuedSpawn queued = enemySpawnQueue->front();
         enemySpawnQueue->pop_front();
+        const EnemySpawnData& instruction = queued.instruction;
 
         if (instruction.WaitForNoEnemies) co_await engine::WaitUntil([this] { return GetEnemyCount() == 0; });
         if (!instruction.StartVoiceLine.empty()) {
@@ -102,20 +97,9 @@ engine::Routine EnemyManager::SpawnEnemiesFromQueue() {
         co_await engine::WaitSeconds(instruction.WaitTime);
 
         const Enemy* enemyTemplate = nullptr;
-        std::string name;
-        if (!instruction.EnemiesToSpawn.empty()) {
-            const auto& names = instruction.EnemiesToSpawn;
-            name = names[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(names.size())))];
-            try {
-                enemyTemplate = &GetEnemyTemplateByName(name);
-            } catch (const KeyNotFoundError& e) {
-                // Bad content: the instruction names a kind the scene does not have. It is skipped like
-                // a pause, so the rest of the level still comes and the level still ends.
-                const std::string where = instruction.Source.empty()
-                                              ? std::string("A spawn instruction")
-                                              : instruction.Source + ", key \"" + instruction.SourceKey + ".EnemiesToSpawn\"";
-                engine::Log::Once(engine::LogLevel::Warning, where + ": " + e.what() + " No enemy is spawned for it.");
-            }
+        if (!queued.kinds.empty()) {
+            const auto& kinds = queued.kinds;
+            enemyTemplate = kinds[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(kinds.size())))];
         }
         if (enemyTemplate) {
             if (!enemyTemplate->SpawnSfx().empty()) {
@@ -124,20 +108,11 @@ engine::Routine EnemyManager::SpawnEnemiesFromQueue() {
             }
             Lane lane = Lane::Middle;
             if (instruction.Lanes.empty()) {
-                engine::Log::Once(engine::LogLevel::Warning,
-                                  "A spawn instruction for '" + name + "' names no lane; it comes down the middle.");
+                engine::Log::Once(engine::LogLevel::Warning, "A spawn instruction for '" + enemyTemplate->Object().Name() +
+                                                                 "' names no lane; it comes down the middle.");
             } else {
-                const auto& laneNames = instruction.Lanes;
-                const std::string& text =
-                    laneNames[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(laneNames.size())))];
-                if (auto named = LaneFromName(text)) {
-                    lane = *named;
-                } else {
-                    const std::string where = instruction.Source.empty() ? "A spawn instruction" : instruction.Source;
-                    engine::Log::Once(engine::LogLevel::Warning,
-                                      where + ": the lane \"" + text +
-                                          "\" is none of Left, Middle or Right; its enemies come down the middle.");
-                }
+                const auto& lanes = instruction.Lanes;
+                lane = lanes[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(lanes.size())))];
             }
             Enemy& enemy = SpawnEnemy(*enemyTemplate, lane, instruction.DifficultyMultiplier, instruction.SpawnDistance);
             if (instruction.RepeatUntilBeaten) guided = GuidedOutcome::Follow(enemy);
@@ -161,7 +136,7 @@ engine::Routine EnemyManager::SpawnEnemiesFromQueue() {
                         co_await engine::WaitUntil([this] { return !run->commentator->IsSpeaking(); });
                     }
                 }
-                enemySpawnQueue->push_front(instruction);
+                enemySpawnQueue->push_front(queued);
             }
         }
     }

@@ -1,5 +1,6 @@
 #include "enemies/Footsteps.h"
 
+#include "core/CosmeticRandom.h"
 #include "enemies/Enemy.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/math/Random.h"
@@ -13,7 +14,7 @@ void Footsteps::PlayFootstep() {
     int index = previousFootstepIndex;
     const int count = static_cast<int>(footsteps.size());
     if (count > 1) {
-        while (index == previousFootstepIndex) index = engine::Random::Range(0, count);
+        while (index == previousFootstepIndex) index = CosmeticRandom::For(CosmeticDraw::Sounds).Range(0, count);
     }
     previousFootstepIndex = index;
     const Clip& clip = footsteps[static_cast<size_t>(index)];

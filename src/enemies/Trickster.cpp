@@ -5,6 +5,7 @@
 
 #include "audio/Audio.h"
 #include "content/Preferences.h"
+#include "core/CosmeticRandom.h"
 #include "enemies/Elemental.h"
 #include "enemies/Enemy.h"
 #include "enemies/EnemyManager.h"
@@ -16,6 +17,10 @@ namespace earshot {
 namespace {
 template <class T> const T& Draw(const std::vector<T>& items) {
     return items[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(items.size())))];
+}
+// Which of a set of sounds plays: a cosmetic draw.
+template <class T> const T& DrawSound(const std::vector<T>& items) {
+    return items[static_cast<size_t>(CosmeticRandom::For(CosmeticDraw::Sounds).Range(0, static_cast<int>(items.size())))];
 }
 } // namespace
 
@@ -60,7 +65,7 @@ void Trickster::HandleGoodHit() {
         if (auto* source = clone.AudioSource3D(); source && source->Clip() && !source->IsPlaying()) source->Play();
         if (auto* source = enemy->AudioSource3D()) source->Stop();
         const auto& calls = LaneSwitchSounds(lane);
-        if (!calls.empty() && settings.run && settings.run->audio) settings.run->audio->PlaySfx(Draw(calls), LANE_SWITCH_VOLUME);
+        if (!calls.empty() && settings.run && settings.run->audio) settings.run->audio->PlaySfx(DrawSound(calls), LANE_SWITCH_VOLUME);
         if (settings.run) settings.run->alerts.Invoke(PlayAlert::LaneCall, static_cast<int>(lane));
         enemy->Die();
         return;

@@ -6,6 +6,7 @@
 
 #include "content/Level.h"
 #include "content/Preferences.h"
+#include "core/CosmeticRandom.h"
 #include "core/HatId.h"
 #include "enemies/Enemy.h"
 #include "engine/audio/AudioClip.h"
@@ -47,7 +48,7 @@ void Zadavozir::Update() {
         engine::Log::Once(engine::LogLevel::Warning, "The friend has a single delivery noise; it repeats.");
         index = 0;
     } else {
-        while (index == lastDeliveryNoiseIndex) index = engine::Random::Range(0, count);
+        while (index == lastDeliveryNoiseIndex) index = CosmeticRandom::For(CosmeticDraw::Sounds).Range(0, count);
     }
     lastDeliveryNoiseIndex = index;
     const Clip& clip = settings.teaDeliveryNoises[static_cast<size_t>(index)];
@@ -57,7 +58,7 @@ void Zadavozir::Update() {
         source->Play();
         length = static_cast<float>(clip->Length());
     }
-    deliveryNoiseDelay = length + engine::Random::Range(NOISE_GAP_MIN, NOISE_GAP_MAX);
+    deliveryNoiseDelay = length + CosmeticRandom::For(CosmeticDraw::Sounds).Range(NOISE_GAP_MIN, NOISE_GAP_MAX);
 }
 
 void Zadavozir::GiveTea() {

@@ -7,13 +7,13 @@
 #include "content/Level.h"
 #include "content/Preferences.h"
 #include "core/GameTrace.h"
-#include "core/HatId.h"
 #include "core/SoundNames.h"
 #include "enemies/EnemyManager.h"
 #include "engine/math/Random.h"
 #include "engine/time/FrameTime.h"
 #include "game/GameManager.h"
 #include "player/Commentator.h"
+#include "player/HatRules.h"
 #include "player/Player.h"
 #include "player/Spellcaster.h"
 #include "player/Score.h"
@@ -85,7 +85,13 @@ float EndlessManager::GetWaitTime(int chunksCleared) {
     return std::max(MIN_WAIT, static_cast<float>(chunksCleared) * WAIT_STEP + FIRST_WAIT);
 }
 
-std::vector<EnemySpawnData> EndlessManager::GenerateSpawnDataChunk(int c, float& zadavozirChance, bool teapotHat,
+Level EndlessManager::NewChallenge(int hatId) {
+    Level level = Level::GenerateEndlessLevel();
+    HatRules::ApplyToEndlessLevel(level, hatId);
+    return level;
+}
+
+std::vector<EnemySpawnData> EndlessManager::GenerateSpawnDataChunk(int c, float& zadavozirChance, float teaChanceFactor,
                                                                    const Draw& draw) {
     const float m = GetDifficultyMultiplier(c);
     const float w = GetWaitTime(c);
@@ -117,7 +123,7 @@ std::vector<EnemySpawnData> EndlessManager::GenerateSpawnDataChunk(int c, float&
     }
 
     if (c >= TANKS_FROM) {
-        const float step = ZADAVOZIR_CHANCE_INCREASE * (teapotHat ? TEAPOT_CHANCE_FACTOR : 1.0f);
+        const float step = ZADAVOZIR_CHANCE_INCREASE * teaChanceFactor;
         zadavozirChance = std::clamp(zadavozirChance + step, 0.0f, 1.0f);
     }
     return chunk;
@@ -156,7 +162,8 @@ void EndlessManager::OnDestroy() {
 }
 
 void EndlessManager::QueueChunk() {
-    const auto chunk = GenerateSpawnDataChunk(chunksCleared, zadavozirChance, run && run->Wearing(HatId::TeapotHat),
+    const float teaChanceFactor = run ? run->HatRule().teaChanceFactor : 1.0f;
+    const auto chunk = GenerateSpawnDataChunk(chunksCleared, zadavozirChance, teaChanceFactor,
                                               [] { return engine::Random::Value(); });
     GameTrace::Chunk(chunksCleared, GetDifficultyMultiplier(chunksCleared), static_cast<int>(chunk.size()));
     enemyManager->QueueEnemies(chunk);

@@ -27,6 +27,7 @@ namespace earshot {
 
 class EnemyManager;
 class GameManager;
+struct Level;
 
 class EndlessManager : public engine::ComponentOf<EndlessManager>, public EndlessOutcome {
 public:
@@ -35,8 +36,6 @@ public:
     static constexpr float PREFERRED_END_DIFFICULTY = 2.5f;
     static constexpr float RAMP_EXPONENT = 2.0f;
     static constexpr float ZADAVOZIR_CHANCE_INCREASE = 0.08f;
-    // The teapot hat makes the friend's chance grow this much faster.
-    static constexpr float TEAPOT_CHANCE_FACTOR = 1.2f;
 
     static const std::vector<std::string>& Elementals();
     static const std::vector<std::string>& Tanks();
@@ -60,8 +59,12 @@ public:
     // chunk has reached it): a tea-delivery attempt from ten chunks on, the tank-or-elemental
     // choice from three, a second tea attempt from four. `zadavozirChance` is the run's chance of
     // a delivery, reset to 0 by a delivery and raised after the draws from three chunks on.
+    // teaChanceFactor: how much faster the worn hat makes that chance grow (1: as it is).
     static std::vector<EnemySpawnData> GenerateSpawnDataChunk(int chunksCleared, float& zadavozirChance,
-                                                              bool teapotHat, const Draw& draw);
+                                                              float teaChanceFactor, const Draw& draw);
+    // The endless level a challenge plays with the hat of that Id worn: a freshly generated one,
+    // changed by the hat's rule. The endless page's Begin and a direct start (--endless) play this.
+    static Level NewChallenge(int hatId);
 
     // EndlessOutcome: what the results page shows.
     float ElapsedTime() const override { return elapsedTime; }

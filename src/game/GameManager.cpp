@@ -9,7 +9,6 @@
 #include "content/Preferences.h"
 #include "game/App.h"
 #include "core/GameTrace.h"
-#include "core/HatId.h"
 #include "game/EndlessManager.h"
 #include "game/LevelManager.h"
 #include "core/MixerSnapshot.h"
@@ -21,6 +20,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/World.h"
 #include "player/Commentator.h"
+#include "player/HatRules.h"
 #include "player/Performance.h"
 #include "player/Player.h"
 #include "player/Score.h"
@@ -89,7 +89,7 @@ void GameManager::Awake() {
 void GameManager::Start() {
     // The night hood: an endless run heard only, on a black screen. Done before the first frame,
     // once the scene's camera is live (and after the fog has given it its colour).
-    if (isEndlessMode && WearingHat(App::SelectedHat(), HatId::NightHood)) {
+    if (HatRules::InRun(WornHatId(App::SelectedHat()), isEndlessMode).drawNothing) {
         if (auto* camera = engine::Camera::Main(GetWorld())) {
             camera->SetBackgroundColor({0, 0, 0, 1});
             camera->SetCullingMask(0);
@@ -131,13 +131,17 @@ void GameManager::RegisterPauseToggle() {
     if (pauseToggleRegistered) return;
     if (auto* reader = engine::ScreenReader::Current()) {
         pauseToggleListener = reader->OnPauseGesture.Add([this] { PauseToggle(); });
+        reader->SetRunTakesPause(true);
         pauseToggleRegistered = true;
     }
 }
 
 void GameManager::UnregisterPauseToggle() {
     if (!pauseToggleRegistered) return;
-    if (auto* reader = engine::ScreenReader::Current()) reader->OnPauseGesture.Remove(pauseToggleListener);
+    if (auto* reader = engine::ScreenReader::Current()) {
+        reader->OnPauseGesture.Remove(pauseToggleListener);
+        reader->SetRunTakesPause(false);
+    }
     pauseToggleRegistered = false;
 }
 

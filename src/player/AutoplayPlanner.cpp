@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "player/SwipeMap.h"
+
 namespace earshot {
 
 namespace {
@@ -26,20 +28,11 @@ bool PickElement(const AutoplayView& view, const AutoplayTarget& target, Element
 
 } // namespace
 
-SwipeDirection AutoplayPlanner::CastSwipe(Lane lane) {
-    switch (lane) {
-    case Lane::Left: return SwipeDirection::Left;
-    case Lane::Right: return SwipeDirection::Right;
-    case Lane::Middle: break;
-    }
-    return SwipeDirection::Up;
-}
+SwipeDirection AutoplayPlanner::CastSwipe(Lane lane) { return SwipeMap::CastingSwipe(lane); }
 
 SwipeDirection AutoplayPlanner::ChooseSwipe(const std::array<Element, 4>& order, Element element) {
-    static constexpr std::array<SwipeDirection, 4> kByPosition{SwipeDirection::Up, SwipeDirection::Right,
-                                                               SwipeDirection::Down, SwipeDirection::Left};
     for (size_t i = 0; i < order.size(); ++i) {
-        if (order[i] == element) return kByPosition[i];
+        if (order[i] == element) return SwipeMap::ChoosingSwipe(i);
     }
     return SwipeDirection::None;
 }

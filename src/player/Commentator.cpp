@@ -2,6 +2,7 @@
 #include "player/RunStatus.h"
 
 #include "content/Level.h"
+#include "core/CosmeticRandom.h"
 #include "core/GameTrace.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -158,7 +159,7 @@ engine::Routine Commentator::PlayQueuedAudio() {
 }
 
 const Commentator::Clip& Commentator::Pick(const std::vector<Clip>& clips) {
-    return clips[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(clips.size())))];
+    return clips[static_cast<size_t>(CosmeticRandom::For(CosmeticDraw::Commentary).Range(0, static_cast<int>(clips.size())))];
 }
 
 void Commentator::HandlePerformanceAction(PerformanceAction action) {
@@ -171,7 +172,7 @@ void Commentator::HandlePerformanceAction(PerformanceAction action) {
     switch (action) {
     case PerformanceAction::BadHit:
         if (!badPerformance.empty() && !isSpeaking &&
-            engine::Random::Value() < engine::Lerp(MIN_COMMENT_CHANCE, MAX_COMMENT_CHANCE, 0.33f)) {
+            CosmeticRandom::For(CosmeticDraw::Commentary).Value() < engine::Lerp(MIN_COMMENT_CHANCE, MAX_COMMENT_CHANCE, 0.33f)) {
             SayVoiceLine(Pick(badPerformance), false, COMMENT_DELAY);
         }
         goodHitChain = 0;
@@ -182,7 +183,7 @@ void Commentator::HandlePerformanceAction(PerformanceAction action) {
             --goodCommentCooldown;
             break;
         }
-        if (engine::Random::Value() < commentChance) {
+        if (CosmeticRandom::For(CosmeticDraw::Commentary).Value() < commentChance) {
             if (goodPerformance.empty() || isSpeaking || goodHitChain < 2) break;
             SayVoiceLine(Pick(goodPerformance), false, COMMENT_DELAY);
             goodCommentCooldown = 2;

@@ -6,11 +6,13 @@
 #include <cassert>
 #include <cstdlib>
 
+#include "core/CosmeticRandom.h"
 #include "core/GameTrace.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/math/MathUtil.h"
 #include "engine/math/Perlin.h"
 #include "engine/math/Random.h"
+#include "player/HatRule.h"
 #include "player/Performance.h"
 #include "engine/time/FrameTime.h"
 #include "player/Spellcaster.h"
@@ -64,7 +66,7 @@ void Player::SetLivesTraced(int value) {
 }
 
 void Player::GiveLives(int amount) {
-    if (settings.run && settings.run->IsEndlessMode() && settings.run->Wearing(HatId::StarKeeperHorns)) return;   // no life won back
+    if (settings.run && settings.run->HatRule().noLifeWonBack) return;
     if (lives < 1 || lives >= MAX_LIVES) return;   // the dead get nothing, and 99 is full
     if (audioSource && settings.livesGained) audioSource->PlayOneShot(settings.livesGained, 1.0f);
     SetLives(lives + std::abs(amount));
@@ -89,7 +91,7 @@ void Player::TakeDamage(int amount) {
 }
 
 void Player::PlayRandom(const std::vector<Clip>& clips) {
-    const auto& clip = clips[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(clips.size())))];
+    const auto& clip = clips[static_cast<size_t>(CosmeticRandom::For(CosmeticDraw::Sounds).Range(0, static_cast<int>(clips.size())))];
     if (audioSource && clip) audioSource->PlayOneShot(clip, 1.0f);
 }
 
@@ -112,7 +114,7 @@ engine::Routine Player::Shake(float duration, float magnitude, float speed) {
     shaking = true;
     float elapsed = 0;
     const engine::Vec3 start = mainCamera->Position();
-    const float randomStart = engine::Random::Range(-1000.0f, 1000.0f);
+    const float randomStart = CosmeticRandom::For(CosmeticDraw::Motion).Range(-1000.0f, 1000.0f);
     while (true) {
         elapsed += Time().DeltaTime();
         if (elapsed >= duration) break;

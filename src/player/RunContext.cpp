@@ -3,6 +3,7 @@
 #include <cassert>
 
 #include "core/WornHat.h"
+#include "player/HatRules.h"
 #include "player/RunStatus.h"
 
 namespace earshot {
@@ -22,8 +23,8 @@ earshot::Unlocks& RunContext::Unlocks() const {
     return *unlocks;
 }
 
-earshot::LaneGeometry& RunContext::Lanes() const {
-    assert(lanes && "RunContext: no lanes; the game scene's set-up hands in the enemy manager");
+const earshot::LaneGeometry& RunContext::Lanes() const {
+    assert(lanes && "RunContext: no lanes; the game scene's set-up builds them from the combat data");
     return *lanes;
 }
 
@@ -35,6 +36,7 @@ RunContext& RequireRun(const RunContextPtr& run) {
 bool RunContext::IsEndlessMode() const { return run && run->IsEndlessMode(); }
 bool RunContext::InGameplay() const { return run && run->InGameplay(); }
 int RunContext::WornHatId() const { return earshot::WornHatId(hat); }
+const earshot::HatRule& RunContext::HatRule() const { return HatRules::InRun(WornHatId(), IsEndlessMode()); }
 float RunContext::WornHatScoreBonus() const { return earshot::WornHatScoreBonus(hat); }
 
 } // namespace earshot

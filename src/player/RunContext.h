@@ -4,11 +4,12 @@
 // the scene's collaborators. The scene set-up fills it before the first frame, so a component
 // reads it when it acts, never at construction. Components read nothing from the registry.
 #include <memory>
+#include <optional>
 #include <string>
 
-#include "core/HatId.h"
 #include "core/PlayAlert.h"
 #include "engine/events/Event.h"
+#include "player/LaneGeometry.h"
 
 namespace engine {
 class ScreenReader;
@@ -18,7 +19,6 @@ namespace earshot {
 
 class Audio;
 class Commentator;
-class LaneGeometry;
 class Performance;
 class Player;
 class Preferences;
@@ -26,6 +26,7 @@ class RunStatus;
 class Score;
 class TouchInput;
 class Unlocks;
+struct HatRule;
 struct Level;
 struct WizardingHat;
 
@@ -46,7 +47,7 @@ struct RunContext {
     std::string voiceLineFolder;
     // Raised by the combat components when something happens that must be heard first (PlayAlert).
     engine::Event<PlayAlert, int> alerts;
-    earshot::LaneGeometry* lanes = nullptr;
+    std::optional<earshot::LaneGeometry> lanes;   // the field's lanes, from the combat data
     earshot::Player* player = nullptr;
     earshot::Score* score = nullptr;
     earshot::Performance* performance = nullptr;
@@ -56,13 +57,14 @@ struct RunContext {
     earshot::Audio& Audio() const;
     earshot::Preferences& Preferences() const;
     earshot::Unlocks& Unlocks() const;
-    earshot::LaneGeometry& Lanes() const;
+    const earshot::LaneGeometry& Lanes() const;
 
     bool IsEndlessMode() const;
     bool InGameplay() const;
     int WornHatId() const;
-    // The worn hat is this one (its rule applies).
-    bool Wearing(HatId id) const { return WornHatId() == HatNumber(id); }
+    // What the worn hat changes in this run (HatRules::InRun: an endless-only rule changes nothing
+    // in a story run).
+    const earshot::HatRule& HatRule() const;
     float WornHatScoreBonus() const;
 };
 

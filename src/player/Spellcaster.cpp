@@ -18,9 +18,11 @@
 #include "engine/math/Random.h"
 #include "engine/scene/World.h"
 #include "engine/time/FrameTime.h"
+#include "player/HatRule.h"
 #include "player/LaneGeometry.h"
 #include "player/Spell.h"
 #include "player/SuperGauge.h"
+#include "player/SwipeMap.h"
 #include "input/TouchInput.h"
 
 namespace earshot {
@@ -127,34 +129,20 @@ void Spellcaster::CancelSpell(bool playSound) {
 }
 
 void Spellcaster::HandleSwipe(SwipeDirection direction) {
-    auto laneOf = [](SwipeDirection d) -> std::optional<Lane> {
-        switch (d) {
-        case SwipeDirection::Up: return Lane::Middle;
-        case SwipeDirection::Left: return Lane::Left;
-        case SwipeDirection::Right: return Lane::Right;
-        default: return std::nullopt;
-        }
-    };
     if (superModeOn) {
-        const auto lane = laneOf(direction);
+        const auto lane = SwipeMap::CastLane(direction);
         if (!lane) return;
         Cast(*lane);
         ChooseSpell(Element::Elementless);
         return;
     }
     if (!chosenSpell) {
-        switch (direction) {
-        case SwipeDirection::Up: ChooseBySwipe(spellOrder[0]); break;
-        case SwipeDirection::Right: ChooseBySwipe(spellOrder[1]); break;
-        case SwipeDirection::Down: ChooseBySwipe(spellOrder[2]); break;
-        case SwipeDirection::Left: ChooseBySwipe(spellOrder[3]); break;
-        case SwipeDirection::None: break;
-        }
+        if (const auto slot = SwipeMap::SpellSlot(direction)) ChooseBySwipe(spellOrder[*slot]);
         return;
     }
-    if (const auto lane = laneOf(direction)) {
+    if (const auto lane = SwipeMap::CastLane(direction)) {
         Cast(*lane);
-    } else if (direction == SwipeDirection::Down && settings.run && settings.run->Wearing(HatId::ThinkingCap)) {
+    } else if (direction == SwipeDirection::Down && settings.run && settings.run->HatRule().downSwipeCancels) {
         CancelSpell(true);
     }
 }

@@ -9,12 +9,12 @@
 #include "engine/accessibility/ScreenReader.h"
 #include "engine/math/MathUtil.h"
 #include "player/Commentator.h"
+#include "player/HatRule.h"
 #include "player/Performance.h"
 #include "engine/time/FrameTime.h"
 
 namespace earshot {
 namespace {
-constexpr float LONGER_SUPER_MODE_FACTOR = 1.5f;
 constexpr double TICK_INTERVAL = 0.4;
 constexpr double FAST_TICK_INTERVAL = 0.25;
 constexpr float FAST_TICKS_BELOW = 0.25f;   // of baseDuration
@@ -62,9 +62,11 @@ void SuperGauge::Use() {
     const float t = engine::Clamp01((progress - USABLE_THRESHOLD) / (settings.maxProgress - USABLE_THRESHOLD));
     duration = settings.baseDuration + (settings.maxDuration - settings.baseDuration) * t;
     durationLeft = duration;
-    if (settings.run && settings.run->Wearing(HatId::HourglassHat)) {
-        duration *= LONGER_SUPER_MODE_FACTOR;
-        durationLeft *= LONGER_SUPER_MODE_FACTOR;
+    if (settings.run) {
+        // The worn hat may make it last longer.
+        const float factor = settings.run->HatRule().superModeLengthFactor;
+        duration *= factor;
+        durationLeft *= factor;
     }
     inUse = true;
     hintWaiting = false;   // super mode has started: the hint has nothing left to tell

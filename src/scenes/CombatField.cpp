@@ -1,5 +1,7 @@
 #include "scenes/CombatField.h"
 
+#include <array>
+
 #include "audio/Audio.h"
 #include "content/Level.h"
 #include "content/Levels.h"
@@ -31,9 +33,14 @@
 namespace earshot {
 namespace {
 
-LaneView& BuildLanes(engine::World& world, const CombatData& data, bool highContrast) {
+// The names the combat data gives the lanes, left to right.
+constexpr std::array<const char*, 3> LANE_NAMES{"Left Lane", "Middle Lane", "Right Lane"};
+
+LaneGeometry ReadLanes(const CombatData& data) {
     const CombatData defaults;
-    for (const char* name : EnemyManager::LANE_OBJECT_NAMES) {
+    std::array<LaneGeometry::Points, 3> points;
+    for (std::size_t i = 0; i < LANE_NAMES.size(); ++i) {
+        const char* name = LANE_NAMES[i];
         const LaneData* lane = nullptr;
         for (const auto& l : data.lanes) {
             if (l.name == name) lane = &l;
@@ -46,11 +53,14 @@ LaneView& BuildLanes(engine::World& world, const CombatData& data, bool highCont
             }
         }
         const std::string what = std::string("lane \"") + name + "\" in data/combat";
-        engine::SceneObject& object = world.CreateObject(name);
-        world.CreateObject("Spawn Point", &object).SetPosition(ToVec3(lane->spawn, {0, 0, 30}, what + " spawn"));
-        world.CreateObject("End Point", &object).SetPosition(ToVec3(lane->end, {0, 0, 2}, what + " end"));
+        points[i].spawn = ToVec3(lane->spawn, {0, 0, 30}, what + " spawn");
+        points[i].end = ToVec3(lane->end, {0, 0, 2}, what + " end");
     }
-    return world.CreateObject("Lanes View").AddComponent<LaneView>(LaneView::Settings{data.laneWidth, highContrast});
+    return LaneGeometry(points);
+}
+
+LaneView& BuildLaneView(engine::World& world, const CombatData& data, const LaneGeometry& lanes, bool highContrast) {
+    return world.CreateObject("Lanes View").AddComponent<LaneView>(LaneView::Settings{lanes, data.laneWidth, highContrast});
 }
 
 engine::SceneObject& BuildCamera(engine::World& world, const CameraData& data) {
@@ -147,7 +157,7 @@ CombatField BuildCombatField(engine::World& world, const CombatConfig& config, S
     field.gameManager = &controller.AddComponent<GameManager>();
     run.run = std::make_shared<GameRun>(*field.gameManager);
     field.enemyManager = &controller.AddComponent<EnemyManager>(field.enemyTemplates, field.run);
-    run.lanes = field.enemyManager;
+    run.lanes = ReadLanes(config.combat);
     controller.AddComponent<BedDucking>(*field.enemyManager);
     run.score = &controller.AddComponent<Score>(field.run);
     const PerformanceData& perf = config.combat.performance;
@@ -163,7 +173,7 @@ CombatField BuildCombatField(engine::World& world, const CombatConfig& config, S
     run.performance = &controller.AddComponent<Performance>(performance);
 
     const bool highContrast = run.preferences && run.preferences->HighContrast();
-    LaneView& lanes = BuildLanes(world, config.combat, highContrast);
+    LaneView& lanes = BuildLaneView(world, config.combat, *run.lanes, highContrast);
     field.camera = &BuildCamera(world, config.combat.camera);
     field.player = &BuildPlayer(world, config, field.spellTemplates, *field.camera, sfx, field.run);
     if (auto* caster = field.player->Object().GetComponent<Spellcaster>()) lanes.Follow(*caster);

@@ -27,6 +27,7 @@
 #include "engine/ui/UiCanvas.h"
 #include "engine/ui/UiFactory.h"
 #include "game/App.h"
+#include "game/EndlessManager.h"
 #include "game/Languages.h"
 #include "scenes/MenuBuild.h"
 #include "scenes/MenuPageTexts.h"
@@ -240,7 +241,7 @@ void BuildEndlessPage(MenuBuild& b) {
     services.hats = &b.hats;
     services.wornHat = [] { return App::SelectedHat(); };
     services.startLevel = b.startLevel;
-    services.generateLevel = [] { return Level::GenerateEndlessLevel(); };
+    services.newChallenge = EndlessManager::NewChallenge;
     page.AddComponent<EndlessModePage>(parts, services);
     Summarise(page, {&score.Object()});
     Prefer(page, {&begin.Object()});

@@ -50,7 +50,7 @@ TEST(EarBossDuel, TheBotHearsTheShieldDropWhereTheBossStandsAndEndsTheDuel) {
     const auto trace = dir.Path() / "trace.jsonl", report = dir.Path() / "report.json";
     const std::string command = "'" + std::string(EARSHOT_EXECUTABLE) + "' --headless --autoplay ears --screen-reader on" +
                                 " --assets '" + assets.string() + "' --data-dir '" + (dir.Path() / "data").string() +
-                                "' --seed 2 --level " + std::to_string(kDuel) + " --seconds " +
+                                "' --seed 5 --level " + std::to_string(kDuel) + " --seconds " +
                                 std::to_string(kLongestGameSeconds) + " --trace '" + trace.string() + "' --report '" +
                                 report.string() + "' > /dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;

@@ -119,6 +119,8 @@ std::vector<HostileCase> Cases() {
          R"(key "EnemySpawnData[0].DifficultyMultiplier": 1e+30 is outside 0.25 to 4; 4 is used)", ONE_ENEMY_SECONDS),
         Plays("NoFog", R"({"FogDistance": 0})", R"(key "FogDistance": 0 is outside 1 to 500; 1 is used)", ONE_ENEMY_SECONDS),
         Plays("NegativeFog", R"({"FogDistance": -25})", R"(key "FogDistance": -25 is outside 1 to 500; 1 is used)", ONE_ENEMY_SECONDS),
+        Plays("MisspeltLane", R"({"EnemySpawnData": [{"EnemiesToSpawn": ["Fire Elemental"], "Lanes": ["Middel"]}]})",
+         R"(key "EnemySpawnData[0].Lanes[0]": "Middel" is no lane (Left, Middle or Right); the middle is used)", ONE_ENEMY_SECONDS),
         Plays("NoLanes", R"({"EnemySpawnData": [{"EnemiesToSpawn": ["Fire Elemental"], "Lanes": []}]})",
          R"(key "EnemySpawnData[0].Lanes": no lane is named; its enemies come down the middle)", ONE_ENEMY_SECONDS),
         Plays("HugeName", R"({"Name": ")" + std::string(100000, 'a') + "\"}",

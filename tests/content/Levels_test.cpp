@@ -34,7 +34,7 @@ TEST(Level, FileWithOnlyNameIndexAndWavesPlaysWithTheDefaults) {
     const EnemySpawnData& wave = level.EnemySpawnData[0];
     EXPECT_EQ(wave.EnemiesToSpawn, (std::vector<std::string>{"Fire Elemental", "Earth Elemental",
                                                              "Lightning Elemental", "Water Elemental"}));
-    EXPECT_EQ(wave.Lanes, (std::vector<std::string>{"Left", "Middle", "Right"}));
+    EXPECT_EQ(wave.Lanes, (std::vector<earshot::Lane>{earshot::Lane::Left, earshot::Lane::Middle, earshot::Lane::Right}));
     EXPECT_FLOAT_EQ(wave.SpawnDistance, 1.0f);
     EXPECT_FLOAT_EQ(wave.WaitTime, 0.0f);
     EXPECT_FALSE(wave.WaitForNoEnemies);
@@ -51,7 +51,7 @@ TEST(Level, EveryKeyIsReadByItsExactName) {
         "DisablePerformanceComments": true, "IntroFace": "Zadavozir Worried", "IntroVoiceLines": ["a", ""],
         "OutroVoiceLines": ["b"], "playerLives": 99,
         "EnemySpawnData": [{"WaitTime": 2, "WaitForNoEnemies": true, "EnemiesToSpawn": [], "Lanes": ["Left"],
-                            "SpawnDistance": 0.5, "SpawnWeights": [1, 2], "DifficultyMultiplier": 1.5,
+                            "SpawnDistance": 0.5, "DifficultyMultiplier": 1.5,
                             "StartVoiceLine": "s", "EndVoiceLine": "e", "RepeatUntilBeaten": true,
                             "RetryVoiceLine": "r"}]})",
                                            "x.json");
@@ -64,7 +64,7 @@ TEST(Level, EveryKeyIsReadByItsExactName) {
     EXPECT_FALSE(level.CanGetStars()) << "a level with an unlock gives no stars";
     const auto& w = level.EnemySpawnData.at(0);
     EXPECT_TRUE(w.EnemiesToSpawn.empty());
-    EXPECT_EQ(w.SpawnWeights, (std::vector<int>{1, 2}));
+    EXPECT_EQ(w.Lanes, (std::vector<earshot::Lane>{earshot::Lane::Left}));
     EXPECT_EQ(w.EndVoiceLine, "e");
     EXPECT_TRUE(w.RepeatUntilBeaten);
     EXPECT_EQ(w.RetryVoiceLine, "r");

@@ -3,6 +3,7 @@
 
 #include "core/KeyNotFoundError.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/json/JsonMapper.h"
 #include "scenes/SfxLibrary.h"
 #include "support/CombatWorld.h"
 
@@ -11,7 +12,7 @@ using earshot::Lane;
 using testing_support::CombatWorld;
 
 namespace {
-EnemySpawnData One(const std::string& kind, float wait, std::vector<std::string> lanes = {"Middle"}) {
+EnemySpawnData One(const std::string& kind, float wait, std::vector<Lane> lanes = {Lane::Middle}) {
     EnemySpawnData d;
     d.EnemiesToSpawn = {kind};
     d.Lanes = std::move(lanes);
@@ -54,12 +55,15 @@ TEST(SpawnQueue, EachInstructionWaitsItsTimeAndTheAnnouncementBeforeItsEnemy) {
     for (size_t i = 0; i < 2; ++i) EXPECT_NEAR(times[i] - announced[i], announce, 2 * testing_support::kStep);
 }
 
+// A level file names the lanes; the instruction read from it holds the lanes themselves.
 TEST(SpawnQueue, LaneNamesAreExactAndAnythingElseMeansTheMiddle) {
-    const std::pair<const char*, Lane> cases[] = {
-        {"Left", Lane::Left}, {"Right", Lane::Right}, {"Middle", Lane::Middle}, {"left", Lane::Middle}, {"", Lane::Middle}};
+    const std::pair<const char*, Lane> cases[] = {{"Left", Lane::Left},     {"Right", Lane::Right}, {"Middle", Lane::Middle},
+                                                  {"left", Lane::Middle},   {"", Lane::Middle},     {"Middel", Lane::Middle}};
     for (const auto& [text, lane] : cases) {
         CombatWorld w;
-        w.Enemies().QueueEnemies({One("Earth Elemental", 0, {text})});
+        const auto read = engine::json::Read<EnemySpawnData>(
+            std::string(R"({"EnemiesToSpawn": ["Earth Elemental"], "WaitTime": 0, "Lanes": [")") + text + "\"]}", "Levels/x.json");
+        w.Enemies().QueueEnemies({read});
         w.Enemies().StartSpawningEnemiesFromQueue();
         w.Seconds(3);
         auto live = w.LiveEnemies();
@@ -127,8 +131,9 @@ TEST(SpawnQueue, ABatchIsDefeatedOnceItIsSpawnedAndItsLastEnemyIsGone) {
 }
 
 // An instruction naming a kind the scene lacks is skipped like a pause: the rest still comes, and
-// the batch still ends once its last enemy is gone, so no level is left without an end.
-TEST(SpawnQueue, AnUnknownKindIsReportedOnceAndSkipped) {
+// the batch still ends once its last enemy is gone, so no level is left without an end. The kind is
+// looked up, and the fault told, when the instructions are queued, not when the enemy is due.
+TEST(SpawnQueue, AnUnknownKindIsReportedOnceWhenQueuedAndSkipped) {
     CombatWorld w;
     engine::Log::SetCapture(true);
     engine::Log::TakeCaptured();
@@ -137,11 +142,13 @@ TEST(SpawnQueue, AnUnknownKindIsReportedOnceAndSkipped) {
     ghost.Source = "Levels/Haunted.json";
     ghost.SourceKey = "EnemySpawnData[0]";
     w.Enemies().QueueEnemies({ghost, One("Fire Elemental", 0), ghost});
+    const std::string line =
+        "Levels/Haunted.json, key \"EnemySpawnData[0].EnemiesToSpawn[0]\": Could not find enemy named 'Ghost'.";
+    std::string log = engine::Log::TakeCaptured();
+    EXPECT_NE(log.find(line), std::string::npos) << "told as it is queued:\n" << log;
     w.Enemies().StartSpawningEnemiesFromQueue();
     w.Seconds(3);
-    const std::string log = engine::Log::TakeCaptured();
-    const std::string line =
-        "Levels/Haunted.json, key \"EnemySpawnData[0].EnemiesToSpawn\": Could not find enemy named 'Ghost'.";
+    log += engine::Log::TakeCaptured();
     ASSERT_NE(log.find(line), std::string::npos) << log;
     EXPECT_EQ(log.find(line, log.find(line) + 1), std::string::npos) << "once, not per instruction:\n" << log;
     ASSERT_EQ(w.Enemies().GetEnemyCount(), 1) << "the fire elemental after the ghost still came";
@@ -174,22 +181,3 @@ TEST(SpawnQueue, KillAllEnemiesDoesNothingOutsideGameplay) {
     EXPECT_EQ(w.Enemies().GetEnemyCount(), 1);
 }
 
-TEST(SpawnQueue, AnUnknownLaneNameIsWarnedAboutOnceNamingItsFile) {
-    engine::Log::SetCapture(true);
-    engine::Log::TakeCaptured();
-    CombatWorld w;
-    auto wave = One("Earth Elemental", 0, {"Middel"});
-    const std::string file = "Levels/Level 77.json";
-    wave.Source = file;
-    w.Enemies().QueueEnemies({wave, wave});
-    w.Enemies().StartSpawningEnemiesFromQueue();
-    w.Seconds(6);
-    const std::string log = engine::Log::TakeCaptured();
-    engine::Log::SetCapture(false);
-    auto live = w.LiveEnemies();
-    ASSERT_EQ(live.size(), 2u);
-    for (auto* e : live) EXPECT_EQ(e->Lane(), Lane::Middle);
-    const auto first = log.find(file + ": the lane \"Middel\"");
-    ASSERT_NE(first, std::string::npos) << log;
-    EXPECT_EQ(log.find(file, first + file.size()), std::string::npos) << "one warning for the file: " << log;
-}

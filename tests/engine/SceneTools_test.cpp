@@ -8,6 +8,7 @@
 #include "engine/math/MathUtil.h"
 #include "engine/math/Perlin.h"
 #include "engine/math/Random.h"
+#include "engine/math/RandomStream.h"
 #include "engine/physics/TriggerVolume.h"
 #include "engine/render/Color.h"
 #include "engine/scene/CloneMap.h"
@@ -205,6 +206,36 @@ TEST(RandomRanges, SameSeedSameSequence) {
     Random::Seed(42);
     for (int i = 0; i < 20; ++i) b.push_back(Random::Range(0, 1000));
     EXPECT_EQ(a, b);
+}
+
+// A stream of its own: drawing more or less from one stream leaves the main stream's numbers where
+// they were, each stream follows the seed, and a stream made after the seed starts as if made before.
+TEST(RandomRanges, StreamsAreApartAndAllFollowTheSeed) {
+    engine::RandomStream early(11);
+    auto mainAfter = [](int drawsElsewhere, engine::RandomStream& other) {
+        Random::Seed(42);
+        for (int i = 0; i < drawsElsewhere; ++i) other.Value();
+        std::vector<int> out;
+        for (int i = 0; i < 20; ++i) out.push_back(Random::Range(0, 1000));
+        return out;
+    };
+    const auto none = mainAfter(0, early);
+    EXPECT_EQ(mainAfter(5, early), none);
+    EXPECT_EQ(mainAfter(500, early), none);
+
+    Random::Seed(9);
+    std::vector<float> first;
+    for (int i = 0; i < 5; ++i) first.push_back(early.Value());
+    Random::Seed(9);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(early.Value(), first[static_cast<size_t>(i)]) << "the seed again, the numbers again";
+    Random::Seed(9);
+    engine::RandomStream late(11);   // the same salt, made after the seed
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(late.Value(), first[static_cast<size_t>(i)]);
+    engine::RandomStream other(12);
+    Random::Seed(9);
+    std::vector<float> second;
+    for (int i = 0; i < 5; ++i) second.push_back(other.Value());
+    EXPECT_NE(second, first) << "another salt is another stream";
 }
 
 TEST(MathHelpers, RoundingSendsHalvesToEven) {

@@ -9,11 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "player/HatRules.h"
+
 namespace {
 
 using earshot::EndlessManager;
 using earshot::EnemySpawnData;
 using Strings = std::vector<std::string>;
+
+// The friend's chance as it grows with no hat worn, and with the teapot hat's rule.
+constexpr float kNoHat = 1.0f;
+const float kTeapot = earshot::HatRules::Of(earshot::HatNumber(earshot::HatId::TeapotHat)).teaChanceFactor;
 
 // Hands out the draws a test scripts, in order, and fails a test that asks for more.
 struct ScriptedDraws {
@@ -70,13 +76,14 @@ TEST(EndlessChunks, TheWaitFallsFromTenSecondsToTwoAtElevenChunksAndStays) {
 TEST(EndlessChunks, TheFirstChunkIsThreeElementalsAtTheStartDifficultyWithoutAnyDraw) {
     ScriptedDraws draws;
     float chance = 0;
-    const auto chunk = EndlessManager::GenerateSpawnDataChunk(0, chance, false, draws.Draw());
+    const auto chunk = EndlessManager::GenerateSpawnDataChunk(0, chance, kNoHat, draws.Draw());
     ASSERT_EQ(Shape(chunk), (Strings{"Elementals!", "Elementals", "Elementals"}));
     const float waits[] = {2, 10, 10};
     for (size_t i = 0; i < chunk.size(); ++i) {
         EXPECT_FLOAT_EQ(chunk[i].WaitTime, waits[i]);
         EXPECT_FLOAT_EQ(chunk[i].DifficultyMultiplier, 1.0f);
-        EXPECT_EQ(chunk[i].Lanes, (Strings{"Left", "Middle", "Right"})) << "every lane allowed";
+        EXPECT_EQ(chunk[i].Lanes, (std::vector<earshot::Lane>{earshot::Lane::Left, earshot::Lane::Middle, earshot::Lane::Right}))
+            << "every lane allowed";
         EXPECT_FLOAT_EQ(chunk[i].SpawnDistance, 1.0f);
         EXPECT_TRUE(chunk[i].StartVoiceLine.empty());
     }
@@ -114,7 +121,7 @@ TEST(EndlessChunks, EachChunkHasItsShapeWaitsAndClosingPart) {
         SCOPED_TRACE("c = " + std::to_string(k.c));
         ScriptedDraws draws{{0.9f, 0.9f, 0.9f}};
         float chance = 0;
-        const auto chunk = EndlessManager::GenerateSpawnDataChunk(k.c, chance, false, draws.Draw());
+        const auto chunk = EndlessManager::GenerateSpawnDataChunk(k.c, chance, kNoHat, draws.Draw());
         EXPECT_EQ(Shape(chunk), k.shape);
         EXPECT_EQ(3 - static_cast<int>(draws.values.size()), k.draws) << "draws made";
         ASSERT_FALSE(chunk.empty());
@@ -135,7 +142,7 @@ TEST(EndlessChunks, EachChunkHasItsShapeWaitsAndClosingPart) {
 TEST(EndlessChunks, AtElevenChunksTheWaitIsTwoSecondsAndTheMultiplierTwoAndAHalf) {
     ScriptedDraws draws{{0.9f, 0.2f, 0.9f}};
     float chance = 0;
-    const auto chunk = EndlessManager::GenerateSpawnDataChunk(11, chance, false, draws.Draw());
+    const auto chunk = EndlessManager::GenerateSpawnDataChunk(11, chance, kNoHat, draws.Draw());
     EXPECT_EQ(Kind(chunk[4]), "Elementals") << "a draw of 0.5 or less keeps elementals mid-chunk";
     for (int i = 1; i <= 4; ++i) EXPECT_FLOAT_EQ(chunk[i].WaitTime, 2.0f);
     EXPECT_FLOAT_EQ(chunk[5].WaitTime, 3.0f);
@@ -155,7 +162,7 @@ TEST(EndlessChunks, TheFriendsChanceGrowsFromThreeChunksFasterWithTheTeapotAndSt
         SCOPED_TRACE("c = " + std::to_string(k.c) + (k.teapot ? " with the teapot" : ""));
         ScriptedDraws draws{{1.0f, 1.0f, 1.0f}};   // 1 is never below a chance: no delivery
         float chance = k.before;
-        EndlessManager::GenerateSpawnDataChunk(k.c, chance, k.teapot, draws.Draw());
+        EndlessManager::GenerateSpawnDataChunk(k.c, chance, k.teapot ? kTeapot : kNoHat, draws.Draw());
         EXPECT_NEAR(chance, k.after, 1e-6f);
     }
 }
@@ -163,7 +170,7 @@ TEST(EndlessChunks, TheFriendsChanceGrowsFromThreeChunksFasterWithTheTeapotAndSt
 TEST(EndlessChunks, ADeliveryUsesUpTheChanceSoTheSecondAttemptOfTheChunkFails) {
     ScriptedDraws draws{{0.1f, 0.9f, 0.0f}};   // first attempt succeeds; the second would with any chance
     float chance = 0.5f;
-    const auto chunk = EndlessManager::GenerateSpawnDataChunk(12, chance, false, draws.Draw());
+    const auto chunk = EndlessManager::GenerateSpawnDataChunk(12, chance, kNoHat, draws.Draw());
     ASSERT_EQ(Shape(chunk), (Strings{"Zadavozir", "Elementals!", "Elementals", "Elementals", "Elementals", "Tanks",
                                      "Tricksters!", "Tricksters!", "Tricksters!"}));
     const auto& tea = chunk.front();
@@ -176,12 +183,12 @@ TEST(EndlessChunks, ADeliveryUsesUpTheChanceSoTheSecondAttemptOfTheChunkFails) {
 TEST(EndlessChunks, TheSecondAttemptComesAfterTheMidChunkEntryAndBeforeTheClosingPart) {
     ScriptedDraws draws{{0.2f, 0.9f, 0.3f}};   // the first attempt fails (0.2 is not below 0.2)
     float chance = 0.2f;
-    const auto chunk = EndlessManager::GenerateSpawnDataChunk(10, chance, false, draws.Draw());
+    const auto chunk = EndlessManager::GenerateSpawnDataChunk(10, chance, kNoHat, draws.Draw());
     EXPECT_EQ(Shape(chunk), (Strings{"Elementals!", "Elementals", "Elementals", "Elementals", "Tanks", "Principal!"}))
         << "0.3 is not below 0.2: no delivery either";
     ScriptedDraws lucky{{0.5f, 0.9f, 0.1f}};
     chance = 0.2f;
-    const auto withTea = EndlessManager::GenerateSpawnDataChunk(10, chance, false, lucky.Draw());
+    const auto withTea = EndlessManager::GenerateSpawnDataChunk(10, chance, kNoHat, lucky.Draw());
     EXPECT_EQ(Shape(withTea), (Strings{"Elementals!", "Elementals", "Elementals", "Elementals", "Tanks", "Zadavozir",
                                        "Principal!"}));
     EXPECT_NEAR(withTea[5].WaitTime, W(10), 1e-5f);

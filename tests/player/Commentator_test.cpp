@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "core/CosmeticRandom.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/log/Log.h"
@@ -133,16 +134,17 @@ TEST(CommentatorQueue, APauseHoldsTheLineAndItsWait) {
 
 // ---- comment chances
 
-// The next uniform values of the global generator, without using them up.
+// The next uniform values of the commentator's stream, without using them up.
 std::vector<float> PeekValues(int n) {
-    auto saved = engine::Random::Generator();
+    engine::RandomStream& stream = earshot::CosmeticRandom::For(earshot::CosmeticDraw::Commentary);
+    auto saved = stream.Generator();
     std::vector<float> out;
-    for (int i = 0; i < n; ++i) out.push_back(engine::Random::Value());
-    engine::Random::Generator() = saved;
+    for (int i = 0; i < n; ++i) out.push_back(stream.Value());
+    stream.Generator() = saved;
     return out;
 }
 
-// Seeds the generator so that the next n draws all satisfy pred.
+// Seeds the streams so that the commentator's next n draws all satisfy pred.
 void SeedSoThat(int n, const std::function<bool(float)>& pred) {
     for (std::uint64_t seed = 1; seed < 100000; ++seed) {
         engine::Random::Seed(seed);

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "player/AutoplayPlanner.h"
 #include "player/Spell.h"
 #include "support/CombatWorld.h"
 
@@ -55,6 +56,24 @@ TEST(Spellcaster, TheInitialOrderChoosesByTheFirstSwipeAndTheSecondPicksTheLane)
         ASSERT_EQ(spells.size(), 1u);
         EXPECT_EQ(spells[0]->GetComponent<earshot::Spell>()->Lane(), c.lane);
         EXPECT_EQ(spells[0]->GetComponent<earshot::Spell>()->Element(), c.element);
+    }
+}
+
+// The bot makes its swipes from the same table the spellcaster reads them by: each element it
+// means to choose and each lane it means to cast into is the one the spellcaster takes.
+TEST(Spellcaster, TheBotsSwipesChooseAndCastWhatItMeans) {
+    for (Lane lane : {Lane::Left, Lane::Middle, Lane::Right}) {
+        for (Element element : {Element::Earth, Element::Fire, Element::Lightning, Element::Water}) {
+            CombatWorld w;
+            Casts casts(w);
+            const auto choose = earshot::AutoplayPlanner::ChooseSwipe(w.Caster().SpellOrder(), element);
+            const auto cast = earshot::AutoplayPlanner::CastSwipe(lane);
+            ASSERT_NE(cast, SwipeDirection::Down) << "a down swipe casts nowhere";
+            w.ChooseAndCast(choose, cast);
+            ASSERT_EQ(casts.list.size(), 1u) << static_cast<int>(element) << " into " << static_cast<int>(lane);
+            EXPECT_EQ(casts.list[0].element, element);
+            EXPECT_EQ(casts.list[0].lane, lane);
+        }
     }
 }
 

@@ -77,7 +77,7 @@ public:
         level.OutroVoiceLines = {""};
         earshot::EnemySpawnData wave;
         wave.EnemiesToSpawn = {"Fire Elemental"};
-        wave.Lanes = {"Middle"};
+        wave.Lanes = {earshot::Lane::Middle};
         wave.WaitTime = 0.5f;
         level.EnemySpawnData = {wave};
         return level;

@@ -136,6 +136,11 @@ public:
     // ---- the pause gesture (Escape or P; a two-finger double tap)
     Event<> OnPauseGesture;
     void RaisePauseGesture() { OnPauseGesture.Invoke(); }
+    // Whether a run takes the pause gesture: while it does, Escape, the pause key and a pad's Start
+    // raise it (InputRouter); otherwise they are the menus' keys. The run's controller says so when
+    // its pause toggle starts and stops listening; nobody else's listening changes the keys.
+    void SetRunTakesPause(bool takes) { runTakesPause_ = takes; }
+    bool RunTakesPause() const { return runTakesPause_; }
 
     // ---- elements register themselves while live
     void Register(AccessibleElement& element);
@@ -158,6 +163,7 @@ private:
     SpeechQueue queue_;
     bool enabled_;
     bool paused_ = false;
+    bool runTakesPause_ = false;
     bool readAll_ = false;
     bool short_ = false;
     int rate_ = kDefaultRate;

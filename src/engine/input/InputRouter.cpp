@@ -107,7 +107,7 @@ void InputRouter::OnKey(const KeyEvent& e) {
     case Key::Control: reader_.StopSpeaking(); return;
     case Key::Escape:
         if (e.repeat) return;
-        if (reader_.OnPauseGesture.ListenerCount() > 0) reader_.RaisePauseGesture();
+        if (reader_.RunTakesPause()) reader_.RaisePauseGesture();
         else ui_.Back();
         return;
     case Key::Backspace:
@@ -124,7 +124,7 @@ void InputRouter::OnKey(const KeyEvent& e) {
     }
     // The pause key pauses and resumes even over the pause overlay, unless it is one the overlay
     // itself needs (a letter is not: the overlay's buttons have no letters worth jumping to).
-    if (action == KeyAction::Pause && reader_.OnPauseGesture.ListenerCount() > 0 && !(menuKeyForMenus && !e.letter)) {
+    if (action == KeyAction::Pause && reader_.RunTakesPause() && !(menuKeyForMenus && !e.letter)) {
         if (!e.repeat) reader_.RaisePauseGesture();
         return;
     }
@@ -198,7 +198,7 @@ void InputRouter::OnPadButton(const PadButtonEvent& e) {
         if (UiTakesKeys()) ui_.Back();
         break;
     case PadButton::Start:
-        if (reader_.OnPauseGesture.ListenerCount() > 0) reader_.RaisePauseGesture();
+        if (reader_.RunTakesPause()) reader_.RaisePauseGesture();
         break;
     case PadButton::Y:
         OnGameKey.Invoke(kReadOutKeys[static_cast<size_t>(nextReadOut_)]);

@@ -3,8 +3,8 @@
 //
 // Keys
 //   F2 switches the screen reader on or off; F11 asks for full screen; Control silences speech.
-//   Escape and the pause key (P) raise the pause gesture when the game listens for it (during a
-//   run); otherwise Escape (and Backspace, always) goes back (UiEventSystem::OnBack) and P is a
+//   Escape and the pause key (P) raise the pause gesture while a run takes it
+//   (ScreenReader::RunTakesPause); otherwise Escape (and Backspace, always) goes back (UiEventSystem::OnBack) and P is a
 //   letter like any other. The read-out keys (1, 2 and 3) go to the game (OnGameKey) whatever has
 //   the focus (a read-out bound to a letter only while the menus do not take the keys).
 //   The keys of play (the swipes, the press, the pause, the read-outs) are the player's choice

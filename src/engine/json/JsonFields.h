@@ -16,6 +16,12 @@ struct Field {
     Member Record::*member;
 };
 
+// A field type that a file names by a word (an enumeration) opts in by specialising this with
+//   static T FromText(std::string_view text);
+// which turns any text into a value (a text it does not know into a fallback: whoever reviews the
+// file tells its author, the mapper does not). A value that is not a text raises MapError.
+template <class T> struct TextValue {};
+
 // The error of a failed read. Key is the dotted path of the offending value ("Waves[2].Delay"),
 // empty when the whole text is at fault.
 class MapError : public std::runtime_error {

@@ -13,8 +13,8 @@
 //
 // Reading starts from a default-constructed record: a key that is absent keeps the field's default,
 // keys that name no field are ignored, and letter case matters. Supported field types: bool, int
-// (32-bit), float, double, std::string, std::vector<T>, std::optional<T> (JSON null gives none) and
-// records that list their own fields. A value of the wrong type, a number out of range or text that
+// (32-bit), float, double, std::string, std::vector<T>, std::optional<T> (JSON null gives none),
+// records that list their own fields, and values read from a text (TextValue below). A value of the wrong type, a number out of range or text that
 // is not JSON raises MapError, whose message names the source, the key and what was expected.
 #include <cmath>
 #include <cstdint>
@@ -44,6 +44,9 @@ template <class T> struct IsVector : std::false_type {};
 template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type {};
 template <class T> struct IsOptional : std::false_type {};
 template <class T> struct IsOptional<std::optional<T>> : std::true_type {};
+template <class T, class = void> struct HasTextValue : std::false_type {};
+template <class T>
+struct HasTextValue<T, std::void_t<decltype(TextValue<T>::FromText(std::string_view{}))>> : std::true_type {};
 
 std::string Describe(const nlohmann::json& j);
 [[noreturn]] void Fail(const std::string& source, const std::string& key, const std::string& expected,
@@ -117,6 +120,9 @@ template <class T> void FillValue(const nlohmann::json& j, T& out, const Context
             items.push_back(std::move(v));
         }
         out = std::move(items);
+    } else if constexpr (HasTextValue<T>::value) {
+        if (!j.is_string()) Fail(ctx.source, key, "a text", j);
+        out = TextValue<T>::FromText(j.get_ref<const std::string&>());
     } else if constexpr (HasFields<T>::value) {
         FillRecord(j, out, ctx, key);
     } else {

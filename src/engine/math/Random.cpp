@@ -1,35 +1,26 @@
 #include "engine/math/Random.h"
 
+#include "engine/math/RandomStream.h"
+
 namespace engine {
 namespace {
-std::mt19937_64& Engine() {
-    static std::mt19937_64 gen(0x5eed'ea25'0000ULL);
-    return gen;
+RandomStream& Main() {
+    static RandomStream main(0);
+    return main;
 }
 } // namespace
 
-void Random::Seed(std::uint64_t seed) { Engine().seed(seed); }
-
-std::mt19937_64& Random::Generator() { return Engine(); }
-
-int Random::Range(int min, int max) {
-    if (max <= min) return min;
-    std::uniform_int_distribution<int> d(min, max - 1);
-    return d(Engine());
+void Random::Seed(std::uint64_t seed) {
+    Main();   // made first, so that it is seeded with the rest
+    RandomStream::SeedAll(seed);
 }
 
-float Random::Value() {
-    // 24 random bits over 2^24 - 1, so both 0 and 1 are reachable and every step is exact in a float.
-    constexpr std::uint32_t kSteps = (1u << 24) - 1;
-    std::uint32_t bits = static_cast<std::uint32_t>(Engine()() >> 40);
-    return static_cast<float>(bits) / static_cast<float>(kSteps);
-}
+std::mt19937_64& Random::Generator() { return Main().Generator(); }
 
-float Random::Range(float min, float max) {
-    float v = min + (max - min) * Value();
-    // Guard the float rounding at the top end so the result never leaves [min, max].
-    if (min <= max) return v < min ? min : (v > max ? max : v);
-    return v;
-}
+int Random::Range(int min, int max) { return Main().Range(min, max); }
+
+float Random::Value() { return Main().Value(); }
+
+float Random::Range(float min, float max) { return Main().Range(min, max); }
 
 } // namespace engine

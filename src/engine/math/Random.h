@@ -1,6 +1,7 @@
 #pragma once
-// The one global random generator. Seeded once (from --seed or the clock) so that a seeded headless
-// run plays the same game every time.
+// The main random stream (RandomStream.h): what a program draws unless it gives a kind of draw a
+// stream of its own. Seed seeds it and every other stream, once (from --seed), so that a seeded
+// headless run plays the same game every time.
 #include <cstdint>
 #include <random>
 

@@ -1,6 +1,5 @@
 #include "ui/field/LaneView.h"
 
-#include "enemies/EnemyManager.h"
 #include "engine/scene/World.h"
 #include "player/Spellcaster.h"
 
@@ -35,13 +34,9 @@ void LaneView::OnDestroy() {
 
 void LaneView::Draw(engine::Canvas& canvas) {
     const bool hc = settings.highContrast;
-    int index = 0;
-    for (const char* name : EnemyManager::LANE_OBJECT_NAMES) {
-        const Lane laneId = static_cast<Lane>(index++);
-        const engine::SceneObject* lane = GetWorld().Find(name);
-        if (!lane || lane->Children().size() < 2) continue;
-        const engine::Vec3 spawn = lane->Children()[0]->Position();
-        const engine::Vec3 end = lane->Children()[1]->Position();
+    for (const Lane laneId : {Lane::Left, Lane::Middle, Lane::Right}) {
+        const engine::Vec3 spawn = settings.lanes.GetSpawnPosition(laneId);
+        const engine::Vec3 end = settings.lanes.GetEndPosition(laneId);
         const engine::Vec3 along = (spawn - end).Normalized();
         const engine::Vec3 side = engine::Vec3{along.z, 0, -along.x} * (settings.laneWidth * 0.5f);
         const bool isMarked = hc && hasMarked && marked == laneId;

@@ -6,6 +6,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/events/Event.h"
 #include "engine/scene/Weak.h"
+#include "player/LaneGeometry.h"
 
 namespace earshot {
 
@@ -14,6 +15,7 @@ class Spellcaster;
 class LaneView : public engine::ComponentOf<LaneView, engine::Renderer> {
 public:
     struct Settings {
+        LaneGeometry lanes;       // the field's lanes, as the enemies and spells go along them
         float laneWidth = 2.4f;   // world units
         bool highContrast = false;
     };

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/CosmeticRandom.h"
 #include "enemies/EnemyManager.h"
 #include "engine/accessibility/AccessibleElement.h"
 #include "engine/accessibility/ScreenReader.h"
@@ -56,7 +57,7 @@ void PostEndlessOverlay::Awake() {
 }
 
 void PostEndlessOverlay::OnEnable() {
-    const std::string& line = endlessLines[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(endlessLines.size())))];
+    const std::string& line = endlessLines[static_cast<size_t>(CosmeticRandom::For(CosmeticDraw::Texts).Range(0, static_cast<int>(endlessLines.size())))];
     const float elapsed = parts.outcome ? parts.outcome->ElapsedTime() : 0.0f;
     const long long seconds = static_cast<long long>(std::floor(elapsed));
     const int enemies = parts.enemies ? parts.enemies->EnemiesDefeated() : 0;

@@ -7,7 +7,6 @@
 #include "content/Hats.h"
 #include "content/Level.h"
 #include "content/Preferences.h"
-#include "core/HatId.h"
 #include "core/WizardingHat.h"
 #include "engine/accessibility/AccessibleElement.h"
 #include "engine/accessibility/ScreenReader.h"
@@ -20,7 +19,7 @@
 namespace earshot {
 
 EndlessModePage::EndlessModePage(Parts p, Services s) : parts(p), services(std::move(s)) {
-    assert(services.preferences && services.hats && services.startLevel && services.generateLevel &&
+    assert(services.preferences && services.hats && services.startLevel && services.newChallenge &&
            "EndlessModePage needs the preferences, the hats and the start of a level");
 }
 
@@ -34,34 +33,6 @@ std::string EndlessModePage::FormatScore(long long score) {
     out = digits.substr(0, std::min(head, n));
     for (size_t i = std::min(head, n); i < n; i += 3) out += " " + digits.substr(i, 3);
     return TrimText((negative ? "-" : "") + out);
-}
-
-void EndlessModePage::ApplyHatRule(Level& level, int hatId) {
-    switch (static_cast<HatId>(hatId)) {
-    case HatId::ComposersBeret: level.Music = "Principal Prime"; break;
-    case HatId::ChargedCrown: level.StartWithSuperSpell = true; break;
-    case HatId::StarKeeperHorns: level.PlayerLives = 1; break;
-    case HatId::SecondChances: level.PlayerLives += 2; break;
-    case HatId::TrickstersHood:
-        level.ShuffleSpellOrder = true;
-        level.HideSpellCueElements = true;
-        break;
-    case HatId::FogWalkersHat:
-        level.FogColor = "#19191c";
-        level.FogDistance = 5;
-        break;
-    case HatId::OldSoldiersHelm:
-        level.PlayerLives = 7;
-        level.EnableSuperSpell = false;
-        break;
-    default: break;
-    }
-}
-
-Level EndlessModePage::NewChallenge(int hatId) {
-    Level level = Level::GenerateEndlessLevel();
-    ApplyHatRule(level, hatId);
-    return level;
 }
 
 void EndlessModePage::Awake() {
@@ -107,9 +78,8 @@ void EndlessModePage::BeginChallenge() {
             return;
         }
     }
-    auto level = std::make_shared<Level>(services.generateLevel());
     const auto hat = services.wornHat ? services.wornHat() : nullptr;
-    ApplyHatRule(*level, hat ? hat->Id : 0);
+    auto level = std::make_shared<Level>(services.newChallenge(hat ? hat->Id : 0));
     services.startLevel(level);
 }
 

@@ -41,7 +41,8 @@ public:
         // The worn hat, and what starting a level means (select it, switch to the game scene).
         std::function<std::shared_ptr<const WizardingHat>()> wornHat;
         std::function<void(std::shared_ptr<const Level>)> startLevel;
-        std::function<Level()> generateLevel;
+        // A fresh endless level, changed by the rule of the hat with that Id.
+        std::function<Level(int hatId)> newChallenge;
     };
 
     EndlessModePage(Parts parts, Services services);
@@ -51,11 +52,6 @@ public:
     // "### ### ##0": groups of three from the right, a blank between; digits beyond nine stay in
     // the leftmost group.
     static std::string FormatScore(long long score);
-    // The worn hat's change to a fresh endless level (at most one rule applies).
-    static void ApplyHatRule(Level& level, int hatId);
-    // The endless level a challenge plays with that hat worn: a freshly generated one with the hat's
-    // rule applied. The begin button and a direct start (--endless) both play this.
-    static Level NewChallenge(int hatId);
 
 protected:
     void Awake() override;

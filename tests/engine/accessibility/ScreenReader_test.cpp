@@ -380,10 +380,19 @@ TEST(ScreenReader, EscapeIsThePauseGestureDuringARunAndBackOtherwise) {
     page.Key(Key::Escape);
     EXPECT_EQ(backs, 1);
     auto handle = page.reader.OnPauseGesture.Add([&] { ++pauses; });
+    // Listening alone is no run: a page that hears the gesture leaves Escape to the menus.
+    page.Key(Key::Escape);
+    EXPECT_EQ(backs, 2);
+    EXPECT_EQ(pauses, 0);
+    page.reader.SetRunTakesPause(true);
     page.Key(Key::Escape);
     page.Key(Key::P);
     EXPECT_EQ(pauses, 2);
-    EXPECT_EQ(backs, 1);
+    EXPECT_EQ(backs, 2);
+    page.reader.SetRunTakesPause(false);
+    page.Key(Key::Escape);
+    EXPECT_EQ(backs, 3) << "the run is over: Escape goes back again";
+    EXPECT_EQ(pauses, 2);
     page.reader.OnPauseGesture.Remove(handle);
 }
 

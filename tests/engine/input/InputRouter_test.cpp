@@ -43,6 +43,7 @@ TEST(InputRouterBindings, AnActionBoundToAMenuKeyLeavesTheMenusWorkingAndPlaysIt
     p.input.OnGameKey.Add([&](engine::Key k) { heard.push_back(k); });
     int pauses = 0;
     p.reader.OnPauseGesture.Add([&] { ++pauses; });
+    p.reader.SetRunTakesPause(true);
     auto& bindings = p.input.Bindings();
     using Outcome = engine::KeyBindings::Outcome;
     ASSERT_EQ(bindings.Bind(engine::KeyAction::SwipeDown, engine::KeyId::Letter('j')).outcome, Outcome::Bound);

@@ -60,32 +60,6 @@ TEST(EndlessPage, TheScoreIsShownInGroupsOfThree) {
     for (const auto& [score, shown] : cases) EXPECT_EQ(earshot::EndlessModePage::FormatScore(score), shown);
 }
 
-TEST(EndlessPage, TheWornHatChangesTheFreshEndlessLevel) {
-    using earshot::HatId;
-    struct Case {
-        HatId hat;
-        int lives;
-        bool super, shuffle, hide;
-    };
-    for (const Case c : {Case{HatId::ApprenticeCap, 3, true, false, false}, Case{HatId::SecondChances, 5, true, false, false},
-                         Case{HatId::StarKeeperHorns, 1, true, false, false}, Case{HatId::OldSoldiersHelm, 7, false, false, false},
-                         Case{HatId::TrickstersHood, 3, true, true, true}}) {
-        SCOPED_TRACE(earshot::HatNumber(c.hat));
-        earshot::Level level;
-        level.PlayerLives = 3;
-        level.EnableSuperSpell = true;
-        earshot::EndlessModePage::ApplyHatRule(level, earshot::HatNumber(c.hat));
-        EXPECT_EQ(level.PlayerLives, c.lives);
-        EXPECT_EQ(level.EnableSuperSpell, c.super);
-        EXPECT_EQ(level.ShuffleSpellOrder, c.shuffle);
-        EXPECT_EQ(level.HideSpellCueElements, c.hide);
-    }
-    earshot::Level fog;
-    earshot::EndlessModePage::ApplyHatRule(fog, earshot::HatNumber(HatId::FogWalkersHat));
-    EXPECT_EQ(fog.FogColor, "#19191c");
-    EXPECT_EQ(fog.FogDistance, 5);
-}
-
 TEST(EndlessPage, ExplainsOnceWarnsOnceBeforeTheStoryIsTriedAndThenStarts) {
     MenuWorld w([](Preferences& p) {
         p.SetStoryModeProgress(12);
