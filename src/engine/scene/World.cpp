@@ -10,7 +10,7 @@
 
 namespace engine {
 
-World::World() : routines_(*this), triggers_(std::make_unique<TriggerSystem>()) {
+World::World() : routines_(time_), triggers_(std::make_unique<TriggerSystem>()) {
     scenes_.push_back(std::make_unique<Scene>("DontDestroyOnLoad"));
     persistent_ = scenes_.back().get();
     persistent_->persistent_ = true;
