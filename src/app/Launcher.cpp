@@ -2,7 +2,7 @@
 
 #include "app/GameSession.h"
 #include "app/RunLimit.h"
-#include "engine/app/HeadlessDriver.h"
+#include "engine/platform/HeadlessDriver.h"
 #include "engine/app/QuitSignal.h"
 #include "engine/log/Log.h"
 #include "engine/platform/WindowedDriver.h"

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/render/Color.h"
+#include "engine/draw/Color.h"
 
 namespace engine {
 class Button;

@@ -9,7 +9,7 @@
 #include "engine/input/GamepadSource.h"
 #include "engine/input/TouchScreen.h"
 #include "engine/scene/World.h"
-#include "engine/ui/UiEventSystem.h"
+#include "engine/input/UiEventSystem.h"
 
 namespace engine {
 

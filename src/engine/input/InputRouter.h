@@ -39,7 +39,7 @@
 #include "engine/events/Event.h"
 #include "engine/input/KeyBindings.h"
 #include "engine/input/KeyTouchSynth.h"
-#include "engine/platform/PlatformEvent.h"
+#include "engine/events/PlatformEvent.h"
 #include "engine/scene/System.h"
 
 namespace engine {

@@ -5,7 +5,7 @@
 
 #include "engine/app/QuitSignal.h"
 #include "engine/input/InputRouter.h"
-#include "engine/platform/Platform.h"
+#include "engine/root/Platform.h"
 #include "engine/scene/World.h"
 
 namespace engine {

@@ -4,7 +4,7 @@
 #include <cassert>
 
 #include "engine/log/Log.h"
-#include "engine/physics/TriggerSystem.h"
+#include "engine/scene/TriggerSystem.h"
 #include "engine/scene/CloneMap.h"
 #include "engine/scene/Lifecycle.h"
 

@@ -1,8 +1,8 @@
 #include "engine/ui/Selectable.h"
 
-#include "engine/render/Canvas.h"
+#include "engine/draw/Canvas.h"
 #include "engine/ui/OverlayGroup.h"
-#include "engine/ui/UiEventSystem.h"
+#include "engine/input/UiEventSystem.h"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 
 #include "engine/input/KeyTouchSynth.h"
 #include "engine/input/TouchScreen.h"
-#include "engine/platform/Screen.h"
+#include "engine/app/Screen.h"
 
 using engine::KeyTouchSynth;
 using engine::SwipeKey;

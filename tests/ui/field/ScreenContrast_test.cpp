@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/Platform.h"
-#include "engine/render/Picture.h"
+#include "engine/root/Platform.h"
+#include "engine/draw/Picture.h"
 #include "engine/render/RecordingCanvas.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Label.h"

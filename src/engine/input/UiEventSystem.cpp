@@ -1,4 +1,4 @@
-#include "engine/ui/UiEventSystem.h"
+#include "engine/input/UiEventSystem.h"
 
 #include <cassert>
 

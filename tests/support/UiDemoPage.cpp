@@ -1,4 +1,4 @@
-#include "engine/ui/UiDemoPage.h"
+#include "support/UiDemoPage.h"
 
 #include "engine/accessibility/AccessibleElement.h"
 #include "engine/accessibility/ScreenReader.h"
@@ -6,8 +6,8 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
-#include "engine/ui/UiEventSystem.h"
-#include "engine/ui/UiFactory.h"
+#include "engine/input/UiEventSystem.h"
+#include "engine/accessibility/UiFactory.h"
 
 namespace engine {
 

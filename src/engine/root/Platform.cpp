@@ -1,4 +1,4 @@
-#include "engine/platform/Platform.h"
+#include "engine/root/Platform.h"
 
 #include <cassert>
 #include <chrono>
@@ -14,7 +14,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SdlFonts.h"
 #include "engine/scene/World.h"
-#include "engine/ui/UiEventSystem.h"
+#include "engine/input/UiEventSystem.h"
 
 namespace engine {
 
