@@ -5,7 +5,7 @@
 #include "engine/platform/HeadlessDriver.h"
 #include "engine/app/QuitSignal.h"
 #include "engine/log/Log.h"
-#include "engine/platform/WindowedDriver.h"
+#include "engine/root/WindowedDriver.h"
 #include "engine/scene/World.h"
 #include "engine/storage/SettingsStore.h"
 

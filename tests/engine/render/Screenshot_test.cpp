@@ -15,7 +15,7 @@
 
 #include "engine/root/Platform.h"
 #include "engine/app/Screen.h"
-#include "engine/platform/WindowedDriver.h"
+#include "engine/root/WindowedDriver.h"
 #include "engine/draw/Picture.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/World.h"

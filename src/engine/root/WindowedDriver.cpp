@@ -1,4 +1,4 @@
-#include "engine/platform/WindowedDriver.h"
+#include "engine/root/WindowedDriver.h"
 
 #include <chrono>
 #include <thread>
