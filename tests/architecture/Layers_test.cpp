@@ -167,8 +167,8 @@ TEST(Layers, AWrongDirectionIncludeIsNamedWithItsFileAndLine) {
 
     const auto faults = WrongIncludes(tree.Path());
     ASSERT_EQ(faults.size(), 3u) << Joined(faults);
-    EXPECT_NE(faults[0].find("src/engine/audio/Mixer.cpp:1: #include \"core/MixerSnapshot.h\" reaches from engine "
-                             "(engine) to core (vocabulary)"),
+    EXPECT_NE(faults[0].find("src/engine/audio/Mixer.cpp:1: #include \"core/MixerSnapshot.h\" reaches from "
+                             "engine/audio (engine) to core (vocabulary)"),
               std::string::npos)
         << faults[0];
     EXPECT_NE(faults[1].find("src/player/Autoaim.cpp:1: #include \"enemies/EnemyManager.h\" reaches from player "
@@ -198,6 +198,13 @@ TEST(Layers, EveryFormOfAnIncludeIsRead) {
                                                             "reaches from ui/field (presentation) to game (top)"},
         {"player/F.cpp", "#include \"./../enemies/Enemy.h\"", "src/player/F.cpp:1: #include \"./../enemies/Enemy.h\" "
                                                               "reaches from player (gameplay) to enemies"},
+        // Inside the engine, rung by rung.
+        {"engine/time/K.cpp", "#include \"engine/scene/World.h\"", "src/engine/time/K.cpp:1: #include "
+                                                                    "\"engine/scene/World.h\" reaches from engine/time "
+                                                                    "(engine) to engine/scene (engine)"},
+        {"engine/scene/L.cpp", "#include \"../ui/Label.h\"", "src/engine/scene/L.cpp:1: #include \"../ui/Label.h\" "
+                                                              "reaches from engine/scene (engine) to engine/ui"},
+        {"engine/ui/M.cpp", "#include \"../scene/World.h\"", nullptr},
         // A header beside the file, a standard header, a climb to a lower layer: all fine.
         {"player/G.cpp", "#include \"Spell.h\"", nullptr},
         {"player/H.cpp", "#include <vector>", nullptr},
@@ -224,6 +231,14 @@ TEST(Layers, AFolderWithoutALayerIsNamed) {
     const auto faults = WrongIncludes(tree.Path());
     ASSERT_EQ(faults.size(), 1u) << Joined(faults);
     EXPECT_NE(faults[0].find("src/physics/Body.cpp: the folder \"physics\" has no layer"), std::string::npos) << faults[0];
+
+    testing_support::TempDir engine;
+    engine.Write("engine/physics/Body.cpp", "#include \"engine/math/Vec3.h\"\n");
+    const auto inEngine = WrongIncludes(engine.Path());
+    ASSERT_EQ(inEngine.size(), 1u) << Joined(inEngine);
+    EXPECT_NE(inEngine[0].find("src/engine/physics/Body.cpp: the folder \"engine/physics\" has no layer"),
+              std::string::npos)
+        << inEngine[0];
 }
 
 } // namespace

@@ -6,13 +6,14 @@ cannot tell: lld finds a symbol in any of the static libraries whatever their or
 upward links and runs. Symbols no folder of src/ defines (the system's, the libraries') are not
 looked at.
 
-    layer_links.py BUILD_DIR LADDER_JSON     # exit 1 and one line per call that goes the wrong way
+    layer_links.py BUILD_DIR SOURCE_DIR LADDER_JSON   # exit 1 and one line per call going the wrong way
 
-The object files are found where CMake puts them: BUILD_DIR/src/<sub>/CMakeFiles/<library>.dir/<path
-under sub>.o stands for src/<sub>/<path>.
+The object files are those the build's compile_commands.json names for the files under
+SOURCE_DIR/src.
 """
 import json
 import os
+import shlex
 import subprocess
 import sys
 
@@ -42,22 +43,22 @@ def allowed(source, target):
     return target[0] < source[0] or (target[0] == source[0] and target[1] < source[1])
 
 
-def object_files(build):
-    """(source path relative to src/, object path) for every object file of the game's libraries."""
-    src_build = os.path.join(build, "src")
-    for root, _dirs, files in os.walk(src_build):
-        for name in files:
-            if not name.endswith(".o"):
-                continue
-            path = os.path.join(root, name)
-            relative = os.path.relpath(path, src_build).split(os.sep)
-            if "CMakeFiles" not in relative:
-                continue
-            at = relative.index("CMakeFiles")
-            if at + 1 >= len(relative) or not relative[at + 1].endswith(".dir"):
-                continue
-            source = "/".join(relative[:at] + relative[at + 2:])[: -len(".o")]
-            yield source, path
+def object_files(build, source_dir):
+    """(source path relative to src/, object path) for every file of src/ the build compiles, as its
+    compile_commands.json lists them (an object file left behind by a moved source is not built)."""
+    with open(os.path.join(build, "compile_commands.json")) as f:
+        commands = json.load(f)
+    src = os.path.join(os.path.abspath(source_dir), "src")
+    for entry in commands:
+        source = os.path.relpath(entry["file"], src)
+        if source.startswith(".."):
+            continue
+        args = shlex.split(entry["command"]) if "command" in entry else entry["arguments"]
+        if "-o" not in args:
+            continue
+        obj = os.path.join(entry["directory"], args[args.index("-o") + 1])
+        if os.path.exists(obj):
+            yield source.replace(os.sep, "/"), obj
 
 
 def symbols(path):
@@ -81,9 +82,9 @@ def demangled(names):
     return dict(zip(names, out.splitlines())) if out else {n: n for n in names}
 
 
-def wrong_calls(build, layout):
+def wrong_calls(build, source_dir, layout):
     objects = []
-    for source, path in object_files(build):
+    for source, path in object_files(build, source_dir):
         folder = folder_of(layout, source)
         if not folder:
             continue
@@ -115,15 +116,16 @@ def wrong_calls(build, layout):
 
 
 def main():
-    if len(sys.argv) != 3:
-        print("usage: layer_links.py BUILD_DIR LADDER_JSON", file=sys.stderr)
+    if len(sys.argv) != 4:
+        print("usage: layer_links.py BUILD_DIR SOURCE_DIR LADDER_JSON", file=sys.stderr)
         return 2
-    build, ladder = sys.argv[1], sys.argv[2]
-    if not os.path.isdir(os.path.join(build, "src")):
-        print(f"layer_links.py: {build} holds no built src/ (build it first)", file=sys.stderr)
+    build, source_dir, ladder = sys.argv[1], sys.argv[2], sys.argv[3]
+    if not os.path.isfile(os.path.join(build, "compile_commands.json")):
+        print(f"layer_links.py: {build} has no compile_commands.json (configure and build it first)",
+              file=sys.stderr)
         return 2
     layout = load_layout(ladder)
-    faults = wrong_calls(build, layout)
+    faults = wrong_calls(build, source_dir, layout)
     for line in faults:
         print(line)
     if faults:

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """layer_links.py on a small built tree: one lower file calling up, sideways or down, compiled for
 real, the way CMake lays out its object files."""
+import json
 import os
 import subprocess
 import sys
@@ -32,34 +33,33 @@ CASES = [
 ]
 
 
-def compile_into(build, library_dir, source_rel, code):
-    sub, _, rest = source_rel.partition("/")
-    if sub == "engine":
-        obj_dir = os.path.join(build, "src", "engine", "CMakeFiles", library_dir + ".dir")
-        _, _, rest = source_rel.partition("/")
-    else:
-        obj_dir = os.path.join(build, "src", "CMakeFiles", library_dir + ".dir")
-        rest = source_rel
-    obj = os.path.join(obj_dir, rest + ".o")
-    os.makedirs(os.path.dirname(obj), exist_ok=True)
-    src = obj[:-2]
+def compile_into(root, source_rel, code):
+    """Compiles src/<source_rel> of a made-up tree under root into root/build, and returns its
+    compile_commands.json entry."""
+    src = os.path.join(root, "src", source_rel)
+    os.makedirs(os.path.dirname(src), exist_ok=True)
     with open(src, "w") as f:
         f.write(code)
-    subprocess.run([CXX, "-c", "-x", "c++", src, "-o", obj], check=True)
-    os.remove(src)
+    build = os.path.join(root, "build")
+    obj = "objects/" + source_rel + ".o"
+    os.makedirs(os.path.dirname(os.path.join(build, obj)), exist_ok=True)
+    command = [CXX, "-c", src, "-o", obj]
+    subprocess.run(command, check=True, cwd=build)
+    return {"directory": build, "command": " ".join(command), "file": src}
 
 
 def main():
     failures = 0
     for caller, caller_code, callee, callee_code, fault in CASES:
-        with tempfile.TemporaryDirectory() as build:
-            compile_into(build, "lib_a", caller, caller_code)
-            compile_into(build, "lib_b", callee, callee_code)
-            ladder = os.path.join(build, "layers.json")
+        with tempfile.TemporaryDirectory() as root:
+            entries = [compile_into(root, caller, caller_code), compile_into(root, callee, callee_code)]
+            with open(os.path.join(root, "build", "compile_commands.json"), "w") as f:
+                json.dump(entries, f)
+            ladder = os.path.join(root, "layers.json")
             with open(ladder, "w") as f:
                 f.write(LADDER)
-            run = subprocess.run([sys.executable, os.path.join(HERE, "layer_links.py"), build, ladder],
-                                 capture_output=True, text=True)
+            run = subprocess.run([sys.executable, os.path.join(HERE, "layer_links.py"),
+                                  os.path.join(root, "build"), root, ladder], capture_output=True, text=True)
             if fault is None:
                 ok = run.returncode == 0
             else:

@@ -10,11 +10,15 @@
 #include "engine/input/InputRouter.h"
 #include "engine/input/SdlGamepads.h"
 #include "engine/input/TouchScreen.h"
+#include "engine/input/UiEventSystem.h"
 #include "engine/log/Log.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SdlFonts.h"
 #include "engine/scene/World.h"
-#include "engine/input/UiEventSystem.h"
+
+#if defined(__EMSCRIPTEN__)
+#include "engine/web/PageVibration.h"
+#endif
 
 namespace engine {
 
@@ -49,6 +53,10 @@ Platform::Platform(World& world, PlatformOptions options) : world_(world), previ
     const bool pads = options.pads == PadChoice::On || (options.pads == PadChoice::Auto && !options.headless);
     if (pads) {
         pads_ = SdlGamepads::Open();
+#if defined(__EMSCRIPTEN__)
+        // A phone has no pad to rumble: it vibrates itself.
+        if (pads_) pads_->SetRumbleElsewhere(VibratePhone);
+#endif
         input_->SetPadSource(pads_.get());
     }
 

@@ -26,7 +26,7 @@
 
 using engine::Color;
 using engine::Picture;
-using engine::UiDemoPage;
+using testing_support::UiDemoPage;
 
 namespace {
 
