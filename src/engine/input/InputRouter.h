@@ -100,7 +100,7 @@ private:
     void OnPadStick(const PadStickEvent& e);
     void OnPadDevice(const PadDeviceEvent& e);
     // A direction from the d-pad or a stick flick: the focus in the menus, a swipe in play.
-    void PadDirection(SwipeKey direction);
+    void PadDirection(SwipeDirection direction);
     bool UiTakesKeys();
     bool ReaderTakesFingers();
     Vec2 ToTouch(Vec2 window) const;
