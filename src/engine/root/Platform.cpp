@@ -52,11 +52,12 @@ Platform::Platform(World& world, PlatformOptions options) : world_(world), previ
     render_->SetSkipFrame([this] { return input_->Synth().ChangesNextStep(); });
     const bool pads = options.pads == PadChoice::On || (options.pads == PadChoice::Auto && !options.headless);
     if (pads) {
-        pads_ = SdlGamepads::Open();
+        auto pads = SdlGamepads::Open();
 #if defined(__EMSCRIPTEN__)
         // A phone has no pad to rumble: it vibrates itself.
-        if (pads_) pads_->SetRumbleElsewhere(VibratePhone);
+        if (pads) pads->SetRumbleElsewhere(VibratePhone);
 #endif
+        pads_ = std::move(pads);
         input_->SetPadSource(pads_.get());
     }
 
