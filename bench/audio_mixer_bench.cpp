@@ -6,7 +6,10 @@
 // Every voice is a looping stereo clip of 16-bit samples, as the sound bank bakes them, with its own
 // volume and pan; the engine's voices also go through a group with a gliding gain and a closed
 // low-pass, which SDL_mixer has no part for. SDL_mixer mixes the same samples as floats.
-//  - Earshot/N       Mixer::Render called directly, 512 frames at a time.
+//  - Earshot/N       Mixer::Render called directly, 512 frames at a time, on the widest kernels
+//                    the processor runs (eight frames an instruction with AVX2).
+//  - EarshotFourWide/N  the same on the four-wide kernels every processor runs (the same output
+//                    to the bit), for the two side by side.
 //  - EarshotFloat/N  the same with the clips held as floats (generated or resampled sounds).
 //  - EarshotField/N  N mono loops sharing three clips, 750 frames at a time, like a playing field.
 //  - EarshotOnSdl/N  the same mixer inside SDL's audio thread on the disk driver (writing to
@@ -35,6 +38,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/MixKernels.h"
 #include "engine/audio/Mixer.h"
 #include "engine/audio/SdlAudioDevice.h"
 #include "engine/scene/World.h"
@@ -104,14 +108,14 @@ void StartVoices(Mixer& mixer, const VoiceSet& set) {
     }
 }
 
-void MixVoices(benchmark::State& state, bool floats) {
+void MixVoices(benchmark::State& state, bool floats, KernelWidth width = mixkernels::Widest()) {
     const int n = static_cast<int>(state.range(0));
     VoiceSet set(n, floats);
     if (set.clips[0]->Format() != (floats ? AudioClip::SampleFormat::Float : AudioClip::SampleFormat::Pcm16)) {
         state.SkipWithError("the clips are not held as asked");
         return;
     }
-    auto mixer = std::make_unique<Mixer>();
+    auto mixer = std::make_unique<Mixer>(width);
     StartVoices(*mixer, set);
     std::vector<float> out(kBuffer * 2);
     int64_t frames = 0;
@@ -138,6 +142,7 @@ void MixVoices(benchmark::State& state, bool floats) {
 }
 
 void Earshot(benchmark::State& state) { MixVoices(state, false); }
+void EarshotFourWide(benchmark::State& state) { MixVoices(state, false, KernelWidth::Four); }
 void EarshotFloat(benchmark::State& state) { MixVoices(state, true); }
 
 // A playing field's mix: N mono loops on a few clips (enemies of one kind share their loop, and
@@ -344,6 +349,7 @@ void PlayToFirstSample(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(Earshot)->Arg(64)->Arg(256)->Unit(benchmark::kMicrosecond);
+BENCHMARK(EarshotFourWide)->Arg(64)->Arg(256)->Unit(benchmark::kMicrosecond);
 BENCHMARK(EarshotFloat)->Arg(64)->Arg(256)->Unit(benchmark::kMicrosecond);
 BENCHMARK(EarshotField)->Arg(54)->Unit(benchmark::kMicrosecond);
 BENCHMARK(EarshotOnSdl)->Arg(0)->Arg(64)->Arg(256)->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -1,12 +1,16 @@
 // Cost of the UI in one frame: a level-select page of 40 buttons in a scroll view with a title and
 // a back button. Layout, drawing (recorded, and rasterised by SDL's software renderer into an
 // off-screen picture as a headless screenshot does), hit testing and a focus move with its reading.
-//   build/bench/ui_frame_bench
+// Then whole frames of the game's own menu (the main menu, the level select with every level
+// listed), updated and rasterised the same way, in the normal and the high-contrast look; these
+// need the baked assets:
+//   EARSHOT_TEST_ASSETS=build/assets build/bench/ui_frame_bench
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
 
+#include "../tests/support/MenuWorld.h"
 #include "engine/accessibility/RecordingSpeechBackend.h"
 #include "engine/accessibility/ScreenReader.h"
 #include "engine/render/RecordingCanvas.h"
@@ -19,6 +23,7 @@
 #include "engine/input/UiEventSystem.h"
 #include "engine/accessibility/UiFactory.h"
 #include "engine/ui/UiLayout.h"
+#include "ui/menus/MenuNavigator.h"
 
 using namespace engine;
 
@@ -84,3 +89,37 @@ static void BM_FocusNextWithReading(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FocusNextWithReading);
+
+// range(0): the page (0 the main menu, 1 the level select); range(1): the high-contrast look;
+// range(2): whether the frame is stepped too (its update and its sound) or only drawn.
+static void BM_MenuFrameSoftwareRaster(benchmark::State& state) {
+    const bool highContrast = state.range(1) != 0, stepped = state.range(2) != 0;
+    testing_support::MenuWorld w([highContrast](earshot::Preferences& p) {
+        p.SetHighContrast(highContrast);
+        p.SetStoryModeProgress(100);   // every level listed
+        p.SetLevelsTriedProgress(100);
+    });
+    w.ToMenu();
+    if (state.range(0) == 1) {
+        auto* nav = w.world.FindObjectOfType<earshot::MenuNavigator>();
+        if (!nav) {
+            state.SkipWithError("no menu");
+            return;
+        }
+        nav->Open(earshot::MenuPageId::LevelSelect);
+        w.Seconds(0.5);
+    }
+    auto target = SdlOffscreenTarget::Create(540, 960);
+    if (!target) {
+        state.SkipWithError("no off-screen target");
+        return;
+    }
+    for (auto _ : state) {
+        if (stepped) w.Frames(1);
+        RenderSystem::DrawFrame(w.world, target->BeginFrame());
+    }
+}
+BENCHMARK(BM_MenuFrameSoftwareRaster)
+    ->ArgNames({"levelSelect", "highContrast", "stepped"})
+    ->ArgsProduct({{0, 1}, {0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);

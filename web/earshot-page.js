@@ -127,6 +127,62 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     },
   };
 
+  // Packs of assets fetched when the game asks (a level's voice lines, a music track): each is
+  // written into the file system under the assets root. packs[name] is { state, failure }.
+  var ASSETS_DIR = '/assets/';
+  var PACK_MAGIC = 'EPAK';
+  var PACK_READY = 0, PACK_LOADING = 1, PACK_FAILED = 2;
+  page.packs = {};
+  function unpack(name, buffer) {
+    var bytes = new Uint8Array(buffer);
+    var magic = String.fromCharCode.apply(null, bytes.subarray(0, 4));
+    if (bytes.length < 8 || magic !== PACK_MAGIC) throw new Error('the pack ' + name + ' is damaged');
+    var length = new DataView(buffer).getUint32(4, true);
+    var listing;
+    try {
+      listing = JSON.parse(new TextDecoder().decode(bytes.subarray(8, 8 + length)));
+    } catch (e) {
+      throw new Error('the pack ' + name + ' is damaged');
+    }
+    var at = 8 + length;
+    var total = listing.files.reduce(function (sum, f) { return sum + f.size; }, 0);
+    if (at + total !== bytes.length) throw new Error('the pack ' + name + ' is damaged');
+    listing.files.forEach(function (f) {
+      var path = ASSETS_DIR + f.path;
+      FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
+      FS.writeFile(path, bytes.subarray(at, at + f.size));
+      at += f.size;
+    });
+  }
+  Module.earshotPage.fetchPack = function (name) {
+    var known = page.packs[name];
+    if (known && known.state !== PACK_FAILED) return;
+    var entry = { state: PACK_LOADING, failure: '' };
+    page.packs[name] = entry;
+    fetch('packs/' + encodeURIComponent(name) + '.pack').then(function (response) {
+      if (!response.ok) throw new Error('the download failed (' + response.status + ')');
+      return response.arrayBuffer();
+    }, function () {
+      throw new Error(navigator.onLine === false ? 'this device is offline, and the level was never kept for offline play'
+        : 'the download failed');
+    }).then(function (buffer) {
+      unpack(name, buffer);
+      entry.state = PACK_READY;
+    }).catch(function (err) {
+      entry.state = PACK_FAILED;
+      entry.failure = err.message;
+      console.warn('earshot: pack ' + name + ': ' + err.message);
+    });
+  };
+  Module.earshotPage.packState = function (name) {
+    var entry = page.packs[name];
+    return entry ? entry.state : PACK_FAILED;
+  };
+  Module.earshotPage.packFailure = function (name) {
+    var entry = page.packs[name];
+    return entry ? entry.failure : 'it was never asked for';
+  };
+
   Module.arguments = page.arguments;
   Module.noInitialRun = true;
   Module.canvas = document.getElementById('canvas');

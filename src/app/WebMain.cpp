@@ -9,6 +9,7 @@
 #include "engine/accessibility/ScreenReader.h"
 #include "engine/scene/World.h"
 #include "engine/web/AccessibilityMirror.h"
+#include "engine/web/PageAssetPacks.h"
 #include "engine/web/PageAudioMeter.h"
 #include "engine/web/WebDriver.h"
 #include "engine/web/WebPage.h"
@@ -42,6 +43,9 @@ int main(int argc, char** argv) {
         return *parsed.exitCode;
     }
     engine::WebPage::Connect();
+    // The page brings the assets a level needs when the game asks for them.
+    static engine::PageAssetPacks packs;
+    engine::AssetPacks::Install(&packs);
     g_game = new PageGame;
     g_game->session = std::make_unique<earshot::app::GameSession>(parsed.options);
     if (auto error = g_game->session->StartError()) {

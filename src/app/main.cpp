@@ -7,6 +7,7 @@
 #include "app/Launcher.h"
 #include "app/Options.h"
 #include "content/LevelCheck.h"
+#include "content/TextCheck.h"
 
 int main(int argc, char** argv) {
     // earshot levels check [DIR]
@@ -15,6 +16,17 @@ int main(int argc, char** argv) {
         int status = earshot::RunLevelsCheck(argc - 3, argv + 3, report);
         std::cout << report;
         return status;
+    }
+    // earshot texts check|extract [--assets ROOT]
+    if (argc >= 3 && std::string_view(argv[1]) == "texts") {
+        const std::string_view what = argv[2];
+        if (what == "check" || what == "extract") {
+            std::string report;
+            int status = what == "check" ? earshot::RunTextsCheck(argc - 3, argv + 3, report)
+                                         : earshot::RunTextsExtract(argc - 3, argv + 3, report);
+            std::cout << report;
+            return status;
+        }
     }
     auto parsed = earshot::app::ParseOptions(argc, argv);
     if (parsed.exitCode) return *parsed.exitCode;

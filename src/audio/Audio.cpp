@@ -9,6 +9,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/log/Log.h"
+#include "engine/resources/AssetPacks.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/World.h"
 
@@ -139,7 +140,9 @@ void Audio::StartOn(engine::AudioSource& player, const Clip& clip) {
 void Audio::PlayMusic(std::string_view name) {
     auto* player = musicAudioSource.Get();
     Clip clip = Lookup(musicClips, name);
+    if (player && !clip) AwaitLate("Music", name);
     if (!player || !clip) return;
+    musicToCome.reset();
     StartOn(*player, clip);
     GameTrace::Music("play", clip->Name(), player->Volume());
 }
@@ -148,6 +151,7 @@ void Audio::PlayMusic(int index) {
     if (index < 0 || index >= static_cast<int>(music.size())) return;
     auto* player = musicAudioSource.Get();
     if (!player) return;
+    musicToCome.reset();
     const Clip& clip = music[static_cast<size_t>(index)];
     StartOn(*player, clip);
     GameTrace::Music("play", clip->Name(), player->Volume());
@@ -160,6 +164,41 @@ void Audio::PauseMusic(bool paused) {
     else player->UnPause();
     const Clip& clip = player->Clip();
     GameTrace::Music(paused ? "pause" : "resume", clip ? clip->Name() : "", player->Volume());
+}
+
+void Audio::AwaitLate(std::string_view folder, std::string_view name) {
+    if (!packs || !lateResources || !packOfClip) return;
+    std::string pack = packOfClip(folder, name);
+    if (pack.empty()) return;
+    packs->Request(pack);
+    auto& slot = folder == "Music" ? musicToCome : ambienceToCome;
+    slot = LateClip{std::string(folder), std::string(name), std::move(pack)};
+}
+
+void Audio::Update() {
+    if (!packs) return;
+    for (auto* slot : {&musicToCome, &ambienceToCome}) {
+        if (!*slot) continue;
+        const engine::PackState state = packs->State((*slot)->pack);
+        if (state == engine::PackState::Loading) continue;
+        const LateClip late = std::move(**slot);
+        slot->reset();
+        if (state == engine::PackState::Failed) {
+            engine::Log::Once(engine::LogLevel::Warning, "The " + late.folder + " clip '" + late.name + "' could not be had (" +
+                                                             packs->Failure(late.pack) + "); the game goes on without it.");
+            continue;
+        }
+        const bool isMusic = slot == &musicToCome;
+        Table& table = isMusic ? musicClips : ambienceClips;
+        if (!Lookup(table, late.name)) {
+            Clip clip = lateResources->LoadAudioClip(late.folder, late.name);
+            if (!clip) continue;
+            (isMusic ? music : ambience).push_back(clip);
+            table.emplace(clip->Name(), clip);
+        }
+        if (isMusic) PlayMusic(late.name);
+        else PlayAmbience(late.name);
+    }
 }
 
 std::string Audio::TrackTitle(const Clip& clip) const {
@@ -176,12 +215,15 @@ Audio::Clip Audio::GetCurrentMusicClip() const {
 void Audio::PlayAmbience(std::string_view name) {
     auto* player = ambienceAudioSource.Get();
     Clip clip = Lookup(ambienceClips, name);
+    if (player && !clip) AwaitLate("Ambience", name);
     if (!player || !clip) return;
+    ambienceToCome.reset();
     StartOn(*player, clip);
     GameTrace::Ambience("play", clip->Name());
 }
 
 void Audio::StopAmbience() {
+    ambienceToCome.reset();
     auto* player = ambienceAudioSource.Get();
     if (!player) return;
     player->Stop();

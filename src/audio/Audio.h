@@ -7,8 +7,10 @@
 // music and ambience are the clips configured on the component. A name that its table does not
 // hold, an index out of range or a missing player makes a call do nothing (a sound effect then
 // has length 0, so callers that wait on it wait 0 seconds). Names are exact and case-sensitive.
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +21,11 @@
 #include "engine/audio/MixerState.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Weak.h"
+
+namespace engine {
+class AssetPacks;
+class Resources;
+}
 
 namespace engine {
 class AudioSource;
@@ -53,6 +60,17 @@ public:
     // resource folder "Sfx" of `sfxFolder` when the component wakes (the global resources when null).
     Audio(int ostTrackCount, std::vector<Clip> music, std::vector<Clip> ambience, Players players,
           Snapshots snapshots = {}, const engine::Resources* sfxFolder = nullptr);
+
+    // Music and ambience that come in packs of their own (the browser downloads them): a track asked
+    // for before its pack is in starts once it is in, unless another was asked for meanwhile. Play
+    // never waits for one. Without this every clip is the one loaded at start.
+    // packOf(folder, name): the pack that brings the clip, "" for one loaded at start.
+    using PackOf = std::function<std::string(std::string_view folder, std::string_view name)>;
+    void UseLateClips(engine::AssetPacks& assetPacks, PackOf packOf, const engine::Resources& resources) {
+        packs = &assetPacks;
+        packOfClip = std::move(packOf);
+        lateResources = &resources;
+    }
 
     const std::vector<Clip>& MusicTracks() const { return music; }
     int OstTrackCount() const { return ostTrackCount; }
@@ -105,6 +123,7 @@ public:
 
 protected:
     void Awake() override;
+    void Update() override;
 
 private:
     using Table = std::map<std::string, Clip, std::less<>>;
@@ -112,6 +131,16 @@ private:
     static void AddClips(Table& table, const std::vector<Clip>& clips, std::string_view what);
     static Clip Lookup(const Table& table, std::string_view name);
     void StartOn(engine::AudioSource& player, const Clip& clip);
+    // A track of the folder not loaded yet: its pack asked for, and it is played once it is in.
+    void AwaitLate(std::string_view folder, std::string_view name);
+
+    engine::AssetPacks* packs = nullptr;
+    PackOf packOfClip;
+    const engine::Resources* lateResources = nullptr;
+    struct LateClip {
+        std::string folder, name, pack;
+    };
+    std::optional<LateClip> musicToCome, ambienceToCome;
 
     int ostTrackCount;
     std::map<std::string, std::string, std::less<>> trackTitles;

@@ -14,7 +14,7 @@ LevelCatalogue ReadLevelCatalogue(const engine::Resources& resources, bool inclu
         if (!includeDrafts && entry.name.rfind('_', 0) == 0) continue;
         const std::string label = entry.Label();
         try {
-            const nlohmann::json doc = engine::json::Parse(resources.ReadText(entry), label);
+            const nlohmann::json doc = resources.ReadTranslatedData(entry);
             Level level;
             engine::json::Fill(doc, level, label);
             const auto findings = reviewer.Review(doc, level);

@@ -41,6 +41,7 @@ constexpr const char* kSpeechRate = "SpeechRate";
 constexpr const char* kPractice = "Practice";
 constexpr const char* kShortAnnouncements = "ShortAnnouncements";
 constexpr const char* kGameSpeed = "GameSpeed";
+constexpr const char* kLanguage = "Language";
 constexpr std::string_view kKeyBindingPrefix = "KEY ";
 constexpr const char* kEndlessSuperModeUsed = "EndlessSuperModeUsed";
 constexpr const char* kEndlessTrickstersKilled = "EndlessTrickstersKilled";
@@ -64,6 +65,9 @@ Preferences::Defaults Preferences::LoadDefaults(const engine::Resources& resourc
 }
 
 engine::SettingsStore& Preferences::Store() { return engine::SettingsStore::Instance(); }
+
+std::string Preferences::Language() { return Store().GetString(kLanguage); }
+void Preferences::SetLanguage(std::string_view code) { Store().SetString(kLanguage, code); }
 
 std::optional<bool> Preferences::ParseBool(std::string_view text) {
     while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);

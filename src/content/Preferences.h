@@ -207,6 +207,11 @@ public:
     // step of GAME_SPEED_STEP from GAME_SPEED_MIN to 100, whatever the store holds.
     static constexpr int GAME_SPEED_MIN = 50, GAME_SPEED_MAX = 100, GAME_SPEED_STEP = 10;
     int GameSpeed() const;
+    // The language the player chose on the options page (key "Language", a code such as "es"),
+    // kept at once; empty when none was chosen, so the system's language stands. Static: the
+    // start-up reads it before the services that load texts exist.
+    static std::string Language();
+    static void SetLanguage(std::string_view code);
     void SetGameSpeed(int percent);
     std::string KeyBinding(std::string_view action) const;
     void SetKeyBinding(std::string_view action, std::string_view key);

@@ -28,9 +28,12 @@ void GameTrace::Snapshot(MixerSnapshot snapshot, float duration) {
     Trace::Event("snapshot").Str("name", Name(snapshot)).Num("duration", duration).Write();
 }
 
-void GameTrace::VoiceLine(std::string_view name) {
+void GameTrace::VoiceLine(std::string_view name, std::string_view folder) {
     if (!Trace::Enabled()) return;
-    Trace::Event("voice_line").Str("name", name).Write();
+    auto event = Trace::Event("voice_line");
+    event.Str("name", name);
+    if (!folder.empty()) event.Str("folder", folder);
+    event.Write();
 }
 
 void GameTrace::Swipe(SwipeDirection direction) {
@@ -51,6 +54,11 @@ void GameTrace::Hold(float duration) {
 void GameTrace::SceneSwitch(std::string_view scene, const std::vector<std::string>& additive) {
     if (!Trace::Enabled()) return;
     Trace::Event("scene_switch").Str("scene", scene).Json("additive", additive).Write();
+}
+
+void GameTrace::Loading(std::string_view what, bool waiting) {
+    if (!Trace::Enabled()) return;
+    Trace::Event("loading").Str("what", what).Bool("waiting", waiting).Write();
 }
 
 void GameTrace::Fade(std::string_view direction, std::string_view phase) {

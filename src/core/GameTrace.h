@@ -26,7 +26,8 @@ public:
     // action: "play" or "stop".
     static void Ambience(std::string_view action, std::string_view name);
     static void Snapshot(MixerSnapshot snapshot, float duration);
-    static void VoiceLine(std::string_view name);
+    // `folder`: where the clip played comes from ("Voice Lines", or a language's own folder).
+    static void VoiceLine(std::string_view name, std::string_view folder = {});
 
     // Touch gestures.
     static void Swipe(SwipeDirection direction);
@@ -35,6 +36,8 @@ public:
 
     // Scene switching: a switch requested (and accepted), a fade started or ended.
     static void SceneSwitch(std::string_view scene, const std::vector<std::string>& additive);
+    // A scene's assets still coming after a moment ("Loading" said), and when the wait ended.
+    static void Loading(std::string_view what, bool waiting);
     // direction: "out" or "in"; phase: "start" or "end".
     static void Fade(std::string_view direction, std::string_view phase);
 

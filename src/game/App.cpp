@@ -119,9 +119,7 @@ void App::Start() {
         if (auto worn = hats->StoredHat()) S().selectedHat = std::move(worn);
     }
     auto& reader = engine::ScreenReader::Get();
-    reader.SetSpeechLanguage(SPEECH_LANGUAGE);
-    reader.SetNumberFormatter(
-        engine::NumberFormatter::FromEnvironment(engine::NumberFormatter::GroupsOfThree(SPEECH_THOUSANDS_SEPARATOR)));
+    // The speech language and the digit grouping are the chosen language's (Languages).
     // The player's pace from the first word on (the reader hands it to whichever voice speaks).
     reader.SetSpeechRate(preferences.SpeechRate());
     reader.SetShortDescriptions(preferences.ShortAnnouncements());

@@ -73,10 +73,6 @@ public:
 
     // The scene the start-up loads.
     static constexpr const char* FIRST_SCENE = "Splash";
-    // The language the screen reader is asked to speak.
-    static constexpr const char* SPEECH_LANGUAGE = "English";
-    // How English groups the digits of a spoken number, where the player's locale groups none.
-    static constexpr char SPEECH_THOUSANDS_SEPARATOR = ',';
 
 protected:
     void Awake() override;

@@ -15,12 +15,14 @@ namespace earshot {
 
 namespace {
 
-// The files of the folder "Voice Lines", listed once per process: every game scene has a
-// commentator, and the lines do not change while the game runs.
-const std::vector<engine::AssetEntry>& VoiceLineFiles() {
-    static const std::vector<engine::AssetEntry> files =
-        engine::Resources::Global().List("Voice Lines", engine::AssetKind::Audio);
-    return files;
+// The files of a voice-line folder, listed once per process: every game scene has a commentator,
+// and the lines do not change while the game runs.
+const std::vector<engine::AssetEntry>& VoiceLineFiles(const std::string& folder) {
+    static std::map<std::string, std::vector<engine::AssetEntry>, std::less<>> listed;
+    auto it = listed.find(folder);
+    if (it == listed.end())
+        it = listed.emplace(folder, engine::Resources::Global().List(folder, engine::AssetKind::Audio)).first;
+    return it->second;
 }
 
 } // namespace
@@ -49,7 +51,11 @@ void Commentator::Awake() {
     assert(audioSource && "Commentator needs an AudioSource on its own object; add one in the scene builder");
     if (!voiceLinesSet) {
         voiceLinesSet = true;
-        for (const auto& file : VoiceLineFiles()) voiceLines.emplace(file.name, VoiceLine{nullptr, file.path});
+        for (const auto& file : VoiceLineFiles(ENGLISH_FOLDER)) voiceLines.emplace(file.name, VoiceLine{nullptr, file.path});
+        if (run && !run->voiceLineFolder.empty()) {
+            ownFolder = run->voiceLineFolder;
+            for (const auto& file : VoiceLineFiles(ownFolder)) voiceLines[file.name] = VoiceLine{nullptr, file.path, ownFolder};
+        }
     }
 }
 
@@ -72,8 +78,8 @@ void Commentator::OnDisable() {
 }
 
 void Commentator::SayVoiceLine(const std::string& name, bool forceSay, float delay) {
-    GameTrace::VoiceLine(name);
     auto it = voiceLines.find(name);
+    GameTrace::VoiceLine(name, it == voiceLines.end() ? std::string_view{} : std::string_view(it->second.folder));
     if (it == voiceLines.end()) {
         if (!name.empty()) {
             engine::Log::Once(engine::LogLevel::Warning,
@@ -82,6 +88,10 @@ void Commentator::SayVoiceLine(const std::string& name, bool forceSay, float del
         return;
     }
     VoiceLine& line = it->second;
+    if (!ownFolder.empty() && line.folder != ownFolder) {
+        engine::Log::Once(engine::LogLevel::Warning, "Voice line '" + name + "' is not in the folder " + ownFolder +
+                                                         "; the English one is played.");
+    }
     if (!line.clip) line.clip = engine::Resources::LoadCachedClip(line.file);
     if (!line.clip) return;   // a bad file, already logged
     if (engine::Approximately(delay, 0.0f)) isSpeaking = true;

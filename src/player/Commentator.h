@@ -97,7 +97,10 @@ private:
     struct VoiceLine {
         Clip clip;
         std::filesystem::path file;
+        std::string folder = ENGLISH_FOLDER;
     };
+    static constexpr const char* ENGLISH_FOLDER = "Voice Lines";
+    std::string ownFolder;   // the player's language's lines, when it has a folder of them
     std::map<std::string, VoiceLine, std::less<>> voiceLines;
     bool voiceLinesSet = false;
     std::deque<Clip> audioQueue;

@@ -4,6 +4,7 @@
 // the scene's collaborators. The scene set-up fills it before the first frame, so a component
 // reads it when it acts, never at construction. Components read nothing from the registry.
 #include <memory>
+#include <string>
 
 #include "core/HatId.h"
 #include "core/PlayAlert.h"
@@ -40,6 +41,9 @@ struct RunContext {
     std::shared_ptr<earshot::RunStatus> run;
     // A practice run of a story level: lives never run out, no stars, nothing kept.
     bool practice = false;
+    // The voice lines of the player's language ("Voice Lines es"), played in place of the English
+    // ones of the same name; empty in English.
+    std::string voiceLineFolder;
     // Raised by the combat components when something happens that must be heard first (PlayAlert).
     engine::Event<PlayAlert, int> alerts;
     earshot::LaneGeometry* lanes = nullptr;

@@ -13,6 +13,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/World.h"
 #include "game/App.h"
+#include "game/Languages.h"
 #include "game/BedDucking.h"
 #include "game/GameManager.h"
 #include "input/TouchInput.h"
@@ -129,6 +130,7 @@ RunContextPtr MakeRunContext() {
     if (run->level && App::HasLevels()) run->nextLevel = App::Levels().GetNextLevel(run->level->Index);
     run->hat = App::SelectedHat();
     run->practice = App::PracticeRun() && run->level && !IsEndless(*run->level);
+    run->voiceLineFolder = Languages::Instance().VoiceLineFolder();
     return run;
 }
 

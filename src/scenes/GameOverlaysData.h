@@ -42,6 +42,7 @@ struct GameOverlaysData {
     std::string backToMenu = "Back to menu";
     std::string starPicture = "Star";
     std::string emptyStarPicture = "Star Empty";
+    std::string highContrastEmptyStarPicture = "Star Empty High Contrast";   // the low-vision look's
     std::vector<std::string> faces{"Zadavozir Smiling"};
     std::vector<std::string> goodPerformance;
     std::vector<std::string> badPerformance;
@@ -82,6 +83,7 @@ struct GameOverlaysData {
                           Field{"backToMenu", &D::backToMenu},
                           Field{"starPicture", &D::starPicture},
                           Field{"emptyStarPicture", &D::emptyStarPicture},
+                          Field{"highContrastEmptyStarPicture", &D::highContrastEmptyStarPicture},
                           Field{"faces", &D::faces},
                           Field{"goodPerformance", &D::goodPerformance},
                           Field{"badPerformance", &D::badPerformance},

@@ -1,5 +1,6 @@
 #include "scenes/GameSceneOverlays.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -31,6 +32,7 @@
 #include "scenes/GameOverlaysData.h"
 #include "scenes/PictureLibrary.h"
 #include "ui/game/GameplayOverlay.h"
+#include "ui/game/HighContrastLook.h"
 #include "ui/game/HighContrastText.h"
 #include "ui/game/IntroOverlay.h"
 #include "ui/game/PostEndlessOverlay.h"
@@ -59,6 +61,18 @@ float W() { return static_cast<float>(engine::Screen::Width()); }
 float H() { return static_cast<float>(engine::Screen::Height()); }
 
 constexpr float READOUT_TEXT_SIZE = 28, HINT_TEXT_SIZE = 26;
+// The super gauge's box (its bottom's distance from the screen's, its size), the fill's inset in
+// it, the high-contrast look's bar, and the hold hint above it, in pixels.
+constexpr float GAUGE_BOTTOM = 54, GAUGE_WIDTH = 320, GAUGE_HEIGHT = 56, GAUGE_INSET = 4, GAUGE_BAR = 14;
+constexpr float HINT_HEIGHT = 44, HINT_GAP = 6;
+// The overlays' buttons: their size, the gap between them and the least room kept at the screen's
+// sides, in pixels.
+constexpr float BUTTON_WIDTH = 300, BUTTON_HEIGHT = 64, BUTTON_GAP = 20, BUTTON_MARGIN = 20;
+
+// Half as large again in the high-contrast look.
+float TextScale(const RunContextPtr& run) {
+    return run && run->preferences && run->preferences->HighContrast() ? HIGH_CONTRAST_TEXT_SCALE : 1.0f;
+}
 
 // A full-screen overlay under the canvas, hidden until UI shows it.
 SceneObject& Overlay(engine::World& world, SceneObject& canvas, const char* name, Color dim = {0, 0, 0, 0}) {
@@ -75,17 +89,19 @@ engine::Label& Title(engine::World& world, SceneObject& parent, const std::strin
     return label;
 }
 
-// Buttons in a column from y, each bound to one operation of the live controller.
+// Buttons in a column from y, each bound to one operation of the live controller; `scale` grows
+// them for the high-contrast look's larger text.
 void Buttons(engine::World& world, SceneObject& parent, float y,
              std::initializer_list<std::pair<std::string, void (GameManager::*)()>> buttons,
-             engine::Button** first = nullptr) {
+             engine::Button** first = nullptr, float scale = 1.0f) {
+    const float width = std::min(W() - 2 * BUTTON_MARGIN, BUTTON_WIDTH * scale), height = BUTTON_HEIGHT * scale;
     for (auto& [text, op] : buttons) {
-        auto& b = UiFactory::MakeButton(world, parent, text, {W() / 2 - 150, y, 300, 64}, text);
+        auto& b = UiFactory::MakeButton(world, parent, text, {W() / 2 - width / 2, y, width, height}, text);
         b.OnClick.Add([op = op] {
             if (auto* game = GameManager::Instance()) (game->*op)();
         });
         if (first && !*first) *first = &b;
-        y += 84;
+        y += height + BUTTON_GAP * scale;
     }
 }
 
@@ -168,8 +184,10 @@ SceneObject& BuildSpellCue(engine::World& world, SceneObject& hud, const SpellCu
                                      {W() * data.centreX - side / 2, H() * data.centreY - side / 2, side, side});
     SpellCue::Parts parts;
     parts.run = run;
-    parts.activeAlpha = data.activeAlpha;
-    parts.inactiveAlpha = data.inactiveAlpha;
+    const bool hc = run && run->preferences && run->preferences->HighContrast();
+    // A dimmed icon would fall below 7:1 on the black field: the low-vision look shows them whole.
+    parts.activeAlpha = hc ? 1.0f : data.activeAlpha;
+    parts.inactiveAlpha = hc ? 1.0f : data.inactiveAlpha;
 
     auto display = [&world, &cue](const char* name) -> engine::OverlayGroup& {
         auto& o = world.CreateObject(name, &cue);
@@ -202,16 +220,18 @@ SceneObject& BuildSpellCue(engine::World& world, SceneObject& hud, const SpellCu
     auto named = [](const std::string& format, Element element) {
         return PictureNamed(engine::FormatText(format, std::string(ElementName(element))));
     };
+    const std::string& element = hc ? data.highContrastElementPicture : data.elementPicture;
+    const std::string& disabled = hc ? data.highContrastDisabledPicture : data.disabledPicture;
     auto& p = parts.pictures;
-    p.fireElement = named(data.elementPicture, Element::Fire);
-    p.waterElement = named(data.elementPicture, Element::Water);
-    p.lightningElement = named(data.elementPicture, Element::Lightning);
-    p.earthElement = named(data.elementPicture, Element::Earth);
-    p.fireElementDisabled = named(data.disabledPicture, Element::Fire);
-    p.waterElementDisabled = named(data.disabledPicture, Element::Water);
-    p.lightningElementDisabled = named(data.disabledPicture, Element::Lightning);
-    p.earthElementDisabled = named(data.disabledPicture, Element::Earth);
-    p.unknownElement = PictureNamed(data.unknownPicture);
+    p.fireElement = named(element, Element::Fire);
+    p.waterElement = named(element, Element::Water);
+    p.lightningElement = named(element, Element::Lightning);
+    p.earthElement = named(element, Element::Earth);
+    p.fireElementDisabled = named(disabled, Element::Fire);
+    p.waterElementDisabled = named(disabled, Element::Water);
+    p.lightningElementDisabled = named(disabled, Element::Lightning);
+    p.earthElementDisabled = named(disabled, Element::Earth);
+    p.unknownElement = PictureNamed(hc ? data.highContrastUnknownPicture : data.unknownPicture);
 
     cue.AddComponent<SpellCue>(std::move(parts));
     return cue;
@@ -225,7 +245,7 @@ SceneObject& BuildHud(engine::World& world, SceneObject& canvas, const GameOverl
     parts.readouts = data.readouts;
 
     // Low-vision players get every HUD text half as large again, in boxes grown to hold it.
-    const float scale = run && run->preferences && run->preferences->HighContrast() ? HIGH_CONTRAST_TEXT_SCALE : 1.0f;
+    const float scale = TextScale(run);
     auto readout = [&world, &overlay, scale](const char* name, Rect rect, const std::string& text,
                                              void (GameplayOverlay::*read)()) {
         auto& b = UiFactory::MakeButton(world, overlay, name, rect, text);
@@ -241,21 +261,32 @@ SceneObject& BuildHud(engine::World& world, SceneObject& canvas, const GameOverl
                           &GameplayOverlay::ReadScoreOnHover);
     parts.scoreDisplay = overlay.FindChild("Score");
 
-    auto& gauge = UiFactory::MakePanel(world, overlay, "Super Gauge", {W() / 2 - 160, H() - 110, 320, 56}, {0.1f, 0.1f, 0.16f, 0.8f});
-    auto& fill = UiFactory::MakePanel(world, gauge, "Fill", {0, 0, 320, 56});
-    fill.GetComponent<engine::RectTransform>()->StretchToParent({4, 4, 4, 4});
-    auto& fillImage = fill.AddComponent<engine::Image>(Color{0.55f, 0.35f, 0.95f, 1});
+    // The gauge: its text over the fill in the normal look. The low-vision look keeps every letter
+    // on black: the box is half as tall again, the fill a yellow bar along its bottom edge and the
+    // text above it; the hold hint goes above the taller box.
+    const bool hc = scale > 1.0f;
+    const float gaugeHeight = GAUGE_HEIGHT * scale;
+    const float gaugeTop = H() - GAUGE_BOTTOM - gaugeHeight;
+    auto& gauge = UiFactory::MakePanel(world, overlay, "Super Gauge", {W() / 2 - GAUGE_WIDTH / 2, gaugeTop, GAUGE_WIDTH, gaugeHeight},
+                                       hc ? Color{0, 0, 0, 1} : Color{0.1f, 0.1f, 0.16f, 0.8f});
+    auto& fill = UiFactory::MakePanel(world, gauge, "Fill", {GAUGE_INSET, gaugeHeight - GAUGE_INSET - GAUGE_BAR, GAUGE_WIDTH - 2 * GAUGE_INSET, GAUGE_BAR});
+    if (!hc) fill.GetComponent<engine::RectTransform>()->StretchToParent({GAUGE_INSET, GAUGE_INSET, GAUGE_INSET, GAUGE_INSET});
+    auto& fillImage = fill.AddComponent<engine::Image>(hc ? Color{1, 0.82f, 0, 1} : Color{0.42f, 0.24f, 0.78f, 1});
     fillImage.SetFillAmount(0);
-    auto& progressButton = UiFactory::MakeButton(world, gauge, "Progress", {0, 0, 320, 56}, data.gaugeFormat,
+    auto& progressButton = UiFactory::MakeButton(world, gauge, "Progress", {0, 0, GAUGE_WIDTH, gaugeHeight}, data.gaugeFormat,
                                                  data.gaugeLabel);
-    progressButton.Object().FindChild("Text")->GetComponent<engine::Label>()->SetFontSize(READOUT_TEXT_SIZE * scale);
+    auto* progressText = progressButton.Object().FindChild("Text");
+    progressText->GetComponent<engine::Label>()->SetFontSize(READOUT_TEXT_SIZE * scale);
+    if (hc) progressText->GetComponent<engine::RectTransform>()->StretchToParent({GAUGE_INSET, 0, GAUGE_INSET, GAUGE_BAR + 2 * GAUGE_INSET});
     progressButton.Colors() = {Color{0, 0, 0, 0}, Color{0, 0, 0, 0.2f}, Color{0, 0, 0, 0}};
     progressButton.Object().GetComponent<engine::RectTransform>()->StretchToParent();
     progressButton.OnClick.Add([&overlay] {
         if (auto* hud = overlay.GetComponent<GameplayOverlay>()) hud->ReadSuperGaugeOnHover();
     });
-    auto& hint = UiFactory::MakeLabel(world, overlay, "Hold Hint", {W() / 2 - 160, H() - 160, 320, 44}, data.holdHint,
-                                       HINT_TEXT_SIZE * scale);
+    const float hintHeight = HINT_HEIGHT * scale;
+    auto& hint = UiFactory::MakeLabel(world, overlay, "Hold Hint",
+                                       {W() / 2 - GAUGE_WIDTH / 2, gaugeTop - HINT_GAP - hintHeight, GAUGE_WIDTH, hintHeight},
+                                       data.holdHint, HINT_TEXT_SIZE * scale);
     hint.Object().SetActive(false);
     SuperGaugeProgress::Parts gaugeParts{&fillImage, progressButton.Object().FindChild("Text")->GetComponent<engine::Label>(),
                                          &hint.Object(), run};
@@ -271,6 +302,7 @@ SceneObject& BuildPostGame(engine::World& world, SceneObject& canvas, const Game
     auto& overlay = Overlay(world, canvas, "Post Game Overlay", {0.02f, 0.02f, 0.06f, 0.75f});
     PostGameOverlay::Parts parts;
     parts.run = run;
+    const bool hc = run && run->preferences && run->preferences->HighContrast();
     auto& title = Title(world, overlay, data.completedFormat, H() * 0.12f);
     title.Object().GetComponent<engine::AccessibleElement>()->SetLabelFormat(data.completedAccessibleFormat);
     parts.levelCompletedText = &title;
@@ -280,7 +312,7 @@ SceneObject& BuildPostGame(engine::World& world, SceneObject& canvas, const Game
     stars.AddComponent<engine::AccessibleElement>(data.starsAccessibleFormat, engine::AccessibleRole::Text);
     for (int i = 0; i < 3; ++i) {
         auto& s = UiFactory::MakePanel(world, stars, "Star", {i * (star + 12), 0, star, star});
-        s.AddComponent<engine::Image>(PictureNamed(data.emptyStarPicture));
+        s.AddComponent<engine::Image>(PictureNamed(hc ? data.highContrastEmptyStarPicture : data.emptyStarPicture));
     }
     stars.SetActive(false);
     parts.starContainer = &stars;
@@ -302,7 +334,7 @@ SceneObject& BuildPostGame(engine::World& world, SceneObject& canvas, const Game
     Buttons(world, overlay, H() * 0.58f,
             {{data.nextLevel, &GameManager::StartNextLevel}, {data.restart, &GameManager::Restart},
              {data.backToMenu, &GameManager::BackToMenu}},
-            &next);
+            &next, TextScale(run));
     parts.nextLevelButton = next;
     overlay.AddComponent<PostGameOverlay>(std::move(parts));
     return overlay;
@@ -315,8 +347,8 @@ SceneObject& BuildPostEndless(engine::World& world, SceneObject& canvas, const G
     auto& info = UiFactory::MakeLabel(world, overlay, "Endless Info", {30, H() * 0.2f, W() - 60, 220}, data.endlessInfoFormat, 28);
     info.Object().GetComponent<engine::AccessibleElement>()->SetLabelFormat(data.endlessInfoAccessibleFormat);
     auto& score = UiFactory::MakeLabel(world, overlay, "Endless Score", {30, H() * 0.44f, W() - 60, 70}, data.endlessScoreFormat, 36);
-    Buttons(world, overlay, H() * 0.58f,
-            {{data.restart, &GameManager::Restart}, {data.backToMenu, &GameManager::BackToMenu}});
+    Buttons(world, overlay, H() * 0.58f, {{data.restart, &GameManager::Restart}, {data.backToMenu, &GameManager::BackToMenu}},
+            nullptr, TextScale(field.run));
     PostEndlessOverlay::Parts parts;
     parts.infoText = &info;
     parts.scoreText = &score;
@@ -340,10 +372,12 @@ void BuildGameOverlays(engine::World& world, CombatField& field) {
 
     auto& voice = world.CreateObject("Commentator");
     voice.AddComponent<engine::AudioSource>().SetGroup(engine::MixerGroup::Voice);
-    auto clips = [](const std::vector<std::string>& names) {
+    auto clips = [own = field.run->voiceLineFolder](const std::vector<std::string>& names) {
         std::vector<Commentator::Clip> out;
+        const auto& resources = engine::Resources::Global();
         for (const auto& n : names) {
-            if (auto clip = engine::Resources::Global().LoadAudioClip("Voice Lines", n)) out.push_back(std::move(clip));
+            const bool translated = !own.empty() && resources.Find(own, n, engine::AssetKind::Audio);
+            if (auto clip = resources.LoadAudioClip(translated ? own : "Voice Lines", n)) out.push_back(std::move(clip));
         }
         return out;
     };
@@ -357,14 +391,17 @@ void BuildGameOverlays(engine::World& world, CombatField& field) {
 
     auto& pause = Overlay(world, canvas, "Pause Overlay", {0, 0, 0, 0.6f});
     Title(world, pause, data.pauseTitle, H() * 0.2f);
+    const float scale = TextScale(field.run);
     Buttons(world, pause, H() * 0.4f,
             {{data.resume, &GameManager::ResumeGame}, {data.restart, &GameManager::Restart},
-             {data.backToMenu, &GameManager::BackToMenu}});
+             {data.backToMenu, &GameManager::BackToMenu}},
+            nullptr, scale);
     pause.AddComponent<ReadOnShow>(0.6f);
 
     auto& dead = Overlay(world, canvas, "Dead Overlay", {0.15f, 0, 0, 0.7f});
     Title(world, dead, data.deadTitle, H() * 0.2f);
-    Buttons(world, dead, H() * 0.4f, {{data.restart, &GameManager::Restart}, {data.backToMenu, &GameManager::BackToMenu}});
+    Buttons(world, dead, H() * 0.4f, {{data.restart, &GameManager::Restart}, {data.backToMenu, &GameManager::BackToMenu}},
+            nullptr, scale);
     dead.AddComponent<ReadOnShow>(1.2f);
 
     auto& postGame = BuildPostGame(world, canvas, data, field.run);
@@ -373,6 +410,12 @@ void BuildGameOverlays(engine::World& world, CombatField& field) {
 
     canvas.AddComponent<PlayAlertSpeaker>(
         field.run, PlayAlertSpeaker::Texts{data.alertLifeLost, data.alertBossVulnerable, data.alertLaneCall});
+
+    // Low-vision players get the overlays over the field (the intro card, pause, the results) in
+    // white on solid black, their text half as large again; the HUD is built in that look itself.
+    if (scale > 1.0f) {
+        for (SceneObject* o : {&intro.Object(), &pause, &dead, &postGame, &postEndless}) HighContrastLook::Apply(*o, HIGH_CONTRAST_TEXT_SCALE);
+    }
 
     auto& ui = canvas.AddComponent<UI>();
     ui.SetOverlays({&postGame, &pause, &hud, &dead, &intro.Object(), &postEndless});

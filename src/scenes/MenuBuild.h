@@ -10,6 +10,7 @@
 #include "ui/menus/MenuPageId.h"
 
 namespace engine {
+class Picture;
 class SceneObject;
 class World;
 } // namespace engine
@@ -42,10 +43,14 @@ struct MenuBuild {
     const Levels& levels;
     std::function<void(std::shared_ptr<const Level>)> startLevel;
     std::function<void()> reloadMenu;
+    // The menu built anew (a new language), opening on the page given.
+    std::function<void(MenuPageId)> reloadMenuAt;
 };
 
-// A page with its title (and line), its MenuPage and its place in the navigation.
-engine::SceneObject& NewPage(MenuBuild& b, MenuPageId id, const char* name, const PageText& text);
+// A page with its title (and line), its MenuPage and its place in the navigation; the art, when
+// given, behind it all.
+engine::SceneObject& NewPage(MenuBuild& b, MenuPageId id, const char* name, const PageText& text,
+                             std::shared_ptr<const engine::Picture> art = nullptr);
 // The page's preferred elements, in order (DefaultAccessibleElement).
 void Prefer(engine::SceneObject& page, std::vector<engine::SceneObject*> elements);
 // The page's texts said with its title when it opens (MenuPage).

@@ -18,6 +18,8 @@ struct MenuPageTexts {
                 resetProgress = "Erase all progress", defaultSettings = "Default settings",
                 shortAnnouncements = "Short announcements", gameSpeed = "Game speed",
                 highContrast = "High contrast", reduceMotion = "Reduce motion";
+    // The Language control: {0} the chosen language's name in itself ("Language: English").
+    std::string language = "Language: {0}";
     PopUpText resetConfirm{"Erase all progress?", "Stars, levels, hats and the high score are lost.", "Cancel"};
     std::string erase = "Erase", progressErased = "All progress erased.";
     PopUpText musicMuted{"The music is muted", "The music volume is at zero. Raise it in the options to hear the music.", "Close"};
@@ -57,7 +59,7 @@ struct MenuPageTexts {
                           Field{"trackLabel", &T::trackLabel}, Field{"volume", &T::volume},
                           Field{"lockedTracks", &T::lockedTracks}, Field{"showMore", &T::showMore},
                           Field{"showPrevious", &T::showPrevious},
-                          Field{"version", &T::version}};
+                          Field{"version", &T::version}, Field{"language", &T::language}};
     }
 
     static MenuPageTexts Load();

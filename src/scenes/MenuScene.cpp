@@ -22,11 +22,15 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiCanvas.h"
 #include "engine/accessibility/UiFactory.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 #include "scenes/MenuBuild.h"
 #include "scenes/MenuPageTexts.h"
 #include "scenes/MenuTexts.h"
 #include "scenes/MenuWidgets.h"
+#include "scenes/PictureLibrary.h"
 #include "scenes/Scenes.h"
+#include "ui/game/HighContrastLook.h"
+#include "ui/game/HighContrastText.h"
 #include "ui/menus/ButtonSfx.h"
 #include "ui/menus/DefaultAccessibleElement.h"
 #include "ui/menus/ExitApplicationButton.h"
@@ -62,6 +66,16 @@ float H() { return static_cast<float>(engine::Screen::Height()); }
 
 // Where the column of buttons starts: below the title.
 constexpr float COLUMN_TOP = 170;
+// The main menu's column keeps this much of the title art clear on each side, in pixels.
+constexpr float MAIN_COLUMN_INSET = 84, MAIN_ROW_SPACING = 6;
+constexpr const char* TITLE_ART = "Title Art";
+// A level card: its pictures; its stars, their size, the gaps between its rows and stars, the room
+// above and below them and at its sides, in pixels; the height of a line of its name per pixel of
+// the text's size.
+constexpr const char* LEVEL_CARD = "Level Card";
+constexpr const char* LEVEL_CARD_HIGH_CONTRAST = "Level Card High Contrast";
+constexpr int CARD_STARS = 3;
+constexpr float CARD_STAR_SIZE = 30, CARD_GAP = 4, CARD_PADDING = 10, CARD_INSET = 20, CARD_LINE_HEIGHT = 1.3f;
 
 // What opens endless mode, said after its locked button: the level whose win opens it, by name.
 std::string EndlessLockedHint(const MenuBuild& b) {
@@ -85,8 +99,13 @@ std::shared_ptr<const Level> ContinueLevel(const MenuBuild& b) {
 
 void BuildMainPage(MenuBuild& b) {
     const MenuTexts& t = b.texts;
-    auto& page = NewPage(b, MenuPageId::Main, "Main Page", t.main);
+    // The title art behind the main menu; the low-vision look keeps its plain black.
+    auto& page = NewPage(b, MenuPageId::Main, "Main Page", t.main, b.ui.HighContrast() ? nullptr : PictureNamed(TITLE_ART));
     auto& column = b.ui.Column(page, COLUMN_TOP - 40);
+    // Closer rows than the other pages', so all ten fit; narrower, so the art shows on either side
+    // (the low-vision look has no art, and its larger words take the whole width).
+    column.GetComponent<engine::VerticalLayoutGroup>()->spacing = MAIN_ROW_SPACING;
+    if (!b.ui.HighContrast()) column.GetComponent<engine::RectTransform>()->StretchWidth(MAIN_COLUMN_INSET, MAIN_COLUMN_INSET);
     MenuNavigator& nav = b.nav;
     auto open = [&nav](MenuPageId id) { return [&nav, id] { nav.Open(id); }; };
     engine::Button* first = nullptr;
@@ -172,22 +191,42 @@ void BuildLevelSelectPage(MenuBuild& b) {
     view.Object().GetComponent<engine::RectTransform>()->StretchWidth(MenuWidgets::SIDE_INSET, MenuWidgets::SIDE_INSET);
     SceneObject* content = view.Object().FindChild("Content");
 
-    // The button every listed level is cloned from.
+    // The card every listed level is cloned from: the card's picture over the whole row, the name
+    // on top and the row of stars under it (a tutorial's is hidden). Half as large again in the
+    // low-vision look, black with a white rim, with room for a name on two lines.
+    const bool hc = b.ui.HighContrast();
+    const float scale = hc ? HIGH_CONTRAST_TEXT_SCALE : 1.0f;
+    const float nameHeight = (hc ? 2 : 1) * MenuWidgets::TEXT_SIZE * scale * CARD_LINE_HEIGHT;
+    const float star = CARD_STAR_SIZE * scale;
+    const float cardHeight = CARD_PADDING + nameHeight + CARD_GAP + star + CARD_PADDING;
     auto& buttonTemplate = world.CreateTemplate("Level Button");
-    buttonTemplate.AddComponent<engine::RectTransform>(engine::Rect{0, 0, 300, MenuWidgets::ROW_HEIGHT + 8});
+    buttonTemplate.AddComponent<engine::RectTransform>(engine::Rect{0, 0, 300, cardHeight});
     buttonTemplate.AddComponent<engine::Button>();
+    auto& card = world.CreateObject("Card", &buttonTemplate);
+    card.AddComponent<engine::RectTransform>().StretchToParent();
+    card.AddComponent<engine::Image>(PictureNamed(hc ? LEVEL_CARD_HIGH_CONTRAST : LEVEL_CARD)).SetRaycastTarget(false);
     auto& text = world.CreateObject("Text", &buttonTemplate);
-    text.AddComponent<engine::RectTransform>().StretchToParent({12, 4, 12, 4});
-    auto& label = text.AddComponent<engine::Label>(t.levelText, MenuWidgets::TEXT_SIZE);
-    label.Style().color = b.ui.Text();
+    text.AddComponent<engine::RectTransform>(engine::Rect{0, CARD_PADDING, 0, nameHeight}).StretchWidth(CARD_INSET, CARD_INSET);
+    auto& label = text.AddComponent<engine::Label>(t.levelText, MenuWidgets::TEXT_SIZE * scale, engine::TextAlign::Left);
+    label.Style().color = hc ? HighContrastLook::TEXT : b.ui.Text();
+    auto& stars = world.CreateObject(LevelButton::STARS_CHILD, &buttonTemplate);
+    stars.AddComponent<engine::RectTransform>(
+        engine::Rect{CARD_INSET, CARD_PADDING + nameHeight + CARD_GAP, CARD_STARS * (star + CARD_GAP), star});
+    for (int i = 0; i < CARD_STARS; ++i) {
+        auto& s = world.CreateObject("Star " + std::to_string(i + 1), &stars);
+        s.AddComponent<engine::RectTransform>(engine::Rect{i * (star + CARD_GAP), 0, star, star});
+        s.AddComponent<engine::Image>().SetRaycastTarget(false);
+    }
     buttonTemplate.AddComponent<engine::AccessibleElement>(t.levelLabel, engine::AccessibleRole::Button);
     buttonTemplate.AddComponent<ButtonSfx>(b.audio, b.audio.GetSfx(MenuWidgets::CLICK_SFX));
     auto start = b.startLevel;
     Preferences* prefs = &b.prefs;
-    buttonTemplate.AddComponent<LevelButton>([start, prefs](const std::shared_ptr<const Level>& level) {
-        App::SetPracticeRun(prefs->Practice());
-        start(level);
-    });
+    buttonTemplate.AddComponent<LevelButton>(
+        [start, prefs](const std::shared_ptr<const Level>& level) {
+            App::SetPracticeRun(prefs->Practice());
+            start(level);
+        },
+        LevelButton::StarPictures{PictureNamed(t.starPicture), PictureNamed(hc ? t.highContrastMissedStarPicture : t.missedStarPicture)});
 
     content->AddComponent<LevelContainer>(b.levels, b.prefs, buttonTemplate);
     auto& back = b.ui.BackButton(page, b.nav);
@@ -197,8 +236,9 @@ void BuildLevelSelectPage(MenuBuild& b) {
 
 } // namespace
 
-SceneObject& NewPage(MenuBuild& b, MenuPageId id, const char* name, const PageText& text) {
-    auto& page = b.ui.Page(b.canvas, name, text.title);
+SceneObject& NewPage(MenuBuild& b, MenuPageId id, const char* name, const PageText& text,
+                     std::shared_ptr<const engine::Picture> art) {
+    auto& page = b.ui.Page(b.canvas, name, text.title, std::move(art));
     if (!text.line.empty()) b.ui.Line(page, "Line", text.line, 140, 220);
     page.AddComponent<MenuPage>(MenuPage::Settings{id, text.title, text.line});
     b.nav.AddPage(id, page);
@@ -259,6 +299,12 @@ PopUp& BuildPopUp(MenuBuild& b, const char* name, const PopUpText& text, const c
     return popUp;
 }
 
+// The pages the next menu opens on when it is built anew on purpose (a new language).
+std::vector<MenuPageId>& ReopenPages() {
+    static std::vector<MenuPageId> pages;
+    return pages;
+}
+
 // The menu: every page at once, one shown at a time (MenuNavigator), and the start-up pop-ups.
 // Coming back from a run, the page that started it is shown again (the level select, or the
 // endless page), with the pages that led there beneath it for the way back.
@@ -269,14 +315,19 @@ void BuildMenuScene(engine::World& world, engine::Scene&) {
     Preferences& prefs = App::Preferences();
 
     auto& canvas = engine::UiFactory::MakeCanvas(world, "Menu Canvas");
-    MenuWidgets ui(world, audio, texts);
+    MenuWidgets ui(world, audio, texts, prefs.HighContrast());
     canvas.AddComponent<engine::Image>(ui.Background()).SetRaycastTarget(false);
     auto& nav = canvas.AddComponent<MenuNavigator>();
 
-    MenuBuild b{world, ui, nav, canvas, texts, pages, audio, prefs, App::Hats(), App::Levels(), {}, {}};
+    MenuBuild b{world, ui, nav, canvas, texts, pages, audio, prefs, App::Hats(), App::Levels(), {}, {}, {}};
     b.startLevel = [](std::shared_ptr<const Level> level) {
         App::SetSelectedLevel(level);
         App::SceneSwitcher().SwitchToGameScene(*level);
+    };
+    b.reloadMenuAt = [](MenuPageId page) {
+        App::SetSelectedLevel(nullptr);
+        ReopenPages() = {MenuPageId::Main, page};
+        App::SceneSwitcher().SwitchToScene("Menu");
     };
     b.reloadMenu = [] {
         // A fresh start: the menu opens on its main page, as after a first launch.
@@ -300,10 +351,16 @@ void BuildMenuScene(engine::World& world, engine::Scene&) {
     PopUp& storyFinished = BuildPopUp(b, "Story Finished Pop Up", texts.storyFinished);
     PopUp& endlessUnlocked = BuildPopUp(b, "Endless Unlocked Pop Up", texts.endlessUnlocked);
 
-    if (const auto& played = App::SelectedLevel()) {
+    if (!ReopenPages().empty()) {
+        nav.SetStartPages(ReopenPages());
+        ReopenPages().clear();
+    } else if (const auto& played = App::SelectedLevel()) {
         nav.SetStartPages({MenuPageId::Main, MenuPageId::GameMode,
                            IsEndless(*played) ? MenuPageId::Endless : MenuPageId::LevelSelect});
     }
+
+    // Low-vision players get the whole menu in white on black, its text half as large again.
+    if (ui.HighContrast()) HighContrastLook::Apply(canvas, HIGH_CONTRAST_TEXT_SCALE);
 
     auto& manager = world.CreateObject("Menu Manager", &canvas);
     manager.AddComponent<MenuManager>(MenuManager::Services{&audio, &prefs, &App::SceneSwitcher()}, &storyFinished,

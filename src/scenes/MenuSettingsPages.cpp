@@ -1,11 +1,14 @@
 // The menu's pages that change what the game does: the options, the hats, the music room and the
 // endless challenge's page.
+#include <algorithm>
 #include <map>
 #include <memory>
 
 #include "audio/Audio.h"
 #include "content/Hats.h"
 #include "content/Level.h"
+#include "content/Levels.h"
+#include "content/Unlocks.h"
 #include "content/Preferences.h"
 #include "engine/accessibility/AccessibleElement.h"
 #include "engine/accessibility/ScreenReader.h"
@@ -19,10 +22,12 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/TextFormat.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiCanvas.h"
 #include "engine/accessibility/UiFactory.h"
 #include "game/App.h"
+#include "game/Languages.h"
 #include "scenes/MenuBuild.h"
 #include "scenes/MenuPageTexts.h"
 #include "scenes/MenuTexts.h"
@@ -94,6 +99,28 @@ void BuildOptionsPage(MenuBuild& b) {
     auto& page = NewPage(b, MenuPageId::Options, "Options Page", PageText{b.texts.optionsPage.title, ""});
     auto& list = ScrollingList(b, page, LIST_TOP);
     Options::Parts parts;
+    // Language, first: each press moves to the next language, kept at once; the menu is built anew in it
+    // and opens on this page again.
+    auto& languages = Languages::Instance();
+    b.ui.MakeButton(list, engine::FormatText(t.language, languages.NameOf(languages.Current())),
+                    [&prefs = b.prefs, &world = b.world, reopen = b.reloadMenuAt] {
+                        auto& all = Languages::Instance();
+                        const auto& codes = all.Available();
+                        auto it = std::find(codes.begin(), codes.end(), all.Current());
+                        const std::string next = (it == codes.end() || it + 1 == codes.end()) ? codes.front() : *(it + 1);
+                        Preferences::SetLanguage(next);
+                        prefs.SaveChanges();
+                        all.Choose(next);
+                        // The content read at start-up holds its texts: read again in the new language.
+                        const auto& resources = engine::Resources::Global();
+                        App::Levels().Load(resources, world.App().IsDevMode());
+                        App::Hats().Load(resources);
+                        App::Unlocks().Load(resources);
+                        if (auto worn = App::Hats().StoredHat()) App::SetSelectedHat(std::move(worn));
+                        if (reopen) reopen(MenuPageId::Options);
+                    })
+        .Object()
+        .SetName("Language");
     parts.introductionToggle = &Switch(b, list, t.introduction);
     parts.spellCueToggle = &Switch(b, list, t.spellCue);
     parts.narrowStereoFieldToggle = &Switch(b, list, t.narrowStereo);

@@ -63,7 +63,11 @@ struct MenuTexts {
     std::string endlessUnplayable = "No enemy could be read, so it cannot start.";
 
     PageText levelSelect{"Story", ""};
-    std::string levelText = "{0}   {1}";      // {0} name, {1} star glyphs
+    // A level card's text: {0} name, {1} star glyphs (the card shows its stars as pictures).
+    std::string levelText = "{0}";
+    // The card's pictures of an earned and a missed star.
+    std::string starPicture = "Star", missedStarPicture = "Star Empty";
+    std::string highContrastMissedStarPicture = "Star Empty High Contrast";   // the low-vision look's
     std::string levelLabel = "{0}{1}, {2}";    // {0} "Level N: ", {1} name, {2} "K stars"
     std::string totalStars = "{0} / {1}";
     std::string totalStarsLabel = "{0} of {1} stars";
@@ -108,6 +112,9 @@ struct MenuTexts {
                           Field{"endlessLocked", &M::endlessLocked},
                           Field{"levelSelect", &M::levelSelect},
                           Field{"levelText", &M::levelText},
+                          Field{"starPicture", &M::starPicture},
+                          Field{"missedStarPicture", &M::missedStarPicture},
+                          Field{"highContrastMissedStarPicture", &M::highContrastMissedStarPicture},
                           Field{"levelLabel", &M::levelLabel},
                           Field{"totalStars", &M::totalStars},
                           Field{"totalStarsLabel", &M::totalStarsLabel},

@@ -3,8 +3,10 @@
 #include "audio/Audio.h"
 #include "engine/log/Log.h"
 #include "engine/app/Screen.h"
+#include "engine/draw/Picture.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiCanvas.h"
@@ -25,16 +27,22 @@ engine::Color ColorOr(const std::string& html, engine::Color fallback, const cha
 float H() { return static_cast<float>(engine::Screen::Height()); }
 } // namespace
 
-MenuWidgets::MenuWidgets(engine::World& world, Audio& audio, const MenuTexts& texts)
-    : world(world), audio(audio), texts(texts),
+MenuWidgets::MenuWidgets(engine::World& world, Audio& audio, const MenuTexts& texts, bool highContrast)
+    : world(world), audio(audio), texts(texts), highContrast(highContrast),
       text(ColorOr(texts.textColor, engine::Color::Rgb(244, 240, 224), "textColor")),
       background(ColorOr(texts.background, engine::Color::Rgb(14, 20, 36), "background")),
       popUpPanel(ColorOr(texts.popUpPanel, engine::Color::Rgb(30, 42, 72), "popUpPanel")) {}
 
-engine::SceneObject& MenuWidgets::Page(engine::SceneObject& parent, const std::string& name, const std::string& title) {
+engine::SceneObject& MenuWidgets::Page(engine::SceneObject& parent, const std::string& name, const std::string& title,
+                                       std::shared_ptr<const engine::Picture> art) {
     auto& page = world.CreateObject(name, &parent);
     page.AddComponent<engine::RectTransform>().StretchToParent();
     page.AddComponent<engine::FocusGroup>(true);
+    if (art) {
+        auto& backdrop = world.CreateObject("Art", &page);
+        backdrop.AddComponent<engine::RectTransform>().StretchToParent();
+        backdrop.AddComponent<engine::Image>(std::move(art)).SetRaycastTarget(false);
+    }
     auto& label = engine::UiFactory::MakeLabel(world, page, "Title", {0, TITLE_TOP, 0, TITLE_HEIGHT}, title, TITLE_SIZE);
     label.Object().GetComponent<engine::RectTransform>()->StretchWidth(SIDE_INSET / 2, SIDE_INSET / 2);
     label.Style().color = text;

@@ -3,6 +3,7 @@
 // title, a column of buttons, a "Back" button at the bottom. Sizes follow the screen's width and
 // height at the time the scene is built; rows stretch with the page.
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/draw/Color.h"
@@ -10,6 +11,7 @@
 namespace engine {
 class Button;
 class Label;
+class Picture;
 class SceneObject;
 class World;
 } // namespace engine
@@ -28,14 +30,19 @@ public:
     static constexpr float SIDE_INSET = 48;
     static constexpr const char* CLICK_SFX = "Button Click";
 
-    MenuWidgets(engine::World& world, Audio& audio, const MenuTexts& texts);
+    // highContrast: the low-vision look (a plain black ground; the rest is laid over the built
+    // pages by HighContrastLook).
+    MenuWidgets(engine::World& world, Audio& audio, const MenuTexts& texts, bool highContrast = false);
 
+    bool HighContrast() const { return highContrast; }
     engine::Color Text() const { return text; }
     engine::Color Background() const { return background; }
     engine::Color PopUpPanel() const { return popUpPanel; }
 
-    // A page under parent: full screen, a menu group for the arrow keys, its title on top.
-    engine::SceneObject& Page(engine::SceneObject& parent, const std::string& name, const std::string& title);
+    // A page under parent: full screen, a menu group for the arrow keys, its title on top, and
+    // behind everything the art when one is given (stretched over the page).
+    engine::SceneObject& Page(engine::SceneObject& parent, const std::string& name, const std::string& title,
+                              std::shared_ptr<const engine::Picture> art = nullptr);
     // A wrapped line of text under the title (a page's description, a pop-up's text).
     engine::Label& Line(engine::SceneObject& parent, const std::string& name, const std::string& text, float top, float height);
     // A column that stacks its buttons from top, across the page less the side insets.
@@ -49,6 +56,7 @@ private:
     engine::World& world;
     Audio& audio;
     const MenuTexts& texts;
+    bool highContrast;
     engine::Color text, background, popUpPanel;
 };
 

@@ -8,17 +8,21 @@
 #include "audio/SoundNameCheck.h"
 #include "content/Hats.h"
 #include "content/Levels.h"
+#include "content/PackIndex.h"
 #include "content/Preferences.h"
 #include "content/Unlocks.h"
 #include "engine/resources/ResourceData.h"
 #include "game/App.h"
 #include "game/Controls.h"
 #include "game/DDOL.h"
+#include "game/Languages.h"
+#include "engine/accessibility/ScreenReader.h"
 #include "game/SaveFailureNotice.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/log/Log.h"
 #include "engine/draw/Color.h"
+#include "engine/resources/AssetPacks.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Image.h"
@@ -56,10 +60,12 @@ engine::SceneObject& BuildFaderTemplate(engine::World& world, const FaderSetting
     return templ;
 }
 
-std::vector<Audio::Clip> LoadClips(const engine::Resources& resources, std::string_view folder,
-                                   const std::vector<std::string>& names) {
+std::vector<Audio::Clip> LoadClips(const engine::Resources& resources, const PackIndex& packs,
+                                   std::string_view folder, const std::vector<std::string>& names) {
     std::vector<Audio::Clip> clips;
     for (const auto& name : names) {
+        // A clip that comes in a pack of its own is loaded when it is in (see Audio::UseLateClips).
+        if (!packs.ForClip(folder, name).empty()) continue;
         // A missing or broken clip is logged by the loader and left out of the service's list.
         if (auto clip = resources.LoadAudioClip(folder, name)) clips.push_back(std::move(clip));
     }
@@ -81,6 +87,10 @@ engine::AudioSource& AddPlayer(engine::World& world, engine::SceneObject& parent
 // The start-up object: every long-lived service on one object that survives scene loads, with the
 // registry App publishing them. Their configuration comes from the data assets under "data".
 void BuildPreloadScene(engine::World& world, engine::Scene&) {
+    // The language first: every service below loads its texts in it.
+    auto& languages = Languages::Instance();
+    languages.Start(engine::Resources::Global(), engine::ScreenReader::Get());
+    languages.Choose(Languages::Pick(Preferences::Language(), languages.Available()));
     const auto& resources = engine::Resources::Global();
     const auto touch = Settings<TouchInputSettings>(resources, "touch-input");
     const auto fading = Settings<FaderSettings>(resources, "scene-switching");
@@ -104,9 +114,13 @@ void BuildPreloadScene(engine::World& world, engine::Scene&) {
     app.AddComponent<TouchInput>(touch.tapDuration);
     app.AddComponent<Levels>();
     app.AddComponent<Hats>(Hats::LoadThresholds(resources));
-    app.AddComponent<SceneSwitcher>(&faderTemplate);
-    auto& audio = app.AddComponent<Audio>(sound.ostTrackCount, LoadClips(resources, "Music", sound.music),
-                                          LoadClips(resources, "Ambience", sound.ambience), players);
+    const PackIndex packs = PackIndex::Load(resources);
+    app.AddComponent<SceneSwitcher>(&faderTemplate).UsePacks(engine::AssetPacks::Current(), packs);
+    auto& audio = app.AddComponent<Audio>(sound.ostTrackCount, LoadClips(resources, packs, "Music", sound.music),
+                                          LoadClips(resources, packs, "Ambience", sound.ambience), players);
+    audio.UseLateClips(engine::AssetPacks::Current(),
+                       [packs](std::string_view folder, std::string_view name) { return packs.ForClip(folder, name); },
+                       resources);
     std::map<std::string, std::string, std::less<>> titles;
     for (const auto& t : sound.titles) {
         if (std::find(sound.music.begin(), sound.music.end(), t.music) == sound.music.end()) {

@@ -21,6 +21,10 @@ struct SpellCueData {
     std::string disabledPicture = "{0} Element Disabled";
     std::string unknownPicture = "Unknown Element";
     std::string castPicture = "Cast Cue";
+    // The low-vision look's icons (every one at full opacity there, so each keeps 7:1 on black).
+    std::string highContrastElementPicture = "{0} Element High Contrast";
+    std::string highContrastDisabledPicture = "{0} Element High Contrast Disabled";
+    std::string highContrastUnknownPicture = "Unknown Element High Contrast";
 
     static constexpr auto JsonFields() {
         using engine::json::Field;
@@ -30,7 +34,10 @@ struct SpellCueData {
                           Field{"iconSize", &D::iconSize},               Field{"iconDistance", &D::iconDistance},
                           Field{"castSize", &D::castSize},               Field{"elementPicture", &D::elementPicture},
                           Field{"disabledPicture", &D::disabledPicture}, Field{"unknownPicture", &D::unknownPicture},
-                          Field{"castPicture", &D::castPicture}};
+                          Field{"castPicture", &D::castPicture},
+                          Field{"highContrastElementPicture", &D::highContrastElementPicture},
+                          Field{"highContrastDisabledPicture", &D::highContrastDisabledPicture},
+                          Field{"highContrastUnknownPicture", &D::highContrastUnknownPicture}};
     }
 };
 

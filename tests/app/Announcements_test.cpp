@@ -46,8 +46,8 @@ TEST_F(Announcements, ShortAnnouncementsSayALabelAndItsStateOnly) {
         bool brief;
         Texts said;
     } cases[] = {
-        {false, {"Play, 1 of 9", "Hats, 2 of 9", "Options, 4 of 9", "Spoken introduction, switch, on, 1 of 19",
-                 "Visual spell cue, switch, on, 2 of 19"}},
+        {false, {"Play, 1 of 9", "Hats, 2 of 9", "Options, 4 of 9", "Spoken introduction, switch, on, 2 of 20",
+                 "Visual spell cue, switch, on, 3 of 20"}},
         {true, {"Play", "Hats", "Options", "Spoken introduction, on", "Visual spell cue, on"}},
     };
     for (const auto& c : cases) {
@@ -67,7 +67,7 @@ TEST_F(Announcements, TheShortAnnouncementsSwitchIsHeardAtOnceAndKept) {
     Outcome run = Earshot("--seconds 6 --keys 2.5:Return,3.5:O,3.7:Return,4.2:End,4.4:Up,4.6:Up,4.8:Up,5:Up,5.2:Return,5.4:Up");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const Texts said = run.Field("speech", "text");
-    EXPECT_TRUE(Has(said, "Short announcements, switch, off, 15 of 19")) << testing::PrintToString(said);
+    EXPECT_TRUE(Has(said, "Short announcements, switch, off, 16 of 20")) << testing::PrintToString(said);
     EXPECT_TRUE(Has(said, "Short announcements, on"));
     EXPECT_TRUE(Has(said, "Reduce motion, off"));
     std::ifstream in(Data() / "player.json");

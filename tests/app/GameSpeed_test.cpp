@@ -99,12 +99,12 @@ TEST_F(GameSpeed, TheOptionsSliderStepsByTenFromFiftyToFullAndIsKeptAtOnce) {
         const char* last;        // said after the last Left
         int kept;
     } cases[] = {
-        {"from full speed, one step down", nullptr, 1, "Game speed, story and tutorials, slider, 100 percent, 16 of 19",
+        {"from full speed, one step down", nullptr, 1, "Game speed, story and tutorials, slider, 100 percent, 17 of 20",
          "90 percent", 90},
-        {"past the slowest, it stays there", 60, 3, "Game speed, story and tutorials, slider, 60 percent, 16 of 19",
+        {"past the slowest, it stays there", 60, 3, "Game speed, story and tutorials, slider, 60 percent, 17 of 20",
          "50 percent", 50},
         {"a stored value between steps reads as the nearest step", 73, 1,
-         "Game speed, story and tutorials, slider, 70 percent, 16 of 19", "60 percent", 60},
+         "Game speed, story and tutorials, slider, 70 percent, 17 of 20", "60 percent", 60},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -264,11 +264,11 @@ TEST(LaneSoundsSwitch, IsKeptFromOneStartToTheNextAndStaysOnWhileMonoSoundIsOn) 
         const char* monoAfter;   // null: never written
     } cases[] = {
         {"switched on", nlohmann::json::object(), ",4.4:Return,5:Escape",
-         {"Lane sounds, switch, off, 5 of 19", "Lane sounds, switch, on, 5 of 19"}, "True", nullptr},
+         {"Lane sounds, switch, off, 6 of 20", "Lane sounds, switch, on, 6 of 20"}, "True", nullptr},
         {"mono sound holds it on, and the choice for stereo comes back with stereo",
          {{"MonoAudio", "True"}, {"LaneSounds", "False"}}, ",4.4:Return,4.6:Up,4.8:Return,5:Down,5.5:Escape",
-         {"Lane sounds, switch, on, unavailable, 5 of 19", "Lane sounds, switch, on, unavailable, 5 of 19",
-          "Mono sound, switch, off, 4 of 19", "Lane sounds, switch, off, 5 of 19"},
+         {"Lane sounds, switch, on, unavailable, 6 of 20", "Lane sounds, switch, on, unavailable, 6 of 20",
+          "Mono sound, switch, off, 5 of 20", "Lane sounds, switch, off, 6 of 20"},
          "False", "False"},
     };
     for (const auto& c : cases) {
@@ -288,7 +288,7 @@ TEST(LaneSoundsSwitch, IsKeptFromOneStartToTheNextAndStaysOnWhileMonoSoundIsOn) 
         // The next start finds the switch as it was left.
         const MenuRun second = Menu(data, kToLaneSounds + ",5:Escape");
         const std::string state = std::string(c.laneSoundsAfter) == "True" ? "on" : "off";
-        EXPECT_TRUE(SaidInOrder(second.said, {"Lane sounds, switch, " + state + ", 5 of 19"})) << second.output;
+        EXPECT_TRUE(SaidInOrder(second.said, {"Lane sounds, switch, " + state + ", 6 of 20"})) << second.output;
     }
 }
 

@@ -163,7 +163,7 @@ TEST_F(MenuByEar, GoingBackLandsOnTheControlThePageWasLeftFrom) {
          {{"StoryModeProgress", 12}, {"EndlessMenuPopUpShown", "True"}, {"EndlessUnlockedPopUpShown", "True"}},
          "3.5:Return,3.7:Down,3.9:Return,4.2:Escape,4.5:Escape", {"Game mode", "Endless, 2 of 3", "Main menu", "Play, 1 of 9"}},
         {"a pop-up closed", nlohmann::json::object(), "3.5:O,3.7:Return,3.9:E,4.1:Return,4.8:Escape",
-         {"Options", "Erase all progress, 18 of 19"}},
+         {"Options", "Erase all progress, 19 of 20"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -113,19 +113,19 @@ TEST_F(SavedProgress, AStoreRecoveredFromItsBackupIsWrittenAtOnceAndKeptAtEveryL
 }
 
 // From the splash into the options, then up from the first control to the speech rate.
-constexpr const char* kToTheSpeechRate = "2.5:Return,3.5:O,3.7:Return,4.2:Up,4.4:Up,4.6:Up,4.8:Up,5:Up,5.2:Up,5.3:Up,5.4:Up,5.5:Up,5.6:Up";
+constexpr const char* kToTheSpeechRate = "2.5:Return,3.5:O,3.7:Return,4.2:Up,4.4:Up,4.6:Up,4.8:Up,5:Up,5.2:Up,5.3:Up,5.4:Up,5.5:Up,5.6:Up,5.7:Up";
 
 TEST_F(SavedProgress, TheSpeechRateChosenIsTheRateOfTheNextStart) {
     Outcome first = Earshot(std::string("--seconds 7.5 --keys ") + kToTheSpeechRate + ",6:Right,6.4:Right,6.9:Escape");
     ASSERT_EQ(first.exitCode, 0) << first.output;
     auto said = first.Field("speech", "text");
-    ASSERT_EQ(Count(said, "Speech rate, slider, 50 percent, 10 of 19"), 1) << first.output;
+    ASSERT_EQ(Count(said, "Speech rate, slider, 50 percent, 11 of 20"), 1) << first.output;
     ASSERT_EQ(Count(said, "70 percent"), 1) << "the second step said";
 
     Outcome second = Earshot(std::string("--seconds 6 --keys ") + kToTheSpeechRate);
     ASSERT_EQ(second.exitCode, 0) << second.output;
     said = second.Field("speech", "text");
-    EXPECT_EQ(Count(said, "Speech rate, slider, 70 percent, 10 of 19"), 1) << second.output;
+    EXPECT_EQ(Count(said, "Speech rate, slider, 70 percent, 11 of 20"), 1) << second.output;
 }
 
 TEST_F(SavedProgress, OnceOnlyAnnouncementsStayHeardOnceOverTwoStarts) {

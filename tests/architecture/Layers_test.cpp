@@ -114,7 +114,7 @@ std::vector<std::string> WrongIncludes(const fs::path& src, const Layout& layout
         if (fromFolder.empty()) {
             faults.push_back("src/" + file + ": the folder \"" + relative.parent_path().generic_string() +
                              "\" has no layer; add it to tests/architecture/layers.json "
-                             "and to a layer's library in src/CMakeLists.txt");
+                             "(and, outside src/engine, to a layer's library in src/CMakeLists.txt)");
             continue;
         }
         const Place& from = layout.at(fromFolder);

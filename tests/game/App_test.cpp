@@ -103,7 +103,7 @@ TEST_F(Startup, StepsRunBeforeTheFirstFrameAndTheSplashFollows) {
     Start start(dir.Path(), "1.0.0");
     ASSERT_TRUE(App::HasAudio());
     start.Frames(1);
-    EXPECT_EQ(start.Voice().Language(), "English");
+    EXPECT_EQ(start.Voice().Language(), "en");
     EXPECT_FLOAT_EQ(App::Audio().MusicPlayer()->Volume(), 0.25f) << "the stored volume 0.5 on the square law";
     EXPECT_EQ(start.world.App().GetScreenSleep(), engine::ScreenSleep::NeverSleep);
     start.Frames(1);

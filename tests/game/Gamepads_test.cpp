@@ -239,7 +239,7 @@ TEST(Gamepads, TheRumbleSwitchOnTheOptionsIsKeptAndSwitchedOnGivesAPulse) {
     menu.Press(engine::Key::Enter);
     size_t mark = menu.Mark();
     menu.Letter('r');
-    EXPECT_EQ(menu.SaidSince(mark), (std::vector<std::string>{"Rumble, switch, on, 11 of 19"}));
+    EXPECT_EQ(menu.SaidSince(mark), (std::vector<std::string>{"Rumble, switch, on, 12 of 20"}));
     menu.Press(engine::Key::Enter);
     EXPECT_FALSE(earshot::App::Preferences().Rumble());
     EXPECT_EQ(pad->Rumbles().requests, 0);

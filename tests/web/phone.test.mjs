@@ -4,7 +4,7 @@
 // after one visit the game plays with the network cut.
 import { test, describe, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { servePage, openPhone, startGame, tapPastSplash, waitForTrace } from './support.mjs';
+import { servePage, openPhone, startGame, tapPastSplash, traceOf, waitForTrace } from './support.mjs';
 
 let server;
 before(async () => { server = await servePage(); });
@@ -276,6 +276,25 @@ describe('offline after one visit', () => {
     await waitForTrace(page, { event: 'intro_finished' }, 90000);
     const heard = await page.evaluate(() => window.earshotHeard);
     assert.ok(heard.loudBlocks > 0, 'nothing of the tutorial was heard');
+  });
+
+  test('a level whose pack came once plays with the network cut; one never fetched says so and the menu comes back', async () => {
+    const { page, context } = phone;
+    await context.setOffline(false);
+    await startGame(page, server.url, '?voice=reader&level=4');
+    await waitForTrace(page, { event: 'scene_loaded', name: 'Game' }, 60000);
+    assert.ok((await offlineCache(page)).files.includes('packs/level-04.pack'), 'the level\'s pack is not kept');
+
+    await context.setOffline(true);
+    await startGame(page, server.url, '?voice=reader&level=4');
+    await waitForTrace(page, { event: 'intro_finished' }, 90000);
+
+    await startGame(page, server.url, '?voice=reader&level=5');
+    await waitForTrace(page, { event: 'speech', text: 'Level 5 could not be loaded: this device is offline, and the level was never kept for offline play. Back to the menu.' }, 30000);
+    await waitForTrace(page, { event: 'scene_loaded', name: 'Menu' }, 30000);
+    const trace = await traceOf(page);
+    assert.ok(!trace.some((l) => l.event === 'scene_loaded' && l.name === 'Game'), 'the level was entered without its pack');
+    await context.setOffline(false);
   });
 });
 

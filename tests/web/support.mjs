@@ -7,6 +7,7 @@ import { tmpdir } from 'node:os';
 import { join, extname, normalize, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { execFileSync } from 'node:child_process';
+import { gzipSync } from 'node:zlib';
 import { chromium } from 'playwright-core';
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -19,8 +20,11 @@ const TYPES = {
 
 // Serves the page's folder; resolves to { url, close, override }. override(path, body) serves
 // body for that path from then on instead of the file (a server half-way through an update);
-// override(path) serves the file again.
-export async function servePage() {
+// override(path) serves the file again. With { gzip: true } the files a host would compress (code,
+// page, lists, the first pack) go gzipped with Content-Encoding, as a real host serves them.
+const COMPRESSED = new Set(['.html', '.js', '.wasm', '.data', '.json']);
+export async function servePage({ gzip = false } = {}) {
+  const zipped = new Map();
   const overrides = new Map();
   if (!existsSync(join(PAGE_DIR, 'index.html'))) {
     throw new Error(`${PAGE_DIR}/index.html is missing: build the page with scripts/web`);
@@ -35,7 +39,15 @@ export async function servePage() {
     }
     try {
       const body = await readFile(file);
-      res.writeHead(200, { 'Content-Type': TYPES[extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache' });
+      const headers = { 'Content-Type': TYPES[extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache' };
+      if (gzip && COMPRESSED.has(extname(file)) && /\bgzip\b/.test(req.headers['accept-encoding'] || '')) {
+        if (!zipped.has(file)) zipped.set(file, gzipSync(body, { level: 9 }));
+        headers['Content-Encoding'] = 'gzip';
+        res.writeHead(200, headers);
+        res.end(zipped.get(file));
+        return;
+      }
+      res.writeHead(200, headers);
       res.end(body);
     } catch {
       res.writeHead(404);

@@ -6,6 +6,8 @@
 #include "engine/accessibility/AccessibleElement.h"
 #include "engine/accessibility/ReadingOrder.h"
 #include "engine/log/Log.h"
+#include "engine/text/Translator.h"
+#include "engine/ui/TextFormat.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/UiCanvas.h"
 #include "engine/ui/VerticalLayoutGroup.h"
@@ -222,6 +224,17 @@ std::pair<int, int> ScreenReader::PlaceOf(const AccessibleElement& e) {
     return {index, count};
 }
 
+std::string ScreenReader::Word(std::string_view english) const {
+    if (!translator_ || english.empty()) return std::string(english);
+    // A slider's state is its value: "40 percent" is said through the words "{0} percent".
+    constexpr std::string_view percent = " percent";
+    if (english.size() > percent.size() && english.substr(english.size() - percent.size()) == percent) {
+        const std::string number(english.substr(0, english.size() - percent.size()));
+        return FormatText(translator_->Text("{0} percent"), number);
+    }
+    return translator_->Text(english);
+}
+
 std::string ScreenReader::Describe(const AccessibleElement& e) {
     std::string out = e.SpokenLabel();
     auto add = [&](std::string_view part) {
@@ -231,12 +244,12 @@ std::string ScreenReader::Describe(const AccessibleElement& e) {
     };
     // A plain button needs no word: being in the list says it can be pressed.
     AccessibleRole role = e.Role();
-    if (!short_ && role != AccessibleRole::Button) add(RoleWord(role));
-    add(e.StateText());
-    if (e.Control() && !e.IsInteractable()) add("unavailable");
+    if (!short_ && role != AccessibleRole::Button) add(Word(RoleWord(role)));
+    add(Word(e.StateText()));
+    if (e.Control() && !e.IsInteractable()) add(Word("unavailable"));
     if (short_) return out;
     if (auto [index, count] = PlaceOf(e); index > 0) {
-        add(FormatInteger(index) + " of " + FormatInteger(count));
+        add(FormatText(Word("{0} of {1}"), FormatInteger(index), FormatInteger(count)));
     }
     if (e.Control() && !e.IsInteractable() && !e.UnavailableHint().empty()) {
         if (!out.empty()) out += ". ";

@@ -31,6 +31,8 @@
 
 namespace engine {
 
+class Translator;
+
 class AccessibleElement;
 class SceneObject;
 
@@ -77,6 +79,9 @@ public:
     // An integer as the user's locale writes it, for numbers that are spoken.
     std::string FormatInteger(long long value) const { return numbers_.Format(value); }
     void SetNumberFormatter(NumberFormatter formatter) { numbers_ = std::move(formatter); }
+    // The words the reader adds to a control ("switch", "on", "3 of 8") in the player's language;
+    // null for English. Owned by the caller, which outlives its use here.
+    void SetTranslator(const Translator* translator) { translator_ = translator; }
 
     // ---- reading
     void PauseReading();
@@ -159,6 +164,8 @@ private:
     float volume_ = 1.0f;
     std::string language_;
     NumberFormatter numbers_;
+    const Translator* translator_ = nullptr;
+    std::string Word(std::string_view english) const;
     std::vector<Weak<AccessibleElement>> elements_;
     std::vector<AccessibleElement*> order_;
     bool orderDirty_ = true;

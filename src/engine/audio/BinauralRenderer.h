@@ -43,8 +43,6 @@ struct BinauralVoice {
 
 class BinauralRenderer {
 public:
-    // Frames from a voice's sample to the ears' first sound of it, beyond the set's own delays.
-    static constexpr int kLatency = 0;
     static constexpr float kTurnRadiansPerSecond = 12.0f;   // about 700 degrees a second
     // A stereo clip played as a point source: both sides together, at the loudness of one.
     static constexpr float kDownmix = 0.70710678f;
@@ -64,10 +62,7 @@ public:
     bool On() const { return set_ != nullptr; }
     // The far bins' low-pass (two one-pole stages).
     void SetFarCutoff(float hz);
-    // The longest piece the renderer takes at once.
-    int FramesToBoundary() const { return kMaxBlockFrames; }
-
-    // One voice's share of the next n frames (n <= FramesToBoundary()): BeginVoice works out where
+    // One voice's share of the next n frames (n <= kMaxBlockFrames): BeginVoice works out where
     // it goes from what it reached (from) to what it is asked for; AddMono or AddStereo mixes a
     // piece of its signal starting `at` frames into the n; EndVoice keeps what was reached.
     void BeginVoice(const BinauralVoice& from, const BinauralVoice& to, int n);

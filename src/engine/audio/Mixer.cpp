@@ -32,8 +32,11 @@ float OnePoleCoefficient(float cutoffHz) {
 }
 } // namespace
 
-Mixer::Mixer()
+Mixer::Mixer() : Mixer(mixkernels::Widest()) {}
+
+Mixer::Mixer(KernelWidth width)
     : commands_(kCommandQueue),
+      width_(width),
       widened_(new float[static_cast<size_t>(kMaxVoices) * kMaxBlockFrames]),
       captureRing_(kCaptureFrames * kMixChannels) {
     std::memset(scratch_, 0, sizeof scratch_);
@@ -150,9 +153,7 @@ void Mixer::Render(float* interleaved, int frames) {
     while (commands_.Pop(c)) Apply(c);
     int done = 0;
     while (done < frames) {
-        int n = std::min(frames - done, kMaxBlockFrames);
-        // The headphone renderer works in whole blocks: no piece may straddle one's edge.
-        if (binaural_.On()) n = std::min(n, binaural_.FramesToBoundary());
+        const int n = std::min(frames - done, kMaxBlockFrames);
         RenderBlock(interleaved + static_cast<ptrdiff_t>(done) * kMixChannels, n);
         done += n;
     }
@@ -161,8 +162,7 @@ void Mixer::Render(float* interleaved, int frames) {
 
 float Mixer::HeadphoneShare(int elapsed) const {
     if (modeFade_ == ModeFade::ToHeadphones) {
-        const int t = elapsed - BinauralRenderer::kLatency;   // silent until its first frames are out
-        return std::clamp(static_cast<float>(t) / kModeFadeFrames, 0.0f, 1.0f);
+        return std::clamp(static_cast<float>(elapsed) / kModeFadeFrames, 0.0f, 1.0f);
     }
     return 1.0f - std::clamp(static_cast<float>(elapsed) / kModeFadeFrames, 0.0f, 1.0f);
 }
@@ -215,133 +215,52 @@ float Mixer::EdgeShare(Voice& v, int n) {
 }
 
 bool Mixer::MixVoice(Voice& v, int n) {
-    using namespace mixkernels;
     const bool sounding = v.phase == Phase::Playing;
     const float share = EdgeShare(v, n);
     // A fading voice glides from the gains it has reached; a sounding one towards those asked for.
     const float targetLeft = (sounding ? v.wantLeft : v.curLeft) * share;
     const float targetRight = (sounding ? v.wantRight : v.curRight) * share;
     const float targetGain = (sounding ? v.wantGain : v.binaural.gain) * share;
-    const float dl = (targetLeft - v.curLeft) / static_cast<float>(n);
-    const float dr = (targetRight - v.curRight) / static_cast<float>(n);
     Bus& bus = buses_[GroupIndex(v.group)];
-    const bool binaural = v.positional && v.group == kBinauralGroup && binaural_.On();
-    const bool both = binaural && modeFade_ != ModeFade::None;
-    if (binaural) {
+    Route route{};
+    route.left0 = v.curLeft;
+    route.right0 = v.curRight;
+    route.dl = (targetLeft - v.curLeft) / static_cast<float>(n);
+    route.dr = (targetRight - v.curRight) / static_cast<float>(n);
+    route.binaural = v.positional && v.group == kBinauralGroup && binaural_.On();
+    route.both = route.binaural && modeFade_ != ModeFade::None;
+    if (route.binaural) {
         binaural_.BeginVoice(v.binaural, BinauralVoice{targetGain, v.azimuth, v.far}, n);
     } else {
         bus.used = bus.dirty = true;
     }
-    if (both) fadeUsed_ = true;
-    float* stereo[2] = {both ? fadeBuffer_[0] : bus.buffer[0], both ? fadeBuffer_[1] : bus.buffer[1]};
+    if (route.both) fadeUsed_ = true;
+    for (int c = 0; c < 2; ++c) route.stereo[c] = route.both ? fadeBuffer_[c] : bus.buffer[c];
 
     bool ended = false;
-    bool queued = false;
     int done = 0;
-    if (!binaural && !v.stream && v.position >= 0 && n <= v.frames - v.position) {
-        // The whole block lies inside the clip (most blocks of most voices): it waits for the
-        // bus's next voices, to be mixed with them in one pass. A batch is of one kind (mono or
-        // stereo, float or 16-bit samples); a voice of another kind mixes the batch first.
-        Pending& queue = pending_[GroupIndex(v.group)];
-        const bool pcm16 = v.pcm16[0] != nullptr;
-        const bool stereo = v.channels == 2;
-        if (queue.count > 0 && (queue.pcm16 != pcm16 || queue.stereo != stereo)) Flush(bus, n);
-        queue.pcm16 = pcm16;
-        queue.stereo = stereo;
-        const int last = v.channels - 1;
-        queue.blocks[queue.count++] =
-            pcm16 ? PendingBlock{{v.pcm16[0] + v.position, v.pcm16[last] + v.position}, {v.curLeft, v.curRight}, {dl, dr}, &v}
-                  : PendingBlock{{v.data[0] + v.position, v.data[last] + v.position}, {v.curLeft, v.curRight}, {dl, dr}, &v};
-        v.position += n;
+    const bool whole = !route.binaural && !v.stream && v.position >= 0 && n <= v.frames - v.position;
+    if (whole) {
+        // Most blocks of most voices.
+        QueueBlock(v, bus, route, n);
         done = n;
-        queued = true;
-        if (queue.count == kBatch) Flush(bus, n);
-    } else if (!binaural) {
-        Flush(bus, n);
-    }
-    // A 16-bit mono voice's place for its widened piece (a loop wrapping in it goes on there).
-    float* place = nullptr;
-    if (binaural && v.pcm16[0] && v.channels == 1) {
-        place = widened_.get() + static_cast<ptrdiff_t>(widenedUsed_++) * kMaxBlockFrames;
-    }
-    while (done < n) {
-        if (v.position >= v.frames) {
-            if (!v.loop || v.frames == 0) {
-                ended = true;
-                break;
-            }
-            v.position = 0;
-        }
-        int seg = static_cast<int>(std::min<int64_t>(n - done, v.frames - v.position));
-        const float* src[2] = {nullptr, nullptr};
-        const int16_t* src16[2] = {nullptr, nullptr};   // set for a 16-bit clip mixed as it is
-        bool shortRead = false;
-        if (v.stream) {
-            const int got = static_cast<int>(v.stream->Read(streamScratch_, static_cast<size_t>(seg)));
-            if (got == 0) {
-                // The decoder is behind; before the first frame that is the normal start-up wait.
-                if (v.streamStarted) v.stream->NoteUnderrun();
-                break;
-            }
-            v.streamStarted = true;
-            if (v.channels == 2) {
-                for (int i = 0; i < got; ++i) {
-                    scratch_[0][i] = streamScratch_[2 * i];
-                    scratch_[1][i] = streamScratch_[2 * i + 1];
-                }
-            } else {
-                std::memcpy(scratch_[0], streamScratch_, sizeof(float) * static_cast<size_t>(got));
-            }
-            src[0] = scratch_[0];
-            src[1] = scratch_[v.channels - 1];
-            shortRead = got < seg;
-            seg = got;
-        } else if (v.pcm16[0] && binaural) {
-            // The renderer takes floats: a stereo piece goes in at once, a mono one is read later.
-            const int16_t* left = v.pcm16[0] + v.position;
-            if (v.channels == 2) {
-                Widen(scratch_[0] + done, left, seg);
-                Widen(scratch_[1] + done, v.pcm16[1] + v.position, seg);
-                src[0] = scratch_[0] + done;
-                src[1] = scratch_[1] + done;
-            } else {
-                Widen(place + done, left, seg);
-                src[0] = src[1] = place + done;
-            }
-        } else if (v.pcm16[0]) {
-            src16[0] = v.pcm16[0] + v.position;
-            src16[1] = v.pcm16[v.channels - 1] + v.position;
-        } else {
-            src[0] = v.data[0] + v.position;
-            src[1] = v.data[v.channels - 1] + v.position;
-        }
-        if (binaural) {
-            if (v.channels == 2) binaural_.AddStereo(src[0], src[1], done, seg);
-            else binaural_.AddMono(src[0], done, seg, !v.stream);
-        }
-        if (src16[0]) {
-            AddScaled(stereo[0] + done, src16[0], seg, v.curLeft + dl * static_cast<float>(done), dl);
-            AddScaled(stereo[1] + done, src16[1], seg, v.curRight + dr * static_cast<float>(done), dr);
-        } else if (!binaural || both) {
-            AddScaled(stereo[0] + done, src[0], seg, v.curLeft + dl * static_cast<float>(done), dl);
-            AddScaled(stereo[1] + done, src[1], seg, v.curRight + dr * static_cast<float>(done), dr);
-        }
-        v.position += seg;
-        done += seg;
-        if (shortRead) {
-            v.stream->NoteUnderrun();
-            break;
-        }
+    } else {
+        if (!route.binaural) Flush(bus, n);
+        done = v.stream ? MixStream(v, route, n, ended) : MixClip(v, route, n, ended);
     }
     if (!v.loop && v.position >= v.frames) ended = true;
-    if (!v.stream && !ended && !queued) PrefetchNext(v);
-    if (sounding) groupFrames_[GroupIndex(v.group)].fetch_add(done, std::memory_order_relaxed);
+    if (!whole && !v.stream && !ended) PrefetchNext(v);
+    if (sounding) {
+        // The audio thread is the only writer: a plain store, not a locked add for every voice.
+        auto& frames = groupFrames_[GroupIndex(v.group)];
+        frames.store(frames.load(std::memory_order_relaxed) + done, std::memory_order_relaxed);
+    }
 
-    if (binaural) {
+    if (route.binaural) {
         // The stereo gains stay at 0 meanwhile, so a return to stereo fades in.
         binaural_.EndVoice(v.binaural);
-        v.curLeft = both ? targetLeft : 0.0f;
-        v.curRight = both ? targetRight : 0.0f;
+        v.curLeft = route.both ? targetLeft : 0.0f;
+        v.curRight = route.both ? targetRight : 0.0f;
     } else {
         v.curLeft = targetLeft;
         v.curRight = targetRight;
@@ -352,15 +271,118 @@ bool Mixer::MixVoice(Voice& v, int n) {
     return !ended;
 }
 
+void Mixer::QueueBlock(Voice& v, Bus& bus, const Route& route, int n) {
+    // A batch is of one kind (mono or stereo, float or 16-bit samples); a voice of another kind
+    // mixes the batch first.
+    Pending& queue = pending_[GroupIndex(v.group)];
+    const bool pcm16 = v.pcm16[0] != nullptr;
+    const bool stereo = v.channels == 2;
+    if (queue.count > 0 && (queue.pcm16 != pcm16 || queue.stereo != stereo)) Flush(bus, n);
+    queue.pcm16 = pcm16;
+    queue.stereo = stereo;
+    const int last = v.channels - 1;
+    queue.blocks[queue.count++] =
+        pcm16 ? PendingBlock{{v.pcm16[0] + v.position, v.pcm16[last] + v.position}, {v.curLeft, v.curRight}, {route.dl, route.dr}, &v}
+              : PendingBlock{{v.data[0] + v.position, v.data[last] + v.position}, {v.curLeft, v.curRight}, {route.dl, route.dr}, &v};
+    v.position += n;
+    if (queue.count == kBatch) Flush(bus, n);
+}
+
+void Mixer::SendPiece(const Route& route, const float* left, const float* right, int at, int count, bool lasting, bool mono) {
+    using namespace mixkernels;
+    if (route.binaural) {
+        if (mono) binaural_.AddMono(left, at, count, lasting);
+        else binaural_.AddStereo(left, right, at, count);
+        if (!route.both) return;
+    }
+    AddScaled(width_, route.stereo[0] + at, left, count, route.left0 + route.dl * static_cast<float>(at), route.dl);
+    AddScaled(width_, route.stereo[1] + at, right, count, route.right0 + route.dr * static_cast<float>(at), route.dr);
+}
+
+int Mixer::MixStream(Voice& v, const Route& route, int n, bool& ended) {
+    int done = 0;
+    while (done < n) {
+        if (v.position >= v.frames) {
+            if (!v.loop || v.frames == 0) {
+                ended = true;
+                break;
+            }
+            v.position = 0;
+        }
+        const int seg = static_cast<int>(std::min<int64_t>(n - done, v.frames - v.position));
+        const int got = static_cast<int>(v.stream->Read(streamScratch_, static_cast<size_t>(seg)));
+        if (got == 0) {
+            // The decoder is behind; before the first frame that is the normal start-up wait.
+            if (v.streamStarted) v.stream->NoteUnderrun();
+            break;
+        }
+        v.streamStarted = true;
+        if (v.channels == 2) {
+            for (int i = 0; i < got; ++i) {
+                scratch_[0][i] = streamScratch_[2 * i];
+                scratch_[1][i] = streamScratch_[2 * i + 1];
+            }
+        } else {
+            std::memcpy(scratch_[0], streamScratch_, sizeof(float) * static_cast<size_t>(got));
+        }
+        SendPiece(route, scratch_[0], scratch_[v.channels - 1], done, got, false, v.channels == 1);
+        v.position += got;
+        done += got;
+        if (got < seg) {
+            v.stream->NoteUnderrun();
+            break;
+        }
+    }
+    return done;
+}
+
+int Mixer::MixClip(Voice& v, const Route& route, int n, bool& ended) {
+    using namespace mixkernels;
+    const bool pcm16 = v.pcm16[0] != nullptr;
+    const bool mono = v.channels == 1;
+    const int last = v.channels - 1;
+    // A 16-bit mono voice's place for its widened piece, which the headphone renderer reads once
+    // the block is finished (a loop wrapping in it goes on there).
+    float* place = nullptr;
+    if (route.binaural && pcm16 && mono) place = widened_.get() + static_cast<ptrdiff_t>(widenedUsed_++) * kMaxBlockFrames;
+    int done = 0;
+    while (done < n) {
+        if (v.position >= v.frames) {
+            if (!v.loop || v.frames == 0) {
+                ended = true;
+                break;
+            }
+            v.position = 0;
+        }
+        const int seg = static_cast<int>(std::min<int64_t>(n - done, v.frames - v.position));
+        if (pcm16 && route.binaural) {
+            // The renderer takes floats: a stereo piece goes in at once, a mono one is read later.
+            float* left = mono ? place + done : scratch_[0] + done;
+            float* right = mono ? left : scratch_[1] + done;
+            Widen(width_, left, v.pcm16[0] + v.position, seg);
+            if (!mono) Widen(width_, right, v.pcm16[1] + v.position, seg);
+            SendPiece(route, left, right, done, seg, true, mono);
+        } else if (pcm16) {
+            AddScaled(width_, route.stereo[0] + done, v.pcm16[0] + v.position, seg, route.left0 + route.dl * static_cast<float>(done), route.dl);
+            AddScaled(width_, route.stereo[1] + done, v.pcm16[last] + v.position, seg, route.right0 + route.dr * static_cast<float>(done), route.dr);
+        } else {
+            SendPiece(route, v.data[0] + v.position, v.data[last] + v.position, done, seg, true, mono);
+        }
+        v.position += seg;
+        done += seg;
+    }
+    return done;
+}
+
 namespace {
 template <class S, int C, bool Glide, class Block>
-void AddBatch(float* left, float* right, const Block* blocks, int count, int n) {
+void AddBatch(KernelWidth w, float* left, float* right, const Block* blocks, int count, int n) {
     using namespace mixkernels;
     switch (count) {
-    case 1: AddBlocks<1, S, C, Glide>(left, right, blocks, n); break;
-    case 2: AddBlocks<2, S, C, Glide>(left, right, blocks, n); break;
-    case 3: AddBlocks<3, S, C, Glide>(left, right, blocks, n); break;
-    default: AddBlocks<4, S, C, Glide>(left, right, blocks, n); break;
+    case 1: AddBlocks<1, S, C, Glide>(w, left, right, blocks, n); break;
+    case 2: AddBlocks<2, S, C, Glide>(w, left, right, blocks, n); break;
+    case 3: AddBlocks<3, S, C, Glide>(w, left, right, blocks, n); break;
+    default: AddBlocks<4, S, C, Glide>(w, left, right, blocks, n); break;
     }
 }
 } // namespace
@@ -375,14 +397,14 @@ void Mixer::Flush(Bus& bus, int n) {
     const PendingBlock* blocks = queue.blocks;
     const int count = queue.count;
     switch ((queue.pcm16 ? 4 : 0) + (queue.stereo ? 2 : 0) + (glide ? 1 : 0)) {
-    case 0: AddBatch<float, 1, false>(left, right, blocks, count, n); break;
-    case 1: AddBatch<float, 1, true>(left, right, blocks, count, n); break;
-    case 2: AddBatch<float, 2, false>(left, right, blocks, count, n); break;
-    case 3: AddBatch<float, 2, true>(left, right, blocks, count, n); break;
-    case 4: AddBatch<int16_t, 1, false>(left, right, blocks, count, n); break;
-    case 5: AddBatch<int16_t, 1, true>(left, right, blocks, count, n); break;
-    case 6: AddBatch<int16_t, 2, false>(left, right, blocks, count, n); break;
-    default: AddBatch<int16_t, 2, true>(left, right, blocks, count, n); break;
+    case 0: AddBatch<float, 1, false>(width_, left, right, blocks, count, n); break;
+    case 1: AddBatch<float, 1, true>(width_, left, right, blocks, count, n); break;
+    case 2: AddBatch<float, 2, false>(width_, left, right, blocks, count, n); break;
+    case 3: AddBatch<float, 2, true>(width_, left, right, blocks, count, n); break;
+    case 4: AddBatch<int16_t, 1, false>(width_, left, right, blocks, count, n); break;
+    case 5: AddBatch<int16_t, 1, true>(width_, left, right, blocks, count, n); break;
+    case 6: AddBatch<int16_t, 2, false>(width_, left, right, blocks, count, n); break;
+    default: AddBatch<int16_t, 2, true>(width_, left, right, blocks, count, n); break;
     }
     static_assert(kBatch <= 4, "Flush mixes batches of up to four voices");
     for (int k = 0; k < queue.count; ++k) {
@@ -418,8 +440,8 @@ void Mixer::ProcessBus(Bus& bus, int n) {
     }
     if (bus.gainCur != 1.0f || bus.gainTarget != 1.0f) {
         const float dg = (bus.gainTarget - bus.gainCur) / static_cast<float>(n);
-        Scale(left, n, bus.gainCur, dg);
-        Scale(right, n, bus.gainCur, dg);
+        Scale(width_, left, n, bus.gainCur, dg);
+        Scale(width_, right, n, bus.gainCur, dg);
     }
     bus.gainCur = bus.gainTarget;
 }
@@ -460,15 +482,14 @@ void Mixer::RenderBlock(float* out, int n) {
         const float x0 = HeadphoneShare(modeFadeElapsed_), x1 = HeadphoneShare(modeFadeElapsed_ + n);
         if (fadeUsed_) {
             const float dg = (x0 - x1) / static_cast<float>(n);
-            AddScaled(world.buffer[0], fadeBuffer_[0], n, 1.0f - x0, dg);
-            AddScaled(world.buffer[1], fadeBuffer_[1], n, 1.0f - x0, dg);
+            AddScaled(width_, world.buffer[0], fadeBuffer_[0], n, 1.0f - x0, dg);
+            AddScaled(width_, world.buffer[1], fadeBuffer_[1], n, 1.0f - x0, dg);
             world.used = world.dirty = true;
         }
         world.dirty = true;   // the renderer adds into the bus
         if (binaural_.Finish(n, world.buffer[0], world.buffer[1], x0, x1)) world.used = true;
         modeFadeElapsed_ += n;
-        const int length = kModeFadeFrames + (modeFade_ == ModeFade::ToHeadphones ? BinauralRenderer::kLatency : 0);
-        if (modeFadeElapsed_ >= length) {
+        if (modeFadeElapsed_ >= kModeFadeFrames) {
             if (modeFade_ == ModeFade::ToStereo) binaural_.SetFilters(nullptr);
             modeFade_ = ModeFade::None;
         }
@@ -497,12 +518,12 @@ void Mixer::RenderBlock(float* out, int n) {
             const float g0 = ducker_.Gain(group, duckFrom), g1 = ducker_.Gain(group, duckTo);
             if (g0 != 1.0f || g1 != 1.0f) {
                 const float dg = (g1 - g0) / static_cast<float>(n);
-                Scale(b.buffer[0], n, g0, dg);
-                Scale(b.buffer[1], n, g0, dg);
+                Scale(width_, b.buffer[0], n, g0, dg);
+                Scale(width_, b.buffer[1], n, g0, dg);
             }
         }
-        Add(master.buffer[0], b.buffer[0], n);
-        Add(master.buffer[1], b.buffer[1], n);
+        Add(width_, master.buffer[0], b.buffer[0], n);
+        Add(width_, master.buffer[1], b.buffer[1], n);
     }
     master.dirty = true;
     ProcessBus(master, n);
@@ -511,7 +532,7 @@ void Mixer::RenderBlock(float* out, int n) {
         for (int i = 0; i < n; ++i) master.buffer[0][i] = master.buffer[1][i] = 0.5f * (master.buffer[0][i] + master.buffer[1][i]);
     }
     limiter_.Process(master.buffer[0], master.buffer[1], n);
-    ClampInterleave(out, master.buffer[0], master.buffer[1], n);
+    ClampInterleave(width_, out, master.buffer[0], master.buffer[1], n);
     if (capture_.load(std::memory_order_acquire)) {
         const size_t want = static_cast<size_t>(n) * kMixChannels;
         const size_t pushed = captureRing_.PushMany(out, want);

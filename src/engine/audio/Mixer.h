@@ -21,6 +21,7 @@
 #include "engine/audio/AudioFormat.h"
 #include "engine/audio/BinauralRenderer.h"
 #include "engine/audio/Ducker.h"
+#include "engine/audio/KernelWidth.h"
 #include "engine/audio/MasterLimiter.h"
 #include "engine/audio/MixerCommand.h"
 #include "engine/audio/SpscRing.h"
@@ -40,7 +41,10 @@ public:
         std::atomic<int64_t> firstFrame{-1};
     };
 
+    // Mixes with the widest kernels this processor runs.
     Mixer();
+    // With kernels of the given width (both give the same output; for comparing their speed).
+    explicit Mixer(KernelWidth width);
     Mixer(const Mixer&) = delete;
     Mixer& operator=(const Mixer&) = delete;
 
@@ -123,8 +127,26 @@ private:
     // its fades on by them.
     static float EdgeShare(Voice& v, int n);
     void RenderBlock(float* interleaved, int frames);
+    // Where a voice's block goes, and the stereo gains it glides by (per frame) on the way.
+    struct Route {
+        float* stereo[2];   // the pan's two sides: its bus, or the fade's buffer
+        float left0, right0;   // at the block's first frame
+        float dl, dr;
+        bool binaural;      // through the headphone renderer
+        bool both;          // and the stereo pan too (a switch between the two is fading)
+    };
     // Mixes one voice for n frames; returns false when the voice has ended.
     bool MixVoice(Voice& v, int n);
+    // A block wholly inside a clip, to be mixed with the bus's next voices in one pass.
+    void QueueBlock(Voice& v, Bus& bus, const Route& route, int n);
+    // The pieces of a block as a stream's decoder hands them over; returns the frames mixed and
+    // sets ended when the stream ran out.
+    int MixStream(Voice& v, const Route& route, int n, bool& ended);
+    // A clip's block piece by piece (it wraps round a loop or ends within it); returns the frames
+    // mixed and sets ended when the clip ran out.
+    int MixClip(Voice& v, const Route& route, int n, bool& ended);
+    // One piece of floats, `at` frames into the block, to wherever the route goes.
+    void SendPiece(const Route& route, const float* left, const float* right, int at, int count, bool lasting, bool mono);
     void ProcessBus(Bus& bus, int n);
     // Mixes what waits for the bus. Whatever else adds to a bus flushes it first, so every bus
     // still sums its voices in the order they play.
@@ -153,6 +175,7 @@ private:
         bool stereo = false;   // the blocks' voices have two channels
     };
     Pending pending_[kMixerGroupCount];
+    const KernelWidth width_;
     bool mono_ = false;   // both channels carry (left + right) / 2
     BinauralRenderer binaural_;
     MasterLimiter limiter_;   // on the master output, after mono

@@ -8,7 +8,9 @@
 namespace engine {
 
 template <class T> T Resources::ReadData(const AssetEntry& entry) const {
-    return json::Read<T>(ReadText(entry), entry.Label());
+    T out{};
+    json::Fill(ReadTranslatedData(entry), out, entry.Label());
+    return out;
 }
 
 } // namespace engine

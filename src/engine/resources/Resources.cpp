@@ -14,6 +14,9 @@
 #include <unistd.h>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/json/JsonMapper.h"
+#include "engine/text/TextSources.h"
+#include "engine/text/Translator.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -159,6 +162,22 @@ std::string Resources::MissingMessage(std::string_view folder, std::string_view 
            (root_ / fs::path(std::string(folder))).string();
 }
 
+void Resources::UseTexts(const Translator* translator, const TextSources* sources) {
+    translator_ = translator;
+    textSources_ = sources;
+}
+
+nlohmann::json Resources::ReadTranslatedData(const AssetEntry& entry) const {
+    nlohmann::json data = json::Parse(ReadText(entry), entry.Label());
+    if (translator_ && textSources_) textSources_->Translate(data, entry.folder, *translator_);
+    return data;
+}
+
+std::string Resources::TranslateText(const AssetEntry& entry, std::string text) const {
+    if (!translator_ || !textSources_ || !textSources_->IsLineFolder(entry.folder)) return text;
+    return translator_->Lines(text);
+}
+
 std::optional<std::string> Resources::LoadText(std::string_view folder, std::string_view name) const {
     auto entry = Find(folder, name, AssetKind::Text);
     if (!entry) {
@@ -166,7 +185,7 @@ std::optional<std::string> Resources::LoadText(std::string_view folder, std::str
         return std::nullopt;
     }
     try {
-        return ReadText(*entry);
+        return TranslateText(*entry, ReadText(*entry));
     } catch (const std::exception& e) {
         Log::Once(LogLevel::Error, e.what());
         return std::nullopt;
@@ -177,7 +196,7 @@ std::vector<TextAsset> Resources::LoadAllText(std::string_view folder) const {
     std::vector<TextAsset> out;
     for (auto& entry : List(folder, AssetKind::Text)) {
         try {
-            std::string text = ReadText(entry);
+            std::string text = TranslateText(entry, ReadText(entry));
             out.push_back({std::move(entry), std::move(text)});
         } catch (const std::exception& e) {
             Log::Once(LogLevel::Error, e.what());

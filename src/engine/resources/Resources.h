@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/json/JsonFields.h"
 #include "engine/log/Log.h"
 #include "engine/draw/Picture.h"
@@ -24,6 +26,8 @@
 namespace engine {
 
 class AudioClip;
+class TextSources;
+class Translator;
 
 enum class AssetKind { Text, Data, Picture, Audio };
 
@@ -65,6 +69,13 @@ public:
     static bool IsSafeName(std::string_view name);
 
     const std::filesystem::path& Root() const { return root_; }
+
+    // Texts in the player's language: from now on the texts of data assets (as the rules pick
+    // them) and the lines of the rules' text folders come translated. Both are owned by the caller
+    // and outlive this object's use of them; null for none (English as written).
+    void UseTexts(const Translator* translator, const TextSources* sources);
+    // A data asset's JSON with its texts translated (ReadData's first step). Throws as ReadData.
+    nlohmann::json ReadTranslatedData(const AssetEntry& entry) const;
 
     // Every asset of the kind in the folder, in name order. A missing folder is empty (no message);
     // an unsafe folder name is logged and empty.
@@ -123,10 +134,13 @@ public:
     }
 
 private:
+    std::string TranslateText(const AssetEntry& entry, std::string text) const;
     std::string MissingMessage(std::string_view folder, std::string_view name, std::string_view what) const;
     std::optional<std::filesystem::path> FolderPath(std::string_view folder) const;
 
     std::filesystem::path root_;
+    const Translator* translator_ = nullptr;
+    const TextSources* textSources_ = nullptr;
 };
 
 } // namespace engine

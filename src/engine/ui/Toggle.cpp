@@ -20,8 +20,9 @@ bool Toggle::Adjust(int) { return Activate(); }
 
 void Toggle::DrawUi(Canvas& canvas, const Rect& rect) {
     Selectable::DrawUi(canvas, rect);
-    float side = std::min(rect.h * 0.6f, rect.w);
-    Rect box{rect.x + rect.h * 0.2f, rect.y + (rect.h - side) / 2, side, side};
+    // A switch grown to hold a wrapped label keeps its box small, clear of the label beside it.
+    float side = std::min({rect.h * 0.6f, rect.w, kMaxBoxSide});
+    Rect box{rect.x + std::min(rect.h * 0.2f, kMaxBoxInset), rect.y + (rect.h - side) / 2, side, side};
     Color line = IsInteractable() ? Color{1, 1, 1, 1} : Color{0.6f, 0.6f, 0.6f, 1};
     canvas.FillRect(box, Color::Rgb(20, 24, 32));
     canvas.DrawRect(box, line, 3);

@@ -11,6 +11,9 @@ public:
     Toggle() = default;
     explicit Toggle(bool isOn) : isOn_(isOn) {}
 
+    // The check box's largest side and its largest inset from the left edge, in pixels.
+    static constexpr float kMaxBoxSide = 44, kMaxBoxInset = 13;
+
     Event<bool> OnValueChanged;
 
     bool IsOn() const { return isOn_; }

@@ -6,7 +6,10 @@
 #include "content/Level.h"
 #include "core/StarCategoryHelper.h"
 #include "engine/accessibility/AccessibleElement.h"
+#include "engine/draw/Picture.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "ui/menus/TextHelpers.h"
 
@@ -38,6 +41,7 @@ void LevelButton::Initialize(std::shared_ptr<const Level> l, StarCategory stars)
         for (int i = 0; i < n; ++i) glyphs += STAR_GLYPH;
         spoken = std::to_string(n) + " stars";
     }
+    ShowStars(n);
     const std::string name = DisplayName(*level);
     if (auto* label = text.Get()) label->SetText(TrimText(engine::FormatText(label->Format(), name, glyphs)));
     if (auto* element = GetComponent<engine::AccessibleElement>()) {
@@ -45,6 +49,16 @@ void LevelButton::Initialize(std::shared_ptr<const Level> l, StarCategory stars)
         // A level without stars leaves the format's separator dangling ("Tutorial 1,").
         while (!said.empty() && (said.back() == ',' || said.back() == ' ')) said.pop_back();
         element->SetLabel(said);
+    }
+}
+
+void LevelButton::ShowStars(int earned) {
+    auto* row = Object().FindChild(STARS_CHILD);
+    if (!row) return;
+    row->SetActive(level->CanGetStars());
+    int i = 0;
+    for (auto* star : row->Children()) {
+        if (auto* image = star->GetComponent<engine::Image>()) image->SetPicture(i++ < earned ? pictures.earned : pictures.missed);
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// One button of the level select: it shows the level's name and its stars as glyphs, and the screen
-// reader reads "Level 1: The Cave Mouth, 3 stars" (tutorials have no number). A click starts the
-// level through the handed-in start action.
+// One card of the level select: it shows the level's name and its stars (as pictures on the card's
+// "Stars" row, earned ones first, or as glyphs in its text), and the screen reader reads "Level 1:
+// The Cave Mouth, 3 stars" (tutorials have no number and no stars). A click starts the level through
+// the handed-in start action.
 //
 // The visible text and the accessible label are formats configured on the button's template:
 // visible {0} name, {1} star glyphs; accessible {0} number prefix, {1} name, {2} spoken stars.
@@ -18,6 +19,7 @@ namespace engine {
 class Button;
 class Label;
 class AccessibleElement;
+class Picture;
 } // namespace engine
 
 namespace earshot {
@@ -33,7 +35,15 @@ public:
     // Levels before the first numbered one (the tutorials) do not count: Index 4 is "Level 1".
     static constexpr int LEVEL_NUMBER_OFFSET = 3;
 
-    explicit LevelButton(StartLevel startLevel) : startLevel(std::move(startLevel)) {}
+    // The pictures of an earned and a missed star, for the images under the card's "Stars" child.
+    struct StarPictures {
+        std::shared_ptr<const engine::Picture> earned, missed;
+    };
+    // The name of the child whose images show the stars.
+    static constexpr const char* STARS_CHILD = "Stars";
+
+    explicit LevelButton(StartLevel startLevel, StarPictures pictures = {})
+        : startLevel(std::move(startLevel)), pictures(std::move(pictures)) {}
 
     void Initialize(std::shared_ptr<const Level> level, StarCategory stars);
 
@@ -54,8 +64,10 @@ protected:
 
 private:
     void HandleClick();
+    void ShowStars(int earned);
 
     StartLevel startLevel;
+    StarPictures pictures;
     engine::Weak<engine::Label> text;
     engine::Weak<engine::Button> button;
     std::shared_ptr<const Level> level;

@@ -1,7 +1,8 @@
 #pragma once
 // An options switch for one of the looks ("High contrast", "Reduce motion"): it shows the stored
 // setting whenever its page opens and writes each change at once. The new look shows from the
-// next scene on (the menu is built anew as the page is left, a run when it starts).
+// next scene on (the options build the menu anew as their page is left with High contrast changed;
+// a run takes it when it starts).
 #include <functional>
 
 #include "engine/events/Event.h"

@@ -37,6 +37,7 @@ void Options::Awake() {
 void Options::OnEnable() {
     Preferences& prefs = *services.preferences;
     open = false;
+    if (!reopening) highContrastOnOpen = prefs.HighContrast();
     // 1. The switches show the stored settings; their handlers are not attached yet, so this writes
     // nothing back (and makes no switch sound).
     if (auto* t = parts.introductionToggle) t->SetIsOnWithoutNotify(prefs.ShowIntroduction());
@@ -113,6 +114,12 @@ void Options::OnDisable() {
     // The erase confirmation puts the page away too, but the player has not left it.
     const bool confirming = parts.resetConfirmPopUp && parts.resetConfirmPopUp->Object().ActiveSelf();
     const bool leaving = !reopening && !confirming && !Object().IsDestroyed();
+    // Leaving with the other look chosen: the menu is built anew in it, on its main page (where
+    // leaving the options lands anyway).
+    if (leaving && services.reloadMenu && services.preferences->HighContrast() != highContrastOnOpen) {
+        services.reloadMenu();
+        return;
+    }
     if (leaving && parts.musicMutedPopUp && std::fabs(services.preferences->MusicVolume()) < kMutedTolerance) {
         parts.musicMutedPopUp->Show();
     }

@@ -87,6 +87,7 @@ private:
     Services services;
     bool open = false;        // the page's own set-up has run; changes now come from the player
     bool reopening = false;   // DefaultSettings closes and opens the page: no muted pop-up then
+    bool highContrastOnOpen = false;   // the look the menu was built in, to build it anew when left changed
     void ToggleHeadphones(bool on);
     void ShowLaneSounds();
 

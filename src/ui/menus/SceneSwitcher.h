@@ -16,11 +16,16 @@
 #include <string>
 #include <vector>
 
+#include "content/PackIndex.h"
 #include "engine/events/Event.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Weak.h"
 #include "input/TouchInput.h"
+
+namespace engine {
+class AssetPacks;
+}
 
 namespace earshot {
 
@@ -33,12 +38,24 @@ class SceneSwitcher : public engine::ComponentOf<SceneSwitcher> {
 public:
     // The gestures it switches off during a fade (handed in by the start-up).
     void UseTouchInput(TouchInput& input) { touchInput = &input; }
+    // Where a level's assets come from and which packs it needs (handed in by the start-up). Without
+    // them every level is played from what is on disk.
+    void UsePacks(engine::AssetPacks& assetPacks, PackIndex index) {
+        packs = &assetPacks;
+        packIndex = std::move(index);
+    }
 
     // The scene that holds the start-up object; it gets no fader.
     static constexpr const char* PRELOAD_SCENE = "_preload";
     static constexpr const char* GAME_SCENE = "Game";
     // Real seconds between the new scene's first drawn frames and the start of its fade-in.
     static constexpr float FADE_IN_DELAY = 0.1f;
+    // Real seconds a level's packs may take before "Loading" is said and shown, and before the wait
+    // is given up and the player is taken back to the menu.
+    static constexpr double LOADING_NOTICE_AFTER = 0.5;
+    static constexpr double LOADING_DEADLINE = 60.0;
+    static constexpr const char* LOADING_TEXT = "Loading";
+    static constexpr const char* MENU_SCENE = "Menu";
 
     // faderTemplate: the fader object template (an engine template carrying a Fader), cloned into
     // every scene the switcher completes. It must outlive the start-up scene (DontDestroyOnLoad).
@@ -46,7 +63,9 @@ public:
 
     // Fades out and loads sceneName alone, then each non-empty name of additiveSceneNames beside it.
     void SwitchToScene(const std::string& sceneName, const std::vector<std::string>& additiveSceneNames = {});
-    // "Game" with the level's environment scene beside it.
+    // "Game" with the level's environment scene beside it, once the level's packs are in (at once
+    // on the desktop). If they cannot be had, what failed is said and the menu loads instead; the
+    // level's music is asked for too but never waited for.
     void SwitchToGameScene(const Level& level);
     // Runs once, when the next switch has completed (after Switching() has become false).
     void AddSceneLoadedAction(std::function<void()> action);
@@ -63,7 +82,14 @@ protected:
 
 private:
     engine::Weak<TouchInput> touchInput;
-    engine::Routine FadeToScene(std::string sceneName);
+    engine::AssetPacks* packs = nullptr;
+    PackIndex packIndex;
+    void Begin(const std::string& sceneName, const std::vector<std::string>& additiveSceneNames,
+               std::vector<std::string> needed, std::string what);
+    engine::Routine FadeToScene(std::string sceneName, std::vector<std::string> needed = {}, std::string what = {});
+    // The first of the packs that failed, with what went wrong; "" while all are ready or loading.
+    std::string FailedPack(const std::vector<std::string>& needed) const;
+    bool AnyLoading(const std::vector<std::string>& needed) const;
     void OnSceneLoaded(engine::Scene& scene, engine::LoadMode mode);
     void SetTouchInputEnabled(bool enabled);
 

@@ -1,7 +1,8 @@
-// What a low-vision player can make out, measured on the pixels of real rendered frames of a run:
-// the HUD's text and every creature against the place it is fought in, in both looks, by the
-// contrast ratio of their relative luminances (sRGB, as accessibility guidelines define it). The
-// normal look keeps 4.5:1, the high-contrast look 7:1.
+// What a low-vision player can make out, measured on the pixels of real rendered frames: the HUD's
+// text and every creature against the place it is fought in, every text and symbol of the menus'
+// pages and of the run's overlays, in both looks, by the contrast ratio of their relative
+// luminances (sRGB, as accessibility guidelines define it). The normal look keeps 4.5:1, the
+// high-contrast look 7:1, and draws its letters half as tall again.
 //
 // Each measure takes two frames of the same moment, one with the thing drawn and one without, so
 // the pixels it covers and the ground behind them are known exactly.
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,16 +19,23 @@
 #include "engine/draw/Picture.h"
 #include "engine/render/RecordingCanvas.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/app/Screen.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollView.h"
+#include "player/SuperGauge.h"
+#include "support/MenuWorld.h"
 #include "support/StoryWorld.h"
 #include "ui/field/EnemyView.h"
 #include "ui/game/GameplayOverlay.h"
+#include "ui/menus/MenuNavigator.h"
 
 namespace {
 
 using engine::Color;
 using engine::Picture;
+using testing_support::MenuWorld;
 using testing_support::StoryWorld;
 
 constexpr double kNormalLeast = 4.5;
@@ -68,10 +77,79 @@ Figure Compare(const Picture& with, const Picture& without, engine::Rect box) {
     return f;
 }
 
-Picture Capture(StoryWorld& w) {
+template <class W> Picture Capture(W& w) {
     Picture shot;
     EXPECT_TRUE(w.platform.Render().CaptureFrame(w.world, shot)) << "the frame could be rendered off screen";
     return shot;
+}
+
+// A text's strokes (the pixels that changed most) against the lightest or darkest ground behind the
+// text, whichever is nearer the text: the worst place a letter stands on. The same for a symbol's
+// lines, such as a star's outline.
+double StrokeRatio(const Figure& f) {
+    const double stroke = Quantile(f.drawn, 0.9);
+    const bool light = stroke > Quantile(f.ground, 0.5);
+    return Ratio(stroke, Quantile(f.ground, light ? 0.99 : 0.01));
+}
+
+// A label as drawn: the frame with its text and the frame without.
+template <class W> Figure Drawn(W& w, engine::Label& label) {
+    const engine::Rect box = label.Object().GetComponent<engine::RectTransform>()->ScreenRect();
+    const Picture with = Capture(w);
+    const std::string shown = label.Text();
+    label.SetText("");
+    const Picture without = Capture(w);
+    label.SetText(shown);
+    return Compare(with, without, box);
+}
+
+// A picture as drawn: the frame with the image and the frame without.
+template <class W> Figure Drawn(W& w, engine::Image& image) {
+    const engine::Rect box = image.ScreenRect();
+    const Picture with = Capture(w);
+    image.SetEnabled(false);
+    const Picture without = Capture(w);
+    image.SetEnabled(true);
+    return Compare(with, without, box);
+}
+
+// Whether the player sees the whole of it: shown, on the screen, and inside the scroll view that
+// holds it, if any.
+bool InSight(const engine::UiGraphic& g) {
+    if (!g.IsActiveAndEnabled()) return false;
+    const engine::Rect r = g.ScreenRect();
+    engine::Rect view{0, 0, static_cast<float>(engine::Screen::Width()), static_cast<float>(engine::Screen::Height())};
+    if (auto* scroll = g.Object().GetComponentInParent<engine::ScrollView>()) view = scroll->ScreenRect();
+    return r.w > 0 && r.h > 0 && r.x >= view.x - 1 && r.y >= view.y - 1 && r.Right() <= view.Right() + 1 &&
+           r.Bottom() <= view.Bottom() + 1;
+}
+
+// Every text and picture in sight under root measured; what falls below `least` is described, one
+// line each. Symbols are judged by their lines as text is; a picture's body as a whole (the middle
+// of its pixels against the middle of its ground) when `bodies` is set. A picture stretched over
+// its parent is a ground, not a symbol.
+template <class W> std::string BelowLeast(W& w, engine::SceneObject& root, double least, bool bodies = false) {
+    std::ostringstream out;
+    int measured = 0;
+    for (auto* label : root.GetComponentsInChildren<engine::Label>()) {
+        if (label->Text().empty() || !InSight(*label)) continue;
+        const Figure f = Drawn(w, *label);
+        if (f.drawn.empty()) continue;
+        ++measured;
+        if (StrokeRatio(f) < least) out << "text \"" << label->Text() << "\": " << StrokeRatio(f) << ":1\n";
+    }
+    for (auto* image : root.GetComponentsInChildren<engine::Image>()) {
+        // A picture stretched over its parent is the ground of what is drawn on it (a card, an art).
+        auto* rt = image->Object().GetComponent<engine::RectTransform>();
+        if (!image->GetPicture() || !InSight(*image) || (rt && rt->StretchesX() && rt->StretchesY())) continue;
+        const Figure f = Drawn(w, *image);
+        if (f.drawn.empty()) continue;
+        ++measured;
+        const double ratio = bodies ? Ratio(Quantile(f.drawn, 0.5), Quantile(f.ground, 0.5)) : StrokeRatio(f);
+        if (ratio < least) out << "picture under " << image->Object().Parent()->Name() << "/" << image->Object().Name() << ": " << ratio << ":1\n";
+    }
+    if (measured == 0) out << "nothing in sight under " << root.Name() << "\n";
+    return out.str();
 }
 
 // A run of a plain level in the given place and look, in play with no creature on the field.
@@ -92,6 +170,7 @@ earshot::Level In(const std::string& environment) {
     auto level = StoryWorld::SimpleLevel();
     level.Environment = environment;
     level.EnemySpawnData[0].WaitTime = 600;   // the level's own creature never comes while the field is measured
+    level.EnableSuperSpell = true;             // the gauge in sight
     return level;
 }
 
@@ -114,24 +193,24 @@ TEST(ScreenContrast, TheHudTextStandsOutFromWhatIsBehindItAndIsLargerInHighContr
             StartRun(w, look.highContrast);
             auto* hud = w.world.FindObjectOfType<earshot::GameplayOverlay>();
             ASSERT_NE(hud, nullptr);
-            for (const char* readout : {"Lives"}) {
-                auto* text = hud->Object().FindChild(readout)->FindChild("Text");
-                ASSERT_NE(text, nullptr) << readout;
+            // The gauge charged, so its text has the fill behind it.
+            auto& gauge = w.Player().SuperGauge();
+            gauge.SetProgress(gauge.MaxProgress() * 0.6f);
+            w.Frames(2);
+            struct Readout {
+                const char* name;
+                std::vector<const char*> path;
+            };
+            const Readout readouts[] = {{"lives", {"Lives", "Text"}}, {"gauge", {"Super Gauge", "Progress", "Text"}}};
+            for (const auto& readout : readouts) {
+                engine::SceneObject* text = &hud->Object();
+                for (const char* step : readout.path) text = text ? text->FindChild(step) : nullptr;
+                ASSERT_NE(text, nullptr) << readout.name;
                 auto* label = text->GetComponent<engine::Label>();
-                const engine::Rect box = text->GetComponent<engine::RectTransform>()->ScreenRect();
-                const Picture with = Capture(w);
-                const std::string shown = label->Text();
-                label->SetText("");
-                const Picture without = Capture(w);
-                label->SetText(shown);
-                const Figure f = Compare(with, without, box);
-                ASSERT_GT(f.drawn.size(), 100u) << readout << " shows its text";
-                const double stroke = Quantile(f.drawn, 0.9);
-                const bool light = stroke > Quantile(f.ground, 0.5);
-                const double ground = Quantile(f.ground, light ? 0.99 : 0.01);
-                EXPECT_GE(Ratio(stroke, ground), look.least) << readout << " \"" << shown << "\": text " << stroke
-                                                              << " on ground " << ground;
-                heights[look.highContrast] = f.Height();
+                const Figure f = Drawn(w, *label);
+                ASSERT_GT(f.drawn.size(), 100u) << readout.name << " shows its text";
+                EXPECT_GE(StrokeRatio(f), look.least) << readout.name << " \"" << label->Text() << "\"";
+                if (std::string(readout.name) == "lives") heights[look.highContrast] = f.Height();
             }
         }
         EXPECT_GE(heights[1], 1.45 * heights[0]) << environment << ": the text's height in pixels, normal " << heights[0]
@@ -182,6 +261,113 @@ TEST(ScreenContrast, EveryCreatureStandsOutFromEveryPlace) {
                 }
             }
             EXPECT_EQ(failures.str(), "");
+        }
+    }
+}
+
+// Every page of the menus a player passes through, in both looks: each text and each star of the
+// level cards against what is behind it, and the page's title half as tall again in high contrast.
+TEST(ScreenContrast, EveryTextAndStarOfTheMenusStandsOutAndIsLargerInHighContrast) {
+    struct Screen {
+        const char* name;
+        earshot::MenuPageId page;
+        const char* object;
+    };
+    const Screen screens[] = {{"main menu", earshot::MenuPageId::Main, "Main Page"},
+                              {"level select", earshot::MenuPageId::LevelSelect, "Level Select Page"},
+                              {"options", earshot::MenuPageId::Options, "Options Page"},
+                              {"game mode", earshot::MenuPageId::GameMode, "Game Mode Page"}};
+    for (const auto& screen : screens) {
+        int heights[2] = {0, 0};
+        for (const auto& look : kLooks) {
+            SCOPED_TRACE(std::string(look.name) + ", " + screen.name);
+            MenuWorld w([&look](earshot::Preferences& p) {
+                p.SetHighContrast(look.highContrast);
+                p.SetStoryModeProgress(7);   // cards with earned and missed stars, and a tutorial's without
+                p.SetLevelsTriedProgress(7);
+                p.SetEndlessUnlockedPopUpShown(true);
+            });
+            w.ToMenu();
+            auto* nav = w.world.FindObjectOfType<earshot::MenuNavigator>();
+            ASSERT_NE(nav, nullptr);
+            if (screen.page != earshot::MenuPageId::Main) nav->Open(screen.page);
+            w.Seconds(0.5);
+            auto* page = w.world.Find(screen.object);
+            ASSERT_TRUE(page && page->ActiveInHierarchy()) << screen.object;
+            EXPECT_EQ(BelowLeast(w, *page, look.least), "");
+            auto* title = page->FindChild("Title");
+            ASSERT_NE(title, nullptr);
+            heights[look.highContrast] = Drawn(w, *title->GetComponent<engine::Label>()).Height();
+        }
+        EXPECT_GE(heights[1], 1.45 * heights[0]) << screen.name << ": the title's height in pixels, normal " << heights[0]
+                                                  << ", high contrast " << heights[1];
+    }
+}
+
+// The overlays of a run, in both looks: the intro card, the spell cue's icons (the normal look dims
+// them on purpose while no finger is down, so only the high-contrast look answers for them there),
+// the pause and the results, each text and symbol against what is behind it.
+TEST(ScreenContrast, EveryTextAndSymbolOfTheRunsOverlaysStandsOut) {
+    struct Screen {
+        const char* name;
+        const char* overlay;
+        bool highContrastOnly;
+        bool bodies;                                   // judged by the body as a whole
+        int level;                                     // a level of the catalogue, or 0 for a plain one
+        std::function<bool(StoryWorld&)> reach;        // from the run's start
+    };
+    const auto playing = [](StoryWorld& w) {
+        if (!w.UntilPlaying()) return false;
+        w.Seconds(1.5);   // past the HUD's fade-in
+        return true;
+    };
+    const Screen screens[] = {
+        {"intro card", "Intro Overlay", false, true, 0,
+         [](StoryWorld& w) {
+             // Until the level's name has slid in.
+             return w.RunUntil([&w] {
+                 auto* name = w.world.Find("Level Name");
+                 return name && name->ActiveInHierarchy() && !name->GetComponent<engine::Label>()->Text().empty() &&
+                        name->GetComponent<engine::RectTransform>()->ScreenRect().x >= 0;
+             }, 10);
+         }},
+        {"spell cue", "Spell Cue", true, true, 8, playing},
+        {"pause", "Pause Overlay", false, false, 0,
+         [playing](StoryWorld& w) {
+             if (!playing(w)) return false;
+             w.Game()->PauseGame();
+             w.Seconds(1.0);
+             return true;
+         }},
+        {"results", "Post Game Overlay", false, false, 0,
+         [playing](StoryWorld& w) {
+             if (!playing(w) || !w.RunUntil([&w] { return !w.LiveEnemies().empty(); }, 10)) return false;
+             w.KillAllLive();
+             const bool shown = w.RunUntil([&w] {
+                 auto* o = w.world.Find("Post Game Overlay");
+                 return o && o->ActiveInHierarchy();
+             }, 30);
+             w.Seconds(4.0);   // its stars given out
+             return shown;
+         }}};
+    for (const auto& screen : screens) {
+        for (const auto& look : kLooks) {
+            if (screen.highContrastOnly && !look.highContrast) continue;
+            SCOPED_TRACE(std::string(look.name) + ", " + screen.name);
+            auto level = StoryWorld::SimpleLevel();
+            level.Name = "The Test Hollow";
+            level.Environment = "Cursed Forest";
+            StoryWorld w = screen.level ? StoryWorld(screen.level) : StoryWorld(level);
+            if (look.highContrast) {
+                // The run's look is chosen when its scene is built.
+                w.Prefs().SetHighContrast(true);
+                w.Game()->Restart();
+                w.RunUntil([&w] { return w.Game() && !earshot::App::SceneSwitcher().Switching(); }, 10);
+            }
+            ASSERT_TRUE(screen.reach(w)) << "the screen was reached";
+            auto* overlay = w.world.Find(screen.overlay);
+            ASSERT_TRUE(overlay && overlay->ActiveInHierarchy()) << screen.overlay;
+            EXPECT_EQ(BelowLeast(w, *overlay, look.least, screen.bodies), "");
         }
     }
 }

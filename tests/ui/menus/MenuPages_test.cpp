@@ -231,7 +231,7 @@ TEST(Options, SwitchesWriteAtOnceTheRateSliderFollowsTheReaderAndSaysASample) {
     EXPECT_EQ(w.platform.Reader().SpeechRate(), 37) << "opening the page leaves the rate alone";
     EXPECT_TRUE(earshot::App::Preferences().ShowIntroduction());
     w.Press(Key::Enter);   // the focus starts on the introduction switch
-    EXPECT_EQ(Last(w), "Spoken introduction, switch, off, 1 of 19");
+    EXPECT_EQ(Last(w), "Spoken introduction, switch, off, 2 of 20");
     EXPECT_FALSE(earshot::App::Preferences().ShowIntroduction());
     rate->SetNormalizedValue(0.371f);
     EXPECT_EQ(w.platform.Reader().SpeechRate(), 38);
@@ -252,9 +252,9 @@ TEST(Options, ProgressIsErasedOnlyAfterTheConfirmationAndTheMenuIsBuiltAnew) {
     w.ToMenu();
     OpenFromMain(w, 'o');
     w.Press(Key::End);
-    EXPECT_EQ(Last(w), "Back, 19 of 19") << "Back comes after the whole list";
+    EXPECT_EQ(Last(w), "Back, 20 of 20") << "Back comes after the whole list";
     w.Letter('e');   // "Erase all progress"
-    EXPECT_EQ(Last(w), "Erase all progress, 18 of 19");
+    EXPECT_EQ(Last(w), "Erase all progress, 19 of 20");
     w.Press(Key::Enter);
     w.Seconds(1.5);
     ASSERT_TRUE(Shown(w, "Reset Confirm Pop Up"));
@@ -377,6 +377,33 @@ TEST(Options, TheLookSwitchesSayTheirStateAreKeptAtOnceAndGoBackToOffWithTheDefa
     }
 }
 
+// The menu takes the look chosen in the options as the page is left: built anew, white text half as
+// large again on black, and back in the normal look when the switch is turned off again.
+TEST(Options, LeavingThemWithTheOtherLookChosenBuildsTheMenuAnewInIt) {
+    MenuWorld w;
+    w.ToMenu();
+    auto mainTitle = [&w]() -> engine::Label* {
+        auto* page = w.world.Find("Main Page");
+        auto* title = page ? page->FindChild("Title") : nullptr;
+        return title ? title->GetComponent<engine::Label>() : nullptr;
+    };
+    ASSERT_NE(mainTitle(), nullptr);
+    const float normalSize = mainTitle()->Style().size;
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on ? "turned on" : "turned off");
+        OpenFromMain(w, 'o');
+        for (int i = 0; i < 4 && Last(w).rfind("High contrast", 0) != 0; ++i) w.Letter('h');
+        ASSERT_EQ(Last(w).rfind("High contrast", 0), 0u) << Last(w);
+        w.Press(Key::Enter);
+        w.Press(Key::Escape);
+        ASSERT_TRUE(w.RunUntil([&] { return !w.Switching() && mainTitle() && mainTitle()->Object().ActiveInHierarchy(); }));
+        w.Seconds(0.5);
+        ASSERT_NE(mainTitle(), nullptr);
+        EXPECT_FLOAT_EQ(mainTitle()->Style().size, on ? normalSize * 1.5f : normalSize);
+        EXPECT_EQ(mainTitle()->Style().color == (engine::Color{1, 1, 1, 1}), on) << "white in high contrast only";
+    }
+}
+
 // The sound settings act on what is heard: the mix itself, through the real scene.
 TEST(Options, MonoMakesBothChannelsOneAndEffectsAtZeroSilenceTheEffects) {
     MenuWorld w;
@@ -455,7 +482,7 @@ TEST(Options, HeadphonesPutALeftSoundInTheLeftEarFirstAndAMissingFileKeepsStereo
         w.ToMenu();
         OpenFromMain(w, 'o');
         w.Letter('h');
-        EXPECT_EQ(Last(w), "Headphones (3D sound), switch, off, 6 of 19");
+        EXPECT_EQ(Last(w), "Headphones (3D sound), switch, off, 7 of 20");
         w.Press(Key::Enter);
         EXPECT_TRUE(earshot::App::Preferences().Headphones());
         EXPECT_TRUE(w.audio.Headphones());
@@ -476,7 +503,7 @@ TEST(Options, HeadphonesPutALeftSoundInTheLeftEarFirstAndAMissingFileKeepsStereo
         const auto said = w.Voice().Texts();
         ASSERT_GE(said.size(), 2u);
         EXPECT_EQ(said[said.size() - 2], "The 3D sound file could not be read. The sound stays in stereo.");
-        EXPECT_EQ(said.back(), "Headphones (3D sound), switch, off, 6 of 19") << "the switch went back off";
+        EXPECT_EQ(said.back(), "Headphones (3D sound), switch, off, 7 of 20") << "the switch went back off";
         EXPECT_FALSE(earshot::App::Preferences().Headphones());
         EXPECT_FALSE(Control<engine::Toggle>(w, "Headphones (3D sound)")->IsOn());
         EXPECT_FALSE(w.audio.Headphones());

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -7,6 +9,8 @@
 #include <nlohmann/json.hpp>
 
 #include "content/Level.h"
+#include "content/PackIndex.h"
+#include "engine/resources/AssetPacks.h"
 #include "game/App.h"
 #include "game/DDOL.h"
 #include "engine/accessibility/RecordingSpeechBackend.h"
@@ -295,3 +299,92 @@ TEST(FaderTest, ZeroDurationSetsTheTargetAtTheFirstFrameAfterTheDelayAndFadingSt
 }
 
 } // namespace
+
+namespace {
+// Packs whose state the test sets: each becomes what `after` says once its frames have passed.
+class ScriptedPacks final : public engine::AssetPacks {
+public:
+    struct Script {
+        engine::PackState after = engine::PackState::Ready;
+        int framesLoading = 0;   // -1: never done
+        std::string failure;
+    };
+    std::map<std::string, Script> scripts;
+    std::vector<std::string> requested;
+    int frame = 0;
+    std::map<std::string, int> askedAt;
+
+    void Request(const std::string& pack) override {
+        requested.push_back(pack);
+        askedAt.emplace(pack, frame);
+    }
+    engine::PackState State(const std::string& pack) const override {
+        auto asked = askedAt.find(pack);
+        if (asked == askedAt.end()) return engine::PackState::Failed;
+        const Script& s = scripts.at(pack);
+        if (s.framesLoading < 0 || frame - asked->second < s.framesLoading) return engine::PackState::Loading;
+        return s.after;
+    }
+    std::string Failure(const std::string& pack) const override { return scripts.at(pack).failure; }
+};
+
+earshot::PackIndex IndexFor(int levelIndex, const std::string& levelPack, const std::string& musicPack) {
+    earshot::PackIndex::Data data;
+    data.levels.push_back({levelIndex, {levelPack}});
+    data.clips.push_back({"Music", "Tea Time", musicPack});
+    return earshot::PackIndex(std::move(data));
+}
+} // namespace
+
+// A level whose packs come late waits behind the covered screen (saying "Loading" only when the wait
+// is longer than a moment), never for its music; one whose packs fail takes the player back to the
+// menu, saying what failed.
+TEST_F(SwitchWorld, ALevelWaitsForItsPacksAndGoesBackToTheMenuWhenTheyFail) {
+    struct Case {
+        const char* what;
+        ScriptedPacks::Script level;
+        std::string endsIn;
+        bool saysLoading;
+        std::string saysFailure;   // "" when none
+    };
+    const int moment = static_cast<int>(SceneSwitcher::LOADING_NOTICE_AFTER / kFrame);
+    const int deadline = static_cast<int>(SceneSwitcher::LOADING_DEADLINE / kFrame);
+    const std::vector<Case> cases = {
+        {"in at once", {engine::PackState::Ready, 0, ""}, "Game", false, ""},
+        {"in within the moment", {engine::PackState::Ready, moment - 2, ""}, "Game", false, ""},
+        {"slow but in", {engine::PackState::Ready, moment * 4, ""}, "Game", true, ""},
+        {"a bad pack", {engine::PackState::Failed, 3, "the pack level-04 is damaged"}, "Menu", false,
+         "Level 4 could not be loaded: the pack level-04 is damaged. Back to the menu."},
+        {"offline, slow to fail", {engine::PackState::Failed, moment * 2, "this device is offline"}, "Menu", true,
+         "Level 4 could not be loaded: this device is offline. Back to the menu."},
+        {"never in", {engine::PackState::Ready, -1, ""}, "Menu", true,
+         "Level 4 could not be loaded: its download took too long. Back to the menu."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedPacks packs;
+        packs.scripts["level-04"] = c.level;
+        packs.scripts["music-tea-time"] = {engine::PackState::Ready, -1, ""};   // never in: never waited for
+        switcher->UsePacks(packs, IndexFor(4, "level-04", "music-tea-time"));
+        Start();
+        voice->Clear();
+        earshot::Level level;
+        level.Index = 4;
+        level.Music = "Tea Time";
+        level.Environment = "Forest";
+        switcher->SwitchToGameScene(level);
+        EXPECT_EQ(packs.requested, (std::vector<std::string>{"level-04", "music-tea-time"}));
+        for (int i = 0; i < deadline + 200 && switcher->Switching(); ++i) {
+            ++packs.frame;
+            world.RunFrame(kFrame);
+        }
+        ASSERT_FALSE(switcher->Switching());
+        EXPECT_EQ(LoadedNames().front(), c.endsIn);
+        const auto said = voice->Texts();
+        EXPECT_EQ(std::count(said.begin(), said.end(), std::string(SceneSwitcher::LOADING_TEXT)), c.saysLoading ? 1 : 0);
+        if (!c.saysFailure.empty()) {
+            EXPECT_NE(std::find(said.begin(), said.end(), c.saysFailure), said.end()) << "said: " << ::testing::PrintToString(said);
+        }
+        EXPECT_TRUE(input->Enabled()) << "the player can go on at once";
+    }
+}

@@ -12,9 +12,11 @@
 #include "audio/Loudness.h"
 #include "bake/CategoryTable.h"
 #include "bake/DataCopier.h"
+#include "engine/text/PoReader.h"
 #include "bake/JobRunner.h"
 #include "bake/RecipeBook.h"
 #include "bake/Stamp.h"
+#include "bake/UsableCores.h"
 #include "io/AudioFile.h"
 #include "music/MusicRenderer.h"
 #include "music/SongRecipe.h"
@@ -85,12 +87,13 @@ void writeNormalised(AudioBuffer clip, double targetLufs, const std::filesystem:
 }  // namespace
 
 const std::vector<std::string>& Baker::bakedFolders() {
-    static const std::vector<std::string> folders = {"Sfx", "Voice Lines", "Music", "Ambience", "Pictures"};
+    static const std::vector<std::string> folders = {"Sfx", "Voice Lines", "Voice Lines es", "Music", "Ambience",
+                                                     "Pictures"};
     return folders;
 }
 
 Baker::Baker(BakeOptions options) : options_(std::move(options)) {
-    if (options_.threads <= 0) options_.threads = int(std::max(1u, std::thread::hardware_concurrency()));
+    if (options_.threads <= 0) options_.threads = UsableCores();
 }
 
 BakeJob Baker::makeJob(const std::string& folder, const std::string& name, const std::string& extension,
@@ -160,6 +163,57 @@ void Baker::planVoiceLines(std::vector<BakeJob>& jobs) {
             writeNormalised(SpeechRenderer::speak(text, shared->speakers.get(speaker)), target, out, AudioFormat::Wav16);
         };
         jobs.push_back(std::move(job));
+    }
+    planTranslatedVoiceLines(doc.at("lines"), shared->speakers, target, jobs);
+}
+
+// Each language with a catalogue (assets/Languages/<code>.po) and a voice book for it
+// (recipes/voices.<code>.json) gets its own folder, "Voice Lines <code>": every line the catalogue
+// translates, spoken by espeak-ng's voice for the language with the speaker's own processing.
+// Lines it does not translate are left to the English clip, which the game falls back to.
+void Baker::planTranslatedVoiceLines(const nlohmann::json& lines,
+                                     const SpeakerBook& speakers, double target,
+                                     std::vector<BakeJob>& jobs) {
+    const auto folder = options_.assets / "Languages";
+    if (!std::filesystem::is_directory(folder)) return;
+    for (const auto& file : std::filesystem::directory_iterator(folder)) {
+        if (file.path().extension() != ".po") continue;
+        const std::string code = file.path().stem().string();
+        const auto voicesFile = recipesDir(options_) / ("voices." + code + ".json");
+        if (!std::filesystem::exists(voicesFile)) continue;
+        std::ifstream poIn(file.path(), std::ios::binary), voicesIn(voicesFile);
+        const std::string poText((std::istreambuf_iterator<char>(poIn)), std::istreambuf_iterator<char>());
+        std::map<std::string, std::string> translated;
+        for (const auto& e : engine::PoReader::Parse(poText, file.path().string()))
+            if (!e.fuzzy && !e.translation.empty() && e.context.empty()) translated.emplace(e.id, e.translation);
+        nlohmann::json voices;
+        try {
+            voices = nlohmann::json::parse(voicesIn);
+        } catch (const nlohmann::json::exception& e) {
+            throw std::runtime_error(voicesFile.string() + ": " + e.what());
+        }
+        for (auto it = lines.begin(); it != lines.end(); ++it) {
+            const std::string speakerName = it.value().at("speaker").get<std::string>();
+            auto found = translated.find(it.value().at("text").get<std::string>());
+            if (found == translated.end()) continue;
+            Speaker speaker = speakers.get(speakerName);
+            const nlohmann::json own = voices.value(speakerName, nlohmann::json::object());
+            speaker.engine = SpeechEngine::Espeak;
+            speaker.voice = own.value("voice", code);
+            speaker.rate = own.value("rate", speaker.rate);
+            speaker.pitch = own.value("pitch", speaker.pitch);
+            speaker.range = own.value("range", speaker.range);
+            speaker.tape = own.value("tape", 1.0);
+            const std::string text = found->second;
+            BakeJob job = makeJob("Voice Lines " + code, it.key(), ".wav", file.path(),
+                                  speakerName + "\n" + text + "\n" + speakers.fingerprint(speakerName) + "\n" +
+                                      own.dump() + "\n" + std::to_string(target));
+            job.cost = 0.2;
+            job.bake = [speaker, text, target](const std::filesystem::path& out) {
+                writeNormalised(SpeechRenderer::speak(text, speaker), target, out, AudioFormat::Wav16);
+            };
+            jobs.push_back(std::move(job));
+        }
     }
 }
 

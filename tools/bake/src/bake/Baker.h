@@ -4,15 +4,19 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "bake/BakeJob.h"
 
 namespace bake {
+
+class SpeakerBook;
 
 struct BakeOptions {
     std::filesystem::path assets;   // the repo's assets/ folder
     std::filesystem::path out;      // the build's asset tree
     std::filesystem::path stamps;   // where the stamps live (outside the asset tree)
-    int threads = 0;                // 0: one per core
+    int threads = 0;                // 0: one per core it may run on
     bool force = false;             // bake everything, stamps or not
     bool verbose = false;
 };
@@ -44,6 +48,8 @@ private:
     void planSounds(const std::string& recipeFolder, const std::string& folder, const std::string& extension,
                     std::vector<BakeJob>& jobs);
     void planVoiceLines(std::vector<BakeJob>& jobs);
+    void planTranslatedVoiceLines(const nlohmann::json& lines,
+                                  const SpeakerBook& speakers, double target, std::vector<BakeJob>& jobs);
     void planMusic(std::vector<BakeJob>& jobs);
     void planPictures(std::vector<BakeJob>& jobs);
     BakeJob makeJob(const std::string& folder, const std::string& name, const std::string& extension,

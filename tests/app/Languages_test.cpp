@@ -1,0 +1,118 @@
+// The game in a second language, as a player meets it: a Spanish system starts in Spanish, the
+// Options control switches an English start, and the texts check guards the catalogues.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "support/ShellRun.h"
+#include "support/ShippedLevels.h"
+#include "support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool Has(const std::vector<std::string>& said, const std::string& text) {
+    return std::find(said.begin(), said.end(), text) != said.end();
+}
+
+class Languages : public testing::Test {
+protected:
+    testing_support::ShellRun Earshot(const std::string& env, const std::string& args) {
+        const auto trace = dir.Path() / "trace.jsonl";
+        return testing_support::RunShellWithTrace(
+            env + " '" + EARSHOT_EXECUTABLE + "' --headless --assets '" + testing_support::BakedAssets().string() +
+                "' --data-dir '" + (dir.Path() / "data").string() + "' --trace '" + trace.string() + "' " + args,
+            trace);
+    }
+    testing_support::TempDir dir;
+};
+
+// Splash, main menu, then Play, Story and the first tutorial, whose lines the bot plays through.
+constexpr const char* kToTutorialOne = "--autoplay --keys 2.5:Return,4:Return,5:Return,6:Return";
+
+TEST_F(Languages, ASpanishSystemStartsInSpanishAndTheBotWinsTheFirstTutorial) {
+    const auto run = Earshot("env -u LC_ALL -u LC_MESSAGES LANG=es_ES.UTF-8", kToTutorialOne);
+    const auto said = run.Field("speech", "text");
+    ASSERT_FALSE(said.empty()) << run.output;
+    EXPECT_EQ(said.front().rfind("Earshot. Un juego que se juega de oído.", 0), 0u) << said.front();
+    EXPECT_TRUE(Has(said, "Menú principal")) << testing::PrintToString(said);
+    EXPECT_TRUE(Has(said, "Jugar, 1 de 9")) << testing::PrintToString(said);
+    EXPECT_TRUE(Has(said, "Tutorial 1: Escucha, 1 de 3")) << testing::PrintToString(said);
+    const auto lines = run.Events("voice_line");
+    ASSERT_FALSE(lines.empty());
+    for (const auto& line : lines) EXPECT_EQ(line.value("folder", ""), "Voice Lines es") << line.dump();
+    const auto ended = run.Events("run_ended");
+    ASSERT_EQ(ended.size(), 1u) << run.output;
+    EXPECT_EQ(ended[0]["result"], "victory");
+}
+
+TEST_F(Languages, TheOptionsControlSwitchesAnEnglishStartAndIsKept) {
+    // Options, then the Language control (first on the page, just above the focus), pressed.
+    const auto first = Earshot("env -u LC_ALL -u LC_MESSAGES LANG=C", "--seconds 8 --keys 2.5:Return,3.5:O,3.7:Return,4.2:Up,4.5:Return");
+    const auto said = first.Field("speech", "text");
+    EXPECT_TRUE(Has(said, "Language: English, 1 of 20")) << testing::PrintToString(said);
+    // The menu is built anew in Spanish, on the options page again.
+    EXPECT_TRUE(Has(said, "Opciones")) << testing::PrintToString(said);
+    EXPECT_TRUE(Has(said, "Introducción hablada, interruptor, activado, 2 de 20")) << testing::PrintToString(said);
+    std::ifstream store(dir.Path() / "data" / "player.json");
+    const std::string kept((std::istreambuf_iterator<char>(store)), std::istreambuf_iterator<char>());
+    EXPECT_NE(kept.find("\"Language\": \"es\""), std::string::npos) << kept;
+
+    // The next start, on the same English system, is Spanish, through to the tutorial's lines.
+    const auto second = Earshot("env -u LC_ALL -u LC_MESSAGES LANG=C", kToTutorialOne);
+    EXPECT_TRUE(Has(second.Field("speech", "text"), "Menú principal"));
+    const auto lines = second.Events("voice_line");
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0].value("folder", ""), "Voice Lines es");
+    const auto ended = second.Events("run_ended");
+    ASSERT_EQ(ended.size(), 1u) << second.output;
+    EXPECT_EQ(ended[0]["result"], "victory");
+}
+
+TEST_F(Languages, TheTextsCheckPassesOnTheGameAndFailsOnAMissingIdOrAPlaceholder) {
+    const fs::path assets = fs::path(EARSHOT_SOURCE_DIR) / "assets";
+    const auto shipped = testing_support::RunShell(std::string("'") + EARSHOT_EXECUTABLE + "' texts check --assets '" +
+                                                   assets.string() + "'");
+    EXPECT_EQ(shipped.exitCode, 0) << shipped.output;
+
+    // A small tree: one data text, its template, and a catalogue at fault in one way each time.
+    const fs::path root = dir.Path() / "assets";
+    fs::create_directories(root / "data");
+    fs::create_directories(root / "Languages");
+    std::ofstream(root / "data" / "menu.json") << R"({"play": "Play", "lives": "Lives: {0}"})";
+    std::ofstream(root / "Languages" / "sources.json") << R"({"data": {"names": []}})";
+    const auto extract = testing_support::RunShell(std::string("'") + EARSHOT_EXECUTABLE + "' texts extract --assets '" +
+                                                   root.string() + "'");
+    ASSERT_EQ(extract.exitCode, 0) << extract.output;
+    const std::string header = "msgctxt \"language name\"\nmsgid \"English\"\nmsgstr \"Español\"\n\n"
+                               "msgctxt \"digit group separator\"\nmsgid \",\"\nmsgstr \".\"\n\n";
+    struct Case {
+        const char* what;
+        std::string po;
+        const char* flag;
+        int status;
+        const char* says;
+    } cases[] = {
+        {"complete", header + "msgid \"Play\"\nmsgstr \"Jugar\"\n\nmsgid \"Lives: {0}\"\nmsgstr \"Vidas: {0}\"\n", "", 0, "0 fault(s), 0 missing"},
+        {"a missing id", header + "msgid \"Play\"\nmsgstr \"Jugar\"\n", " --complete", 1, "es.po: missing: \"Lives: {0}\""},
+        {"a mismatched placeholder", header + "msgid \"Play\"\nmsgstr \"Jugar\"\n\nmsgid \"Lives: {0}\"\nmsgstr \"Vidas: {1}\"\n", "", 1,
+         "placeholders differ"},
+        {"an unused entry", header + "msgid \"Play\"\nmsgstr \"Jugar\"\n\nmsgid \"Lives: {0}\"\nmsgstr \"Vidas: {0}\"\n\nmsgid \"Gone\"\nmsgstr \"Ido\"\n", "", 1,
+         "unused: \"Gone\""},
+        {"a broken file", header + "msgid \"Play\n", "", 1, "es.po:"},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(root / "Languages" / "es.po") << c.po;
+        const auto run = testing_support::RunShell(std::string("'") + EARSHOT_EXECUTABLE + "' texts check --assets '" +
+                                                   root.string() + "'" + c.flag);
+        EXPECT_EQ(run.exitCode, c.status) << c.what << "\n" << run.output;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << c.what << "\n" << run.output;
+    }
+}
+
+} // namespace
