@@ -27,6 +27,7 @@
 #include "engine/input/TouchScreen.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/World.h"
+#include "player/HeadphoneLanes.h"
 #include "player/Player.h"
 #include "player/Spell.h"
 #include "player/Spellcaster.h"
@@ -100,6 +101,11 @@ void AddName(std::vector<std::string>& names, const std::string& name) {
     if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
 }
 
+// A marked kind's loop (a trickster's) is one more sound for the music and the voices to pass for,
+// and only a few levels send one: it must stand out this much further than the common loops.
+// Heard as readily as they are, Index 8 wasted 22.8 spells a run instead of 14.5.
+constexpr float kMarkedKindStandOut = 1.25f;
+
 // The four elements and the super spell's: a kind hurt by all of them is no elemental.
 constexpr size_t kEveryElement = 5;
 
@@ -127,6 +133,13 @@ void Autoplay::StartListening() {
     std::vector<std::string> oneShots;   // the spawns' heralds, by name
     std::map<std::string, Element> announced;   // the element of the enemy a herald brings, if an elemental's
     const bool marks = App::Preferences().LaneMarks();
+    // The plain loops learnt, for learning where their lanes sound through headphones.
+    struct PlainLoop {
+        size_t index;
+        Element element;
+        std::vector<float> mono;
+    };
+    std::vector<PlainLoop> plainLoops;
     std::vector<std::pair<std::string, Lane>> markedOneShots;   // sounds of its own that carry a lane's mark
     if (sounds && App::HasAudio()) {
         std::vector<std::string> learnt;   // loop clips, by name
@@ -140,10 +153,9 @@ void Autoplay::StartListening() {
             AddName(oneShots, kind.goodHitSound);
             AddName(oneShots, kind.badHitSound);
             for (const auto& d : kind.deathSound) AddName(oneShots, d);
-            // A marked kind (a trickster) sounds like its element with a mark of its own: the plain
-            // loop already teaches the element, and learning the marked one as well made the bot
-            // take voices and music for enemies (tutorial 1, seed 1: 13 misses instead of 5).
-            if (!kind.mark.empty()) continue;
+            // A marked kind (a trickster) sounds like its element with a mark of its own, which the
+            // plain loop does not match: unlearnt, a trickster is never heard and walks up to the
+            // player unanswered.
             const auto element = ElementFromName(kind.element);
             const int index = element ? ElementClassifier::IndexOf(*element) : -1;
             // A kind that every element hurts (a boss, the friend) is no elemental: its element
@@ -163,8 +175,16 @@ void Autoplay::StartListening() {
             if (!clip) continue;
             learnt.push_back(kind.loop);
             const size_t before = classifier.LoopCount();
-            classifier.LearnLoop(*element, hearing.DecimateLoop(MonoSamples(*clip)), EarFeatures::kWindow);
-            if (classifier.LoopCount() > before) livesByLoop.push_back(std::max(1, kind.lives));
+            auto mono = MonoSamples(*clip);
+            const float standOut = kind.mark.empty() ? 1.0f : kMarkedKindStandOut;
+            classifier.LearnLoop(*element, hearing.DecimateLoop(mono), EarFeatures::kWindow, std::nullopt, standOut);
+            // A trickster takes one good hit where it stands and jumps to another lane, heard there
+            // as a new sound: in the lane it was heard in, one hit is all it takes.
+            const int livesHere = kind.mark.empty() ? std::max(1, kind.lives) : 1;
+            if (classifier.LoopCount() > before) {
+                livesByLoop.push_back(livesHere);
+                plainLoops.push_back({before, *element, std::move(mono)});
+            }
             // The same kind on a side lane, as its lane's mark makes it sound. The player knows
             // whether the marks are on (mono sound or the "Lane sounds" switch); without them these
             // sounds are never played, and listening for them would only find phantoms.
@@ -175,8 +195,8 @@ void Autoplay::StartListening() {
                 if (!marked) continue;
                 learnt.push_back(name);
                 const size_t count = classifier.LoopCount();
-                classifier.LearnLoop(*element, hearing.DecimateLoop(MonoSamples(*marked)), EarFeatures::kWindow, side);
-                if (classifier.LoopCount() > count) livesByLoop.push_back(std::max(1, kind.lives));
+                classifier.LearnLoop(*element, hearing.DecimateLoop(MonoSamples(*marked)), EarFeatures::kWindow, side, standOut);
+                if (classifier.LoopCount() > count) livesByLoop.push_back(livesHere);
             }
         }
         // A boss's shield is heard to drop where the boss stands: the one moment it can be struck.
@@ -226,8 +246,19 @@ void Autoplay::StartListening() {
     heard.guessSeed = guessSeed;
     // The player knows their own stereo setting, so the bot knows where the side lanes sound.
     heard.sideBalance = LaneEstimator::SideBalanceForPan(App::Preferences().GetStereoPanValue());
+    auto* audio = engine::AudioSystem::Of(GetWorld());
+    // Likewise whether they wear headphones: through the head's filters the lanes sound elsewhere,
+    // and the bot learns where by playing each loop through them at each lane, as a player learns
+    // the lanes in their own headphones.
+    if (audio && audio->Headphones() && audio->Hrtf()) {
+        const HeadphoneLanes headphones(*audio->Hrtf(), audio->GetBinauralSettings().panDegrees,
+                                        App::Preferences().GetStereoPanValue());
+        const LaneEstimator stereo(heard.sideBalance);
+        heard.lanesByLoop.assign(classifier.LoopCount(), stereo.LaneBalances());
+        for (const auto& loop : plainLoops) heard.lanesByLoop[loop.index] = headphones.Learn(loop.element, loop.mono);
+    }
     ears = std::make_shared<EarListener>(heard, std::move(classifier), engine::kMixRate);
-    if (auto* audio = engine::AudioSystem::Of(GetWorld())) {
+    if (audio) {
         audio->AddTap(*ears);
     } else {
         engine::Log::Once(engine::LogLevel::Warning, "The ear-only bot has no audio to listen to; it hears nothing.");

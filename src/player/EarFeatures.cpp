@@ -1,9 +1,7 @@
 #include "player/EarFeatures.h"
 
 #include <cmath>
-#include <map>
 #include <numbers>
-#include <utility>
 
 namespace earshot {
 
@@ -70,46 +68,6 @@ std::vector<float> EarFeatures::DecimateLoop(const std::vector<float>& mono) con
         out.push_back(acc);
     }
     return out;
-}
-
-void EarFeatures::Fft(std::vector<std::complex<float>>& a, bool inverse) {
-    const size_t n = a.size();
-    // Each stage's twiddles lie side by side (stage of length len at [len/2 - 1, len - 1)), so the
-    // inner loop reads them in order; they are worked out once per size, in double.
-    static thread_local std::map<size_t, std::vector<std::complex<float>>> tables;
-    auto& table = tables[n];
-    if (table.size() != n) {
-        table.assign(n, {0, 0});
-        for (size_t len = 2; len <= n; len <<= 1) {
-            for (size_t k = 0; k < len / 2; ++k) {
-                const double angle = -2.0 * std::numbers::pi * static_cast<double>(k) / static_cast<double>(len);
-                table[len / 2 - 1 + k] = {static_cast<float>(std::cos(angle)), static_cast<float>(std::sin(angle))};
-            }
-        }
-    }
-    for (size_t i = 1, j = 0; i < n; ++i) {
-        size_t bit = n >> 1;
-        for (; j & bit; bit >>= 1) j ^= bit;
-        j ^= bit;
-        if (i < j) std::swap(a[i], a[j]);
-    }
-    const float sign = inverse ? -1.0f : 1.0f;
-    for (size_t len = 2; len <= n; len <<= 1) {
-        const size_t half = len / 2;
-        const std::complex<float>* w = table.data() + half - 1;
-        for (size_t i = 0; i < n; i += len) {
-            std::complex<float>* lo = a.data() + i;
-            std::complex<float>* hi = lo + half;
-            for (size_t k = 0; k < half; ++k) {
-                // Written out: std::complex's operator* checks for infinities at every product.
-                const float wr = w[k].real(), wi = sign * w[k].imag();
-                const float br = hi[k].real(), bi = hi[k].imag();
-                const std::complex<float> v{br * wr - bi * wi, br * wi + bi * wr};
-                hi[k] = lo[k] - v;
-                lo[k] += v;
-            }
-        }
-    }
 }
 
 } // namespace earshot

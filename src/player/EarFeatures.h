@@ -3,7 +3,6 @@
 // down to an eighth of the mix rate after a low-pass at 2.7 kHz. Nothing above that is ever looked
 // at, so no mark a person could not hear (above 16 kHz, say) can steer the bot. Clips the bot learns
 // from go through the very same filter (Decimate), so what it hears and what it learnt line up.
-#include <complex>
 #include <cstdint>
 #include <vector>
 
@@ -28,9 +27,6 @@ public:
     // A mono loop at the mix rate, filtered and brought down like the ears' input. The loop wraps
     // around, so the filtered loop still joins up seamlessly.
     std::vector<float> DecimateLoop(const std::vector<float>& mono) const;
-
-    // In-place radix-2 FFT (size a power of two); inverse without the 1/n scale.
-    static void Fft(std::vector<std::complex<float>>& a, bool inverse);
 
 private:
     int mixRate;

@@ -20,7 +20,9 @@ std::minstd_rand GuessGenerator(std::uint32_t seed) {
 } // namespace
 
 EarListener::EarListener(Settings s, ElementClassifier c, int mixRate)
-    : settings(s), classifier(std::move(c)), lanes(s.sideBalance), features(mixRate), guess(GuessGenerator(s.guessSeed)) {}
+    : settings(s), classifier(std::move(c)), lanes(s.sideBalance), features(mixRate), guess(GuessGenerator(s.guessSeed)) {
+    for (const auto& b : settings.lanesByLoop) lanesByLoop.emplace_back(b);
+}
 
 void EarListener::OnMixedFrames(const float* interleaved, int64_t frames) { features.Push(interleaved, frames); }
 
@@ -47,7 +49,9 @@ const std::vector<EarListener::Heard>& EarListener::Listen() {
         Moment moment{now, {}, {}};
         std::vector<Heard> heard;
         for (const auto& d : classifier.Hear(left, right, guess)) {
-            auto where = lanes.FromPowers(d.left * d.left, d.right * d.right);
+            const size_t loop = static_cast<size_t>(d.loop);
+            const LaneEstimator& heardBy = loop < lanesByLoop.size() ? lanesByLoop[loop] : lanes;
+            auto where = heardBy.FromPowers(d.left * d.left, d.right * d.right);
             // A marked loop says its lane itself; the ears' balance places only the plain ones.
             if (d.mark) where = {*d.mark, where.balance, 1.0f};
             heard.push_back({d.element, where.lane, d.left + d.right, where.balance, where.confidence, d.loop, d.lag});

@@ -29,6 +29,9 @@ public:
         float reactionSeconds = 0.3f;   // from a sound reaching the ears to the bot knowing it
         float listenEverySeconds = 0.25f; // how often the ears pick the loops out of the mix
         float sideBalance = 1.0f;       // where the side lanes sound (LaneEstimator)
+        // Where each learnt loop's lanes are heard, by loop, when that is not the stereo field's
+        // (through headphones, see HeadphoneLanes). A loop beyond the list is heard by sideBalance.
+        std::vector<LaneEstimator::Balances> lanesByLoop;
         // How many listens in a row must hear a sound alike (the same element on the same lane, as
         // far on in its loop as the time between them) before it counts as an enemy. A held note
         // of the music can pass for a moment of a loop over two listens; seldom over more.
@@ -85,6 +88,7 @@ private:
     Settings settings;
     ElementClassifier classifier;
     LaneEstimator lanes;
+    std::vector<LaneEstimator> lanesByLoop;   // from Settings::lanesByLoop
     EarFeatures features;
     double lastListen = -1e9;
     int64_t lastListenFrame = 0;   // hearing frames at the last listen

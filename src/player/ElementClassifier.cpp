@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cmath>
 #include <map>
+#include <utility>
 
 #include "engine/audio/AudioFormat.h"
 #include "player/EarFeatures.h"
@@ -37,6 +38,15 @@ constexpr float kMixPowerShare = 0.08f;
 // stop band holds next to nothing, and flattening it would turn up rounding noise.
 constexpr float kWhitenFloor = 0.02f;
 
+// An insertion sort: as stable as std::stable_sort, without the buffer that one asks for. The
+// lists sorted while listening are a few dozen peaks long at most.
+template <typename T, typename Before>
+void StableSort(std::vector<T>& v, Before before) {
+    for (size_t i = 1; i < v.size(); ++i) {
+        for (size_t j = i; j > 0 && before(v[j], v[j - 1]); --j) std::swap(v[j], v[j - 1]);
+    }
+}
+
 double Energy(const std::vector<float>& v) {
     double e = 0;
     for (float x : v) e += static_cast<double>(x) * x;
@@ -44,7 +54,8 @@ double Energy(const std::vector<float>& v) {
 }
 } // namespace
 
-void ElementClassifier::LearnLoop(Element element, std::vector<float> hearingLoop, int windowFrames, std::optional<Lane> mark) {
+void ElementClassifier::LearnLoop(Element element, std::vector<float> hearingLoop, int windowFrames, std::optional<Lane> mark,
+                                  float standOut) {
     assert(windowFrames > 0 && "LearnLoop needs the window length Hear will be given");
     if (hearingLoop.empty()) return;
     window = windowFrames;
@@ -52,7 +63,7 @@ void ElementClassifier::LearnLoop(Element element, std::vector<float> hearingLoo
     loop.element = element;
     loop.mark = mark;
     const size_t from = hearingLoop.size() / 3;
-    Learn(std::move(loop), hearingLoop, from);
+    Learn(std::move(loop), hearingLoop, from, standOut);
 }
 
 void ElementClassifier::LearnOneShot(std::vector<float> hearingClip, int windowFrames, std::optional<Element> announces,
@@ -81,20 +92,47 @@ void ElementClassifier::LearnOpening(std::vector<float> hearingClip, int windowF
     Learn(std::move(loop), hearingClip, 0);
 }
 
-void ElementClassifier::Learn(Loop loop, const std::vector<float>& hearingLoop, size_t from) {
+ElementClassifier::BySize& ElementClassifier::Size(size_t n) {
+    auto it = sizes.find(n);
+    if (it == sizes.end()) it = sizes.emplace(n, BySize(n)).first;
+    return it->second;
+}
+
+void ElementClassifier::Transform(const std::vector<float>& samples, Split& out) {
+    BySize& at = Size(out.re.size());
+    const size_t count = std::min(samples.size(), out.re.size());
+    std::fill(out.re.begin(), out.re.end(), 0.0f);
+    std::fill(out.im.begin(), out.im.end(), 0.0f);
+    std::copy(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(count), out.re.begin());
+    at.fft.Forward(out.re.data(), out.im.data());
+}
+
+void ElementClassifier::Learn(Loop loop, const std::vector<float>& hearingLoop, size_t from, float standOut) {
     loop.period = hearingLoop.size();
     loop.samples = hearingLoop;
-    loop.size = 1;
+    loop.size = 16;   // the transform's smallest size
     while (loop.size < loop.period + static_cast<size_t>(window)) loop.size <<= 1;
-    loop.spectrum.assign(loop.size, {0, 0});
+    loop.spectrum.Assign(loop.size);
     loop.energyBefore.assign(loop.period + static_cast<size_t>(window) + 1, 0.0);
-    for (size_t i = 0; i < loop.period + static_cast<size_t>(window); ++i) {
+    std::vector<float> extended(loop.period + static_cast<size_t>(window));
+    for (size_t i = 0; i < extended.size(); ++i) {
         const float v = hearingLoop[i % loop.period];
-        loop.spectrum[i] = {v, 0};
+        extended[i] = v;
         loop.energyBefore[i + 1] = loop.energyBefore[i] + static_cast<double>(v) * v;
     }
     if (loop.energyBefore[loop.period] <= 0) return;   // a silent clip teaches nothing
-    EarFeatures::Fft(loop.spectrum, false);
+    BySize& at = Size(loop.size);
+    {
+        Split natural;
+        natural.Assign(loop.size);
+        Transform(extended, natural);
+        for (size_t i = 0; i < loop.size; ++i) {
+            const size_t k = at.fft.Reversed(static_cast<int>(i));
+            loop.spectrum.re[i] = natural.re[k];
+            loop.spectrum.im[i] = natural.im[k];
+        }
+    }
+    score.reserve(std::max(score.capacity(), loop.period));
 
     // How far the loop stands out when heard alone: a noisy loop piles up at one offset only, a
     // loop with a steady buzz matches itself again every period of the buzz and so stands out
@@ -112,23 +150,22 @@ void ElementClassifier::Learn(Loop loop, const std::vector<float>& hearingLoop, 
     }
     loop.stretch.resize(static_cast<size_t>(window));
     for (int i = 0; i < window; ++i) loop.stretch[static_cast<size_t>(i)] = hearingLoop[(from + static_cast<size_t>(i)) % loop.period];
-    std::vector<std::complex<float>> alone(loop.size, {0, 0});
-    for (int i = 0; i < window; ++i) alone[static_cast<size_t>(i)] = {loop.stretch[static_cast<size_t>(i)], 0};
-    EarFeatures::Fft(alone, false);
+    Split alone;
+    alone.Assign(loop.size);
+    Transform(loop.stretch, alone);
     // Heard against the loop's own spectrum, as the ears hear it against the mix's.
     std::vector<float> power(loop.size), weight;
-    for (size_t k = 0; k < loop.size; ++k) power[k] = std::norm(alone[k]);
-    Whiten(power, weight);
-    std::vector<std::complex<float>> product;
-    std::vector<float> score;
+    for (size_t k = 0; k < loop.size; ++k) power[k] = alone.re[k] * alone.re[k] + alone.im[k] * alone.im[k];
+    Whiten(power, weight, whitenSums);
     float rms = 0;
-    Match(loop, alone, weight, product, score, rms);
+    Match(loop, at.fft, alone, weight, at.product, score, rms);
     if (rms > 0) loop.peakRatio = std::clamp(0.5f * *std::max_element(score.begin(), score.end()) / rms, kLowestPeakRatio, kPeakRatio);
     // A lane's marked loop is one more sound for the music and the voices to pass for, and in
     // mono nothing else places it: it must stand out further. Not the earth loop's: its rumble is
     // heard only faintly, a side lane's the faintest of all in mono (half its level in each ear),
     // and the voices do not pass for it.
     if (loop.mark && loop.enemy && loop.element != Element::Earth) loop.peakRatio *= kMarkedPeakLead;
+    loop.peakRatio *= std::max(1.0f, standOut);
 
     // How alike it is to each sound learnt before (both ways round: a short sound may lie inside a
     // long one without the long one's stretch lying in the short one).
@@ -142,19 +179,29 @@ void ElementClassifier::Learn(Loop loop, const std::vector<float>& hearingLoop, 
         const float alike = std::max(BestLikeness(loops[other], loop.stretch), BestLikeness(loop, loops[other].stretch));
         likeness[me][other] = likeness[other][me] = alike;
     }
+    at.members.push_back(loops.size());
+    scores.emplace_back(loop.period, 0.0f);
+    spreads.push_back(0.0f);
     loops.push_back(std::move(loop));
+    // Room for every peak Hear may keep, so that it never grows these while listening.
+    const size_t most = loops.size() * static_cast<size_t>(kMaxPerLoop);
+    peaks.reserve(most);
+    kept.reserve(most);
+    heard.reserve(most);
+    openings.reserve(most);
+    heralds.reserve(most);
+    balances.reserve(static_cast<size_t>(kMaxPerLoop));
 }
 
-float ElementClassifier::BestLikeness(const Loop& loop, const std::vector<float>& stretch) const {
+float ElementClassifier::BestLikeness(const Loop& loop, const std::vector<float>& stretch) {
     const double stretchEnergy = Energy(stretch);
-    if (stretchEnergy <= 0 || loop.spectrum.empty()) return 0;
-    std::vector<std::complex<float>> a(loop.size, {0, 0});
-    for (size_t i = 0; i < stretch.size(); ++i) a[i] = {stretch[i], 0};
-    EarFeatures::Fft(a, false);
-    std::vector<std::complex<float>> product;
-    std::vector<float> score;
+    if (stretchEnergy <= 0 || loop.spectrum.re.empty()) return 0;
+    BySize& at = Size(loop.size);
+    Split a;
+    a.Assign(loop.size);
+    Transform(stretch, a);
     float rms = 0;
-    Match(loop, a, {}, product, score, rms);
+    Match(loop, at.fft, a, {}, at.product, score, rms);
     float best = 0;
     for (size_t lag = 0; lag < loop.period; ++lag) {
         const double energy = loop.energyBefore[lag + stretch.size()] - loop.energyBefore[lag];
@@ -164,7 +211,7 @@ float ElementClassifier::BestLikeness(const Loop& loop, const std::vector<float>
     return best;
 }
 
-void ElementClassifier::Whiten(const std::vector<float>& power, std::vector<float>& weight) {
+void ElementClassifier::Whiten(const std::vector<float>& power, std::vector<float>& weight, std::vector<double>& before) {
     const size_t n = power.size();
     weight.assign(n, 0.0f);
     if (n == 0) return;
@@ -179,7 +226,7 @@ void ElementClassifier::Whiten(const std::vector<float>& power, std::vector<floa
     // A running box over the positive bins (the negative ones mirror them).
     const size_t last = std::min(top, n / 2);
     const size_t half = std::max<size_t>(1, n / kSmoothingShare / 2);
-    std::vector<double> before(last + 2, 0.0);
+    before.assign(last + 2, 0.0);
     for (size_t k = 0; k <= last; ++k) before[k + 1] = before[k] + 0.5 * (power[k] + power[(n - k) % n]);
     for (size_t k = 0; k <= last; ++k) {
         const size_t lo = k > half ? k - half : 0, hi = std::min(last, k + half);
@@ -190,74 +237,128 @@ void ElementClassifier::Whiten(const std::vector<float>& power, std::vector<floa
     }
 }
 
-void ElementClassifier::Match(const Loop& loop, const std::vector<std::complex<float>>& a, const std::vector<float>& weight,
-                              std::vector<std::complex<float>>& product, std::vector<float>& score, float& rms) {
-    product.resize(loop.size);
+void ElementClassifier::Match(const Loop& loop, const engine::Fft& fft, const Split& a, const std::vector<float>& weight,
+                              Split& product, std::vector<float>& scores, float& rms) {
     const bool weighted = weight.size() == loop.size;
-    for (size_t k = 0; k < loop.size; ++k) {
-        const float ar = a[k].real(), ai = -a[k].imag();   // the conjugate
-        const float br = loop.spectrum[k].real(), bi = loop.spectrum[k].imag();
+    const float* br = loop.spectrum.re.data();
+    const float* bi = loop.spectrum.im.data();
+    float* pr = product.re.data();
+    float* pi = product.im.data();
+    // The conjugate of the window's spectrum times the loop's, weighted, in the loop's (reversed) order.
+    for (size_t i = 0; i < loop.size; ++i) {
+        const size_t k = fft.Reversed(static_cast<int>(i));
         const float w = weighted ? weight[k] : 1.0f;
-        product[k] = {w * (ar * br - ai * bi), w * (ar * bi + ai * br)};
+        const float ar = a.re[k], ai = a.im[k];
+        pr[i] = w * (ar * br[i] + ai * bi[i]);
+        pi[i] = w * (ar * bi[i] - ai * br[i]);
     }
-    EarFeatures::Fft(product, true);
+    fft.InverseOfReversed(pr, pi);
     const float scale = 1.0f / static_cast<float>(loop.size);
     // The match at each offset into the loop, both ears together.
-    score.resize(loop.period);
+    scores.resize(loop.period);
     double spread = 0;
     for (size_t k = 0; k < loop.period; ++k) {
-        score[k] = (product[k].real() + product[k].imag()) * scale;
-        spread += static_cast<double>(score[k]) * score[k];
+        scores[k] = (pr[k] + pi[k]) * scale;
+        spread += static_cast<double>(scores[k]) * scores[k];
     }
     rms = static_cast<float>(std::sqrt(spread / static_cast<double>(loop.period)));
 }
 
-std::vector<ElementClassifier::Detection> ElementClassifier::Hear(const std::vector<float>& left,
-                                                                  const std::vector<float>& right,
-                                                                  std::minstd_rand& guess) {
-    std::vector<Detection> heard;
+void ElementClassifier::MatchAll(const std::vector<float>& left, const std::vector<float>& right) {
+    for (auto& [n, at] : sizes) {
+        if (at.members.empty()) continue;
+        // Both ears in one transform, as left - i right: the left ear's spectrum is its even part,
+        // the right ear's its odd part turned by i.
+        auto& a = at.ears;
+        std::fill(a.re.begin(), a.re.end(), 0.0f);
+        std::fill(a.im.begin(), a.im.end(), 0.0f);
+        for (size_t i = 0; i < static_cast<size_t>(window); ++i) {
+            a.re[i] = left[i];
+            a.im[i] = -right[i];
+        }
+        at.fft.Forward(a.re.data(), a.im.data());
+        // The loops are listened for against the mix's spectrum of the last few seconds: where
+        // the music is loud (its bass, say, under the earth loop's rumble) a match counts for
+        // less, where it is quiet for more. Both ears' power, so the weights are even in
+        // frequency.
+        auto& average = at.mixPower;
+        const bool first = average.empty();
+        average.resize(n, 0.0f);
+        for (size_t k = 0; k < n; ++k) {
+            const size_t m = (n - k) % n;
+            const float p = 0.5f * (a.re[k] * a.re[k] + a.im[k] * a.im[k] + a.re[m] * a.re[m] + a.im[m] * a.im[m]);
+            average[k] = first ? p : average[k] + kMixPowerShare * (p - average[k]);
+        }
+        Whiten(average, at.weight, whitenSums);
+        // A loop's match at the two ears together is its match with the ears' sum. The sum's
+        // spectrum, from the packed one: L = (A(k) + conj A(-k)) / 2, R = i (A(k) - conj A(-k)) / 2.
+        // Conjugated and weighted once here, in reversed order, for every loop of the size.
+        for (size_t i = 0; i < n; ++i) {
+            const size_t k = at.fft.Reversed(static_cast<int>(i));
+            const size_t m = (n - k) % n;
+            const float ar = a.re[k], ai = a.im[k], br = a.re[m], bi = a.im[m];
+            const float sr = 0.5f * (ar + br - ai - bi), si = 0.5f * (ai - bi + ar - br);
+            at.sum.re[i] = at.weight[k] * sr;
+            at.sum.im[i] = -at.weight[k] * si;
+        }
+        // The sum is real and so are the loops: two loops' matches come out of one inverse, the
+        // first as its real part, the second as its imaginary part.
+        const float scale = 1.0f / static_cast<float>(n);
+        for (size_t pair = 0; pair < at.members.size(); pair += 2) {
+            const size_t first = at.members[pair];
+            const bool two = pair + 1 < at.members.size();
+            const size_t second = two ? at.members[pair + 1] : first;
+            const Split& b1 = loops[first].spectrum;
+            const float* xr = at.sum.re.data();
+            const float* xi = at.sum.im.data();
+            float* pr = at.product.re.data();
+            float* pi = at.product.im.data();
+            if (two) {
+                const Split& b2 = loops[second].spectrum;
+                for (size_t i = 0; i < n; ++i) {
+                    const float qr = b1.re[i] - b2.im[i], qi = b1.im[i] + b2.re[i];   // b1 + i b2
+                    pr[i] = xr[i] * qr - xi[i] * qi;
+                    pi[i] = xr[i] * qi + xi[i] * qr;
+                }
+            } else {
+                for (size_t i = 0; i < n; ++i) {
+                    pr[i] = xr[i] * b1.re[i] - xi[i] * b1.im[i];
+                    pi[i] = xr[i] * b1.im[i] + xi[i] * b1.re[i];
+                }
+            }
+            at.fft.InverseOfReversed(pr, pi);
+            for (int which = 0; which < (two ? 2 : 1); ++which) {
+                const size_t li = which == 0 ? first : second;
+                const float* from = which == 0 ? pr : pi;
+                auto& out = scores[li];
+                double spread = 0;
+                for (size_t k = 0; k < out.size(); ++k) {
+                    out[k] = from[k] * scale;
+                    spread += static_cast<double>(out[k]) * out[k];
+                }
+                spreads[li] = static_cast<float>(std::sqrt(spread / static_cast<double>(out.size())));
+            }
+        }
+    }
+}
+
+const std::vector<ElementClassifier::Detection>& ElementClassifier::Hear(const std::vector<float>& left,
+                                                                         const std::vector<float>& right,
+                                                                         std::minstd_rand& guess) {
+    heard.clear();
     heralds.clear();
     openings.clear();
+    peaks.clear();
+    kept.clear();
     if (loops.empty() || left.size() != static_cast<size_t>(window) || right.size() != left.size()) return heard;
 
-    // Both ears at once: the window as left - i right, so that one correlation gives the left ear's
-    // match as its real part and the right ear's as its imaginary part.
-    std::map<size_t, std::vector<std::complex<float>>> ears;   // by FFT size
-    std::vector<std::complex<float>> product;
-    std::vector<float> score;
-    struct Peak {
-        size_t lag;
-        Detection d;
-        float strength;   // how far past its loop's threshold
-        float balance;
-    };
-    std::vector<Peak> peaks;
+    MatchAll(left, right);
     for (size_t li = 0; li < loops.size(); ++li) {
         const Loop& loop = loops[li];
-        auto& a = ears[loop.size];
-        auto& weight = weights[loop.size];
-        if (a.empty()) {
-            a.assign(loop.size, {0, 0});
-            for (int i = 0; i < window; ++i) a[static_cast<size_t>(i)] = {left[i], -right[i]};
-            EarFeatures::Fft(a, false);
-            // The loops are listened for against the mix's spectrum of the last few seconds: where
-            // the music is loud (its bass, say, under the earth loop's rumble) a match counts for
-            // less, where it is quiet for more. Both ears' power, so the weights are even in
-            // frequency and the packed ears stay apart.
-            const size_t n = loop.size;
-            auto& average = mixPower[n];
-            const bool first = average.empty();
-            average.resize(n, 0.0f);
-            for (size_t k = 0; k < n; ++k) {
-                const float p = 0.5f * (std::norm(a[k]) + std::norm(a[(n - k) % n]));
-                average[k] = first ? p : average[k] + kMixPowerShare * (p - average[k]);
-            }
-            Whiten(average, weight);
-        }
-        float rms = 0;
-        Match(loop, a, weight, product, score, rms);
+        std::vector<float>& score = scores[li];
+        const float rms = spreads[li];
         if (rms <= 0) continue;
-        std::vector<float> balances;   // of the peaks of this loop kept so far
+        balances.clear();   // of the peaks of this loop kept so far
         float firstScore = 0;
         for (int n = 0; n < kMaxPerLoop * 4 && static_cast<int>(balances.size()) < kMaxPerLoop; ++n) {
             const auto best = std::max_element(score.begin(), score.end());
@@ -312,8 +413,7 @@ std::vector<ElementClassifier::Detection> ElementClassifier::Hear(const std::vec
     // (the furthest past that loop's own threshold) has it. Loops that are alike match it equally,
     // and then the claim kept is a guess (the claims are shuffled before the stable sort).
     std::shuffle(peaks.begin(), peaks.end(), guess);
-    std::stable_sort(peaks.begin(), peaks.end(), [](const Peak& a, const Peak& b) { return a.strength > b.strength + 0.05f * b.strength; });
-    std::vector<const Peak*> kept;
+    StableSort(peaks, [](const Peak& a, const Peak& b) { return a.strength > b.strength + 0.05f * b.strength; });
     for (const auto& p : peaks) {
         // Unlike sounds in one place, both heard well, are two enemies (a fire and an earth
         // elemental may share a lane).
@@ -344,7 +444,7 @@ std::vector<ElementClassifier::Detection> ElementClassifier::Hear(const std::vec
         if (loop.announces) heralds.push_back(*loop.announces);
         if (loop.opens) openings.push_back(p.d);
     }
-    std::stable_sort(heard.begin(), heard.end(), [](const Detection& a, const Detection& b) {
+    StableSort(heard, [](const Detection& a, const Detection& b) {
         return a.left + a.right > b.left + b.right;
     });
     return heard;

@@ -15,7 +15,6 @@
 // classifier keeps one of the claims at random, and the bot guesses, as a person would.
 #include <algorithm>
 #include <array>
-#include <complex>
 #include <map>
 #include <optional>
 #include <random>
@@ -23,6 +22,7 @@
 
 #include "core/Element.h"
 #include "core/Lane.h"
+#include "engine/audio/Fft.h"
 #include "player/LaneEstimator.h"
 
 namespace earshot {
@@ -60,7 +60,10 @@ public:
     // An enemy's loop (already brought down to the hearing rate, see EarFeatures::DecimateLoop).
     // `window` is how many frames each Hear call will be given.
     // `mark`: the side lane whose marked clip this is (none for the plain loop).
-    void LearnLoop(Element element, std::vector<float> hearingLoop, int window, std::optional<Lane> mark = std::nullopt);
+    // `standOut`: how much further past its threshold than a common loop's this one must stand out
+    // (a rarer sound, which the music and the voices must not pass for).
+    void LearnLoop(Element element, std::vector<float> hearingLoop, int window, std::optional<Lane> mark = std::nullopt,
+                   float standOut = 1.0f);
     // A sound heard once that no enemy carries (a herald, a hit, a death), brought down the same
     // way. It is never reported; where it is what the ears hear best, the loops that it happens to
     // resemble (a spawn's low whump is very like the earth loop's rumble) are not heard there.
@@ -78,8 +81,9 @@ public:
 
     // The enemies heard in the ears' latest window (both the same length as learnt), loudest first.
     // It keeps a slow average of the mix's spectrum from call to call (see Whiten), so successive
-    // calls should be successive windows of one mix.
-    std::vector<Detection> Hear(const std::vector<float>& left, const std::vector<float>& right,
+    // calls should be successive windows of one mix. Once the sounds are learnt it works in buffers
+    // of its own, made while learning: a call allocates nothing. The answer lasts until the next call.
+    const std::vector<Detection>& Hear(const std::vector<float>& left, const std::vector<float>& right,
                                 std::minstd_rand& guess);
     // The elements announced by the heralds heard in the last Hear call.
     const std::vector<Element>& HeraldsHeard() const { return heralds; }
@@ -90,27 +94,54 @@ public:
     float Likeness(int a, int b) const { return likeness[static_cast<size_t>(a)][static_cast<size_t>(b)]; }
 
 private:
-    struct Peak {
-        size_t lag = 0;
-        float score = 0;
-        float rms = 0;
+    // A spectrum, or a signal about to become one, on split arrays as the engine's transform wants them.
+    struct Split {
+        std::vector<float> re, im;
+        void Assign(size_t n) {
+            re.assign(n, 0.0f);
+            im.assign(n, 0.0f);
+        }
     };
     struct Loop;
-    void Learn(Loop loop, const std::vector<float>& samples, size_t aloneFrom);
-    // The best match of a loop against a window (left - i right already transformed), as scores by offset.
-    // `weight`, by frequency bin, turns down where the mix is loud (empty: no weighting).
-    static void Match(const Loop& loop, const std::vector<std::complex<float>>& ears, const std::vector<float>& weight,
-                      std::vector<std::complex<float>>& product, std::vector<float>& score, float& rms);
+    void Learn(Loop loop, const std::vector<float>& samples, size_t aloneFrom, float standOut = 1.0f);
+    // The transform and the buffers of one FFT size, made when the first sound of that size is learnt.
+    struct BySize {
+        explicit BySize(size_t n) : fft(static_cast<int>(n)) {
+            ears.Assign(n);
+            sum.Assign(n);
+            product.Assign(n);
+        }
+        engine::Fft fft;
+        Split ears;                     // the latest window as left - i right, transformed
+        // Both ears' sum, weighted and conjugated, in the transform's bit-reversed order: what
+        // each loop's spectrum is multiplied with.
+        Split sum;
+        Split product;                  // a match's working space
+        // The mix's spectrum, averaged over the calls: what the loops are heard against.
+        std::vector<float> mixPower;
+        std::vector<float> weight;
+        std::vector<size_t> members;    // the loops of this size, in the order learnt
+    };
+    // Every loop's match against the window, into `scores` and `spreads`.
+    void MatchAll(const std::vector<float>& left, const std::vector<float>& right);
+    BySize& Size(size_t n);
+    // The real signal `samples` (zero-padded to the size) transformed into `out`.
+    void Transform(const std::vector<float>& samples, Split& out);
+    // The best match of a loop against a window (left - i right already transformed, in natural
+    // order), as scores by offset, both ears together. `weight`, by frequency bin, turns down where
+    // the mix is loud (empty: no weighting).
+    static void Match(const Loop& loop, const engine::Fft& fft, const Split& ears, const std::vector<float>& weight,
+                      Split& product, std::vector<float>& score, float& rms);
     // The weights that flatten a spectrum of `power` by bin (even in frequency, so the two ears
     // packed in one transform stay apart), nothing above the ears' cut-off.
-    static void Whiten(const std::vector<float>& power, std::vector<float>& weight);
+    static void Whiten(const std::vector<float>& power, std::vector<float>& weight, std::vector<double>& sums);
     // The best normalised match of `stretch` (a window's worth) anywhere in a learnt loop.
-    float BestLikeness(const Loop& loop, const std::vector<float>& stretch) const;
+    float BestLikeness(const Loop& loop, const std::vector<float>& stretch);
     struct Loop {
         Element element = Element::Fire;
         size_t period = 0;                           // the loop's length in hearing frames
         size_t size = 0;                             // the FFT's size
-        std::vector<std::complex<float>> spectrum;   // of the loop, extended by one window
+        Split spectrum;                              // of the loop, extended by one window, bit-reversed
         std::vector<float> samples;                  // one period, for the gains at a peak
         std::vector<float> stretch;                  // a window from its middle, for telling sounds alike
         std::vector<double> energyBefore;            // the loop's energy before each frame (one window past a period)
@@ -120,14 +151,28 @@ private:
         bool opens = false;                          // an opening (LearnOpening)
         std::optional<Lane> mark;                    // the side lane a marked clip belongs to
     };
+    // A peak of one loop's match, on its way to being an enemy.
+    struct Peak {
+        size_t lag;
+        Detection d;
+        float strength;   // how far past its loop's threshold
+        float balance;
+    };
     std::vector<Loop> loops;
     std::vector<std::vector<float>> likeness;   // by pair of loops
     std::vector<Element> heralds;
     std::vector<Detection> openings;
     int window = 0;
-    // The mix's spectrum by FFT size, averaged over the calls: what the loops are heard against.
-    std::map<size_t, std::vector<float>> mixPower;
-    std::map<size_t, std::vector<float>> weights;
+    std::map<size_t, BySize> sizes;
+    // Hear's working space, kept from call to call so that it allocates nothing.
+    std::vector<float> score;                  // a learning match's
+    std::vector<std::vector<float>> scores;    // each loop's match in the latest window, by offset
+    std::vector<float> spreads;                // and its root mean square over the offsets
+    std::vector<double> whitenSums;
+    std::vector<float> balances;
+    std::vector<Peak> peaks;
+    std::vector<const Peak*> kept;
+    std::vector<Detection> heard;
 };
 
 } // namespace earshot

@@ -195,12 +195,45 @@ TEST(EarAutoplay, InMonoTheLanesAreHeardByTheirMarksAndWithoutThemOnlyGuessed) {
               << unmarked.LaneAccuracy() << " (blind " << unmarked.LaneChance() << ")\n";
 }
 
+// Through headphones the head's filters bring a side lane's sound to the far ear as well, softer
+// by an amount that depends on its pitch: a side lane heard by the stereo field's balances passed for
+// the middle one, and Index 6 was lost on most seeds. The bot learns where each loop's lanes sound
+// through the same filters, and wins.
+TEST(EarAutoplay, InHeadphonesTheLanesAreHeardWhereTheHeadsFiltersPutThem) {
+    testing_support::TempDir dir;
+    const auto s = PlayByEar(dir, BakedAssets(), 6, {1, 2, 3}, {"Earth", "Fire", "Lightning", "Water"}, {{"Headphones", "True"}});
+    for (const auto& report : s.report) {
+        ASSERT_FALSE(report.is_null()) << "no report";
+        EXPECT_EQ(report["result"], "won") << report.dump(2);
+    }
+    EXPECT_GE(s.LaneAccuracy(), s.LaneChance() + 0.25)
+        << s.laneRight << " of " << s.casts << " casts went into a lane with an enemy; blind picks would have found one in "
+        << s.lanesByChance;
+}
+
+// A trickster carries a loop of its own (its element's, with its stripes), which the plain loop
+// does not match: unlearnt, no trickster was ever heard, each walked up to the player unanswered and
+// Index 10 was lost on every seed. Learnt, and answered with one hit in each lane it jumps to, they
+// are beaten, and the level is won on most seeds.
+TEST(EarAutoplay, HearsTheTricksterAndAnswersItInEachLaneItJumpsTo) {
+    testing_support::TempDir dir;
+    const std::vector<int> seeds{1, 2, 3, 4};
+    const auto s = PlayByEar(dir, BakedAssets(), 10, seeds, {"Earth", "Fire", "Lightning", "Water"});
+    int won = 0;
+    for (const auto& report : s.report) {
+        ASSERT_FALSE(report.is_null()) << "no report";
+        won += report["result"] == "won";
+    }
+    EXPECT_GE(won, 3) << "Index 10 won on " << won << " of " << seeds.size() << " seeds";
+}
+
 // The bot hears through the offline mixer, which mixes on the game's own clock, so a seed gives the
-// same run however loaded the machine is: the guard below counts on it.
+// same run however loaded the machine is: the guard below counts on it, and runs the two at once.
 TEST(EarAutoplay, TheSameSeedGivesTheSameCasts) {
     testing_support::TempDir first, second;
-    const auto a = PlayByEar(first, BakedAssets(), 1, {2}, kFirstTutorialSpells);
+    auto firstRun = std::async(std::launch::async, [&] { return PlayByEar(first, BakedAssets(), 1, {2}, kFirstTutorialSpells); });
     const auto b = PlayByEar(second, BakedAssets(), 1, {2}, kFirstTutorialSpells);
+    const auto a = firstRun.get();
     ASSERT_FALSE(a.castsInOrder.empty()) << "the bot cast nothing";
     EXPECT_EQ(a.castsInOrder, b.castsInOrder) << "seed 2 of the first tutorial cast differently in two runs";
 }

@@ -19,6 +19,7 @@
 #include "core/Lane.h"
 #include "core/LaneMarkNames.h"
 #include "engine/audio/AudioFileReader.h"
+#include "engine/audio/Fft.h"
 #include "player/EarFeatures.h"
 #include "support/ShellRun.h"
 #include "support/ShippedLevels.h"
@@ -110,27 +111,32 @@ double BestMatch(const std::vector<float>& heardWindow, const std::vector<float>
     const std::vector<float> window = Changes(heardWindow, false), loop = Changes(heardLoop, true);
     const size_t n = window.size(), period = loop.size();
     if (period == 0) return 0;
-    size_t size = 1;
+    size_t size = 16;   // the transform's smallest size
     while (size < period + n) size <<= 1;
-    std::vector<std::complex<float>> a(size), b(size);
-    for (size_t i = 0; i < n; ++i) a[i] = window[i];
+    std::vector<float> aRe(size, 0.0f), aIm(size, 0.0f), bRe(size, 0.0f), bIm(size, 0.0f);
+    for (size_t i = 0; i < n; ++i) aRe[i] = window[i];
     std::vector<double> energyBefore(period + n + 1, 0.0);
     for (size_t i = 0; i < period + n; ++i) {
         const float v = loop[i % period];
-        b[i] = v;
+        bRe[i] = v;
         energyBefore[i + 1] = energyBefore[i] + double(v) * v;
     }
     double windowEnergy = 0;
     for (float v : window) windowEnergy += double(v) * v;
-    earshot::EarFeatures::Fft(a, false);
-    earshot::EarFeatures::Fft(b, false);
-    for (size_t k = 0; k < size; ++k) a[k] = std::conj(a[k]) * b[k];
-    earshot::EarFeatures::Fft(a, true);
+    const engine::Fft fft(static_cast<int>(size));
+    fft.Forward(aRe.data(), aIm.data());
+    fft.Forward(bRe.data(), bIm.data());
+    for (size_t k = 0; k < size; ++k) {
+        const std::complex<float> p = std::conj(std::complex<float>(aRe[k], aIm[k])) * std::complex<float>(bRe[k], bIm[k]);
+        aRe[k] = p.real();
+        aIm[k] = p.imag();
+    }
+    fft.Inverse(aRe.data(), aIm.data());
     double best = 0;
     for (size_t lag = 0; lag < period; ++lag) {
         const double e = energyBefore[lag + n] - energyBefore[lag];
         if (e <= 0 || windowEnergy <= 0) continue;
-        best = std::max(best, double(a[lag].real()) / double(size) / std::sqrt(e * windowEnergy));
+        best = std::max(best, double(aRe[lag]) / double(size) / std::sqrt(e * windowEnergy));
     }
     return best;
 }

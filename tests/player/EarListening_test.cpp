@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <numbers>
 #include <random>
@@ -12,9 +13,11 @@
 #include <string>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/HrtfSet.h"
 #include "core/Names.h"
 #include "player/EarFeatures.h"
 #include "player/EarListener.h"
+#include "player/HeadphoneLanes.h"
 #include "player/ElementClassifier.h"
 #include "player/LaneEstimator.h"
 
@@ -58,6 +61,27 @@ TEST(LaneFromLevels, MonoSoundIsCentredWithNoWayToTellTheSides) {
     const auto e = lanes.FromPowers(0.3f, 0.3f);
     EXPECT_EQ(e.lane, Lane::Middle);
     EXPECT_EQ(lanes.FromPowers(0, 0).confidence, 0.0f) << "silence is nowhere";
+}
+
+// Lanes heard at balances of their own (through headphones, say): each lane's boundary with its
+// neighbour lies halfway between their balances, whichever side the middle leans to.
+TEST(LaneFromLevels, LanesAtLearntBalancesAreToldApartHalfwayBetweenThem) {
+    const earshot::LaneEstimator lanes(earshot::LaneEstimator::Balances{-0.4f, 0.05f, 0.3f});
+    struct Case {
+        float balance;
+        Lane lane;
+    };
+    for (const Case c : {Case{-0.4f, Lane::Left}, Case{-0.2f, Lane::Left}, Case{-0.15f, Lane::Middle},
+                         Case{0.05f, Lane::Middle}, Case{0.17f, Lane::Middle}, Case{0.19f, Lane::Right},
+                         Case{0.3f, Lane::Right}, Case{0.9f, Lane::Right}}) {
+        // Amplitudes with that balance: (r - l) / (r + l).
+        const float l = 1 - c.balance, r = 1 + c.balance;
+        const auto e = lanes.FromPowers(l * l, r * r);
+        EXPECT_EQ(e.lane, c.lane) << "balance " << c.balance;
+        EXPECT_NEAR(e.balance, c.balance, 1e-5f);
+    }
+    EXPECT_NEAR(lanes.FromPowers(0.6f * 0.6f, 1.4f * 1.4f).confidence, 1.0f, 1e-5f) << "right on the right lane's balance";
+    EXPECT_NEAR(lanes.FromPowers(0.825f * 0.825f, 1.175f * 1.175f).confidence, 0.0f, 1e-4f) << "on the boundary";
 }
 
 std::filesystem::path BakedSfx() {
@@ -302,3 +326,40 @@ TEST(ElementFromSound, TheChainsBindingABossAreAnOpeningInTheirLane) {
 }
 
 } // namespace
+
+namespace {
+const std::filesystem::path kDefaultSofa = "/usr/share/libmysofa/default.sofa";
+}
+
+// Through the head's filters a side lane's loop reaches the far ear too, softer by an amount that
+// depends on its pitch, and later. The bot's ear learns where each loop's lanes are heard: in order
+// from left to right, the middle straight ahead, and each loop's sides where its pitch puts them;
+// the earth loop's low rumble, which the head hardly shadows, well inside the stereo field's
+// boundary between a side lane and the middle, where the stereo field's balances heard it as the
+// middle lane.
+TEST(ElementFromSound, ThroughHeadphonesEachLoopsLanesAreLearntWhereItsPitchPutsThem) {
+    if (!std::filesystem::exists(kDefaultSofa)) GTEST_SKIP() << kDefaultSofa << " is not installed (scripts/setup installs it)";
+    std::string error;
+    const auto set = engine::HrtfSet::Load(kDefaultSofa, error);
+    ASSERT_TRUE(set) << error;
+    Loops loops;
+    ASSERT_EQ(loops.samples.size(), 4u);
+    constexpr float kPanDegrees = 70;   // the renderer's default for a full pan
+    const earshot::HeadphoneLanes headphones(*set, kPanDegrees, 1.0f);
+    const earshot::LaneEstimator stereo;
+    std::set<int> sides;   // each loop's right lane, in hundredths
+    for (const auto& [element, samples] : loops.samples) {
+        const auto b = headphones.Learn(element, samples);
+        const std::string what(earshot::ElementName(element));
+        EXPECT_LT(b.left, b.middle) << what;
+        EXPECT_LT(b.middle, b.right) << what;
+        EXPECT_NEAR(b.middle, 0.0f, 0.1f) << what << ": straight ahead is heard alike in both ears";
+        EXPECT_GT(b.right, 0.1f) << what;
+        EXPECT_NEAR(-b.left, b.right, 0.15f) << what << ": the head is much the same on both sides";
+        if (element == Element::Earth) {
+            EXPECT_LT(b.right, stereo.LaneBalances().right / 2) << what << " is heard in both ears through the head";
+        }
+        sides.insert(static_cast<int>(std::lround(100 * b.right)));
+    }
+    EXPECT_GT(sides.size(), 1u) << "every loop's side lane at one balance: nothing of the filters' pitch is learnt";
+}

@@ -3,6 +3,7 @@
 // in place. The binaural renderer runs it on the audio thread, so it never allocates once built:
 // the bit-reversal table and the twiddles are made in the constructor. The butterflies of the
 // wider stages run four at a time on the compiler's vector types.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -20,6 +21,12 @@ public:
     // Forward of the size's frames of srcRe and srcIm into re and im, which must not overlap
     // them: the reordering the transform starts with is done while copying.
     void Forward(const float* srcRe, const float* srcIm, float* re, float* im) const;
+    // Inverse of a spectrum kept in bit-reversed order (its bin Reversed(i) at i), into natural
+    // order: the reordering is skipped. A correlation run many times against one spectrum keeps
+    // its spectra reversed, and each inverse costs only the butterflies.
+    void InverseOfReversed(float* re, float* im) const { Stages(im, re); }
+    // Where frame i comes from in the reordering: the bit-reversed i.
+    uint32_t Reversed(int i) const { return reversed_[static_cast<size_t>(i)]; }
 
 private:
     void Stages(float* re, float* im) const;

@@ -46,3 +46,25 @@ TEST(Fft, MatchesTheDirectSumAndComesBackScaledBySize) {
         }
     }
 }
+
+// A spectrum kept in bit-reversed order comes back by InverseOfReversed as Inverse brings it back
+// from natural order.
+TEST(Fft, AnInverseOfAReversedSpectrumIsTheInverse) {
+    for (const int n : {16, 64, 2048}) {
+        std::vector<float> re(static_cast<size_t>(n)), im(re.size());
+        for (size_t t = 0; t < re.size(); ++t) {
+            re[t] = std::sin(0.37f * static_cast<float>(t)) + (t % 7 == 0 ? 1.0f : 0.0f);
+            im[t] = std::cos(1.3f * static_cast<float>(t * t % 97));
+        }
+        const Fft fft(n);
+        std::vector<float> reversedRe(re.size()), reversedIm(re.size());
+        for (int i = 0; i < n; ++i) {
+            reversedRe[static_cast<size_t>(i)] = re[fft.Reversed(i)];
+            reversedIm[static_cast<size_t>(i)] = im[fft.Reversed(i)];
+        }
+        fft.Inverse(re.data(), im.data());
+        fft.InverseOfReversed(reversedRe.data(), reversedIm.data());
+        EXPECT_EQ(reversedRe, re) << "size " << n;
+        EXPECT_EQ(reversedIm, im) << "size " << n;
+    }
+}
