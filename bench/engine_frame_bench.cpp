@@ -2,7 +2,7 @@
 //   build/bench/engine_frame_bench
 #include <benchmark/benchmark.h>
 
-#include "engine/physics/TriggerVolume.h"
+#include "engine/scene/TriggerVolume.h"
 #include "engine/scene/World.h"
 
 using namespace engine;

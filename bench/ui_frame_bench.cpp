@@ -20,8 +20,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/UiCanvas.h"
-#include "engine/ui/UiEventSystem.h"
-#include "engine/ui/UiFactory.h"
+#include "engine/input/UiEventSystem.h"
+#include "engine/accessibility/UiFactory.h"
 #include "engine/ui/UiLayout.h"
 #include "ui/menus/MenuNavigator.h"
 

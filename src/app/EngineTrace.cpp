@@ -4,7 +4,7 @@
 
 #include "engine/accessibility/ScreenReader.h"
 #include "engine/app/Trace.h"
-#include "engine/platform/Platform.h"
+#include "engine/root/Platform.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/World.h"
 

@@ -23,7 +23,7 @@
 #include "engine/math/Random.h"
 #include "engine/input/InputRouter.h"
 #include "engine/input/ScriptedKeys.h"
-#include "engine/platform/Platform.h"
+#include "engine/root/Platform.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/World.h"

@@ -2,10 +2,10 @@
 
 #include "app/GameSession.h"
 #include "app/RunLimit.h"
-#include "engine/app/HeadlessDriver.h"
+#include "engine/platform/HeadlessDriver.h"
 #include "engine/app/QuitSignal.h"
 #include "engine/log/Log.h"
-#include "engine/platform/WindowedDriver.h"
+#include "engine/root/WindowedDriver.h"
 #include "engine/scene/World.h"
 #include "engine/storage/SettingsStore.h"
 

@@ -45,6 +45,9 @@ void Audio::Awake() {
     }
     AddClips(musicClips, music, "music");
     AddClips(ambienceClips, ambience, "ambience");
+    // The start-up scene defines the snapshots before it reads their file; a world built without it
+    // gets them here, with their built-in values.
+    if (auto* system = engine::AudioSystem::Of(GetWorld())) DefineMixerSnapshots(system->Mix());
 }
 
 void Audio::AddClips(Table& table, const std::vector<Clip>& clips, std::string_view what) {

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "audio/MixerSnapshots.h"
 #include "core/MixerSnapshot.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/MixerState.h"
@@ -41,10 +42,10 @@ struct AudioPlayers {
 };
 // The mixer snapshot that stands for each of the game's four.
 struct AudioSnapshots {
-    engine::MixerSnapshotId defaultSnapshot = engine::MixerSnapshotId::Default;
-    engine::MixerSnapshotId pauseSnapshot = engine::MixerSnapshotId::Pause;
-    engine::MixerSnapshotId musicRoomSnapshot = engine::MixerSnapshotId::MusicRoom;
-    engine::MixerSnapshotId introOutroSnapshot = engine::MixerSnapshotId::IntroOutro;
+    engine::MixerSnapshotId defaultSnapshot = MixerSnapshotIdOf(MixerSnapshot::Default);
+    engine::MixerSnapshotId pauseSnapshot = MixerSnapshotIdOf(MixerSnapshot::Pause);
+    engine::MixerSnapshotId musicRoomSnapshot = MixerSnapshotIdOf(MixerSnapshot::MusicRoom);
+    engine::MixerSnapshotId introOutroSnapshot = MixerSnapshotIdOf(MixerSnapshot::IntroOutro);
 };
 
 class Audio : public engine::ComponentOf<Audio> {

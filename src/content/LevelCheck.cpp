@@ -10,7 +10,7 @@
 #include "content/LevelReviewer.h"
 #include "content/Unlock.h"
 #include "core/WizardingHat.h"
-#include "engine/render/Color.h"
+#include "engine/draw/Color.h"
 #include "engine/resources/ResourceData.h"
 
 namespace earshot {

@@ -1,15 +1,9 @@
 #pragma once
-#include <cstdint>
+#include "engine/input/SwipeDirection.h"
 
 namespace earshot {
 
-// Which way a finger moved between touching and lifting; directions are as the player holds the screen.
-enum class SwipeDirection : std::int32_t {
-    None = 0,
-    Up = 1,
-    Down = 2,
-    Left = 3,
-    Right = 4,
-};
+// The game's swipes are the engine's: one direction from the finger to the spells.
+using engine::SwipeDirection;
 
 } // namespace earshot

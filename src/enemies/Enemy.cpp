@@ -9,7 +9,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/math/MathUtil.h"
 #include "engine/math/Random.h"
-#include "engine/physics/TriggerVolume.h"
+#include "engine/scene/TriggerVolume.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/World.h"
 #include "engine/time/FrameTime.h"

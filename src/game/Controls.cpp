@@ -6,7 +6,7 @@
 #include "engine/input/InputRouter.h"
 #include "engine/input/KeyNames.h"
 #include "engine/log/Log.h"
-#include "engine/platform/Platform.h"
+#include "engine/root/Platform.h"
 #include "engine/ui/TextFormat.h"
 #include "game/App.h"
 #include "game/GameManager.h"

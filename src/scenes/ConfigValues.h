@@ -7,7 +7,7 @@
 
 #include "core/Element.h"
 #include "engine/math/Vec3.h"
-#include "engine/render/Color.h"
+#include "engine/draw/Color.h"
 
 namespace earshot {
 

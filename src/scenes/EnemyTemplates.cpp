@@ -7,7 +7,7 @@
 #include "enemies/EnemyAttack.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/log/Log.h"
-#include "engine/physics/TriggerVolume.h"
+#include "engine/scene/TriggerVolume.h"
 #include "engine/scene/World.h"
 #include "content/Preferences.h"
 #include "scenes/CombatField.h"

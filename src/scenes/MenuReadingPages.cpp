@@ -7,7 +7,7 @@
 
 #include "engine/accessibility/AccessibleElement.h"
 #include "engine/log/Log.h"
-#include "engine/platform/Screen.h"
+#include "engine/app/Screen.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
@@ -16,7 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/UiCanvas.h"
-#include "engine/ui/UiFactory.h"
+#include "engine/accessibility/UiFactory.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "scenes/MenuBuild.h"
 #include "scenes/MenuPageTexts.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/render/Color.h"
+#include "engine/draw/Color.h"
 
 namespace engine {
 class Button;

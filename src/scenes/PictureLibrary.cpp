@@ -3,7 +3,7 @@
 #include <map>
 #include <string>
 
-#include "engine/render/Picture.h"
+#include "engine/draw/Picture.h"
 #include "engine/resources/Resources.h"
 
 namespace earshot {

@@ -21,7 +21,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/log/Log.h"
-#include "engine/render/Color.h"
+#include "engine/draw/Color.h"
 #include "engine/resources/AssetPacks.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/World.h"
@@ -97,9 +97,10 @@ void BuildPreloadScene(engine::World& world, engine::Scene&) {
     const auto sound = Settings<AudioSettings>(resources, "audio");
 
     engine::SceneObject& faderTemplate = BuildFaderTemplate(world, fading);
-    // The mixer's four snapshots are part of this object's configuration (the engine's built-in
-    // values stand when the file is missing).
+    // The mixer's four snapshots are part of this object's configuration (their built-in values
+    // stand when the file is missing).
     if (auto* mixer = engine::AudioSystem::Of(world)) {
+        DefineMixerSnapshots(mixer->Mix());
         if (auto file = resources.Find("data", "mixer-snapshots", engine::AssetKind::Data)) mixer->Mix().LoadSnapshots(file->path);
     }
 

@@ -4,7 +4,7 @@
 #include "core/TriggerLayers.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/log/Log.h"
-#include "engine/physics/TriggerVolume.h"
+#include "engine/scene/TriggerVolume.h"
 #include "engine/scene/World.h"
 #include "player/Spell.h"
 #include "scenes/CombatField.h"

@@ -14,7 +14,7 @@
 #include <nlohmann/json.hpp>
 #include <sys/wait.h>
 
-#include "engine/render/Color.h"
+#include "engine/draw/Color.h"
 #include "engine/resources/PngDecoder.h"
 #include "engine/ui/Selectable.h"
 #include "support/ShellRun.h"

@@ -16,7 +16,7 @@
 #include "core/SoundNames.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/log/Log.h"
-#include "engine/platform/Platform.h"
+#include "engine/root/Platform.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/World.h"
 #include "engine/storage/SettingsStore.h"

@@ -189,7 +189,7 @@ TEST_F(AudioService, AmbienceAndSnapshotsAreTracedByName) {
     engine::Trace::StopCapture();
 
     EXPECT_TRUE(audio.AmbiencePlayer()->Clip());
-    EXPECT_EQ(system.Mix().Target(), engine::MixerSnapshotId::Pause);
+    EXPECT_EQ(system.Mix().Target(), earshot::MixerSnapshotIdOf(MixerSnapshot::Pause));
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0]["event"], "ambience");
     EXPECT_EQ(lines[0]["action"], "play");

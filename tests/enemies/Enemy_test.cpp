@@ -6,7 +6,7 @@
 #include "enemies/Elemental.h"
 #include "enemies/EnemyAttack.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/physics/TriggerVolume.h"
+#include "engine/scene/TriggerVolume.h"
 #include "support/CombatWorld.h"
 
 using earshot::Element;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/app/HeadlessDriver.h"
+#include "engine/platform/HeadlessDriver.h"
 #include "engine/scene/World.h"
 #include "support/Probe.h"
 

@@ -4,13 +4,13 @@
 #include <set>
 
 #include "engine/anim/Animator.h"
-#include "engine/app/HeadlessDriver.h"
+#include "engine/platform/HeadlessDriver.h"
 #include "engine/math/MathUtil.h"
 #include "engine/math/Perlin.h"
 #include "engine/math/Random.h"
 #include "engine/math/RandomStream.h"
-#include "engine/physics/TriggerVolume.h"
-#include "engine/render/Color.h"
+#include "engine/scene/TriggerVolume.h"
+#include "engine/draw/Color.h"
 #include "engine/scene/CloneMap.h"
 #include "engine/scene/World.h"
 #include "support/Probe.h"

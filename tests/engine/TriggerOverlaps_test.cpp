@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/physics/TriggerSystem.h"
-#include "engine/physics/TriggerVolume.h"
+#include "engine/scene/TriggerSystem.h"
+#include "engine/scene/TriggerVolume.h"
 #include "engine/scene/World.h"
 
 using namespace engine;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/input/TouchScreen.h"
-#include "engine/platform/Screen.h"
+#include "engine/app/Screen.h"
 #include "engine/scene/World.h"
 #include "input/TouchInput.h"
 

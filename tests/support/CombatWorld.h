@@ -23,7 +23,7 @@
 #include "core/WizardingHat.h"
 #include "enemies/Enemy.h"
 #include "enemies/EnemyManager.h"
-#include "engine/app/HeadlessDriver.h"
+#include "engine/platform/HeadlessDriver.h"
 #include "engine/app/Trace.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"

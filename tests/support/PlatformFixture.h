@@ -8,7 +8,7 @@
 #include "engine/input/InputRouter.h"
 #include "engine/input/TouchScreen.h"
 #include "engine/scene/World.h"
-#include "engine/ui/UiEventSystem.h"
+#include "engine/input/UiEventSystem.h"
 
 namespace testing_support {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/physics/TriggerVolume.h"
+#include "engine/scene/TriggerVolume.h"
 #include "engine/scene/Component.h"
 
 namespace testing_support {

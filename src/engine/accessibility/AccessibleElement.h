@@ -11,7 +11,7 @@
 // Elements take part in the reading order while they are live (enabled, on an active object).
 #include <string>
 
-#include "engine/accessibility/AccessibleControl.h"
+#include "engine/ui/AccessibleControl.h"
 #include "engine/math/Rect.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/TextFormat.h"

@@ -1,6 +1,7 @@
 #include "engine/audio/MixerState.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <fstream>
 
@@ -11,8 +12,6 @@
 namespace engine {
 
 namespace {
-constexpr const char* kSnapshotNames[kMixerSnapshotCount] = {"Default", "Pause", "MusicRoom", "IntroOutro"};
-
 GroupSettings Lerp(const GroupSettings& a, const GroupSettings& b, float t) {
     GroupSettings out;
     out.volumeDb = a.volumeDb + (b.volumeDb - a.volumeDb) * t;
@@ -36,44 +35,30 @@ const char* MixerGroupName(MixerGroup g) {
     return "?";
 }
 
-SnapshotSettings MixerState::DefaultValues(MixerSnapshotId id) {
-    SnapshotSettings s;
-    using G = MixerGroup;
-    switch (id) {
-    case MixerSnapshotId::Default:
-        // Play: the enemies (World) and the game's own cues stay on top; music and ambience sit
-        // under them so that an approaching enemy is never masked.
-        s[G::Music] = {-6, 22000};
-        s[G::Ambience] = {-4, 22000};
-        break;
-    case MixerSnapshotId::Pause:
-        // The world is dimmed and muffled, as if behind a door; menu cues and speech stay clear.
-        s[G::Music] = {-9, 22000};
-        s[G::Ambience] = {-14, 1200};
-        s[G::World] = {-12, 800};
-        break;
-    case MixerSnapshotId::MusicRoom:
-        // The music is the point: it comes up to full, everything else steps far back.
-        s[G::Music] = {0, 22000};
-        s[G::Ambience] = {-30, 1200};
-        s[G::World] = {-30, 800};
-        s[G::Effects] = {-6, 22000};
-        s[G::Voice] = {-6, 22000};
-        break;
-    case MixerSnapshotId::IntroOutro:
-        // The commentator tells the story: world, effects and music duck under the voice.
-        s[G::Music] = {-12, 22000};
-        s[G::Ambience] = {-10, 22000};
-        s[G::World] = {-12, 3000};
-        s[G::Effects] = {-10, 22000};
-        break;
-    }
-    return s;
+MixerState::MixerState() = default;
+
+MixerSnapshotId MixerState::DefineSnapshot(std::string name, const SnapshotSettings& values) {
+    if (auto known = FindSnapshot(name)) return *known;
+    snapshots_.push_back({std::move(name), values});
+    const MixerSnapshotId id{static_cast<int>(snapshots_.size()) - 1};
+    // The first snapshot is where the mix starts.
+    if (id == target_ && !InTransition()) current_ = from_ = values;
+    return id;
 }
 
-MixerState::MixerState() {
-    for (int i = 0; i < kMixerSnapshotCount; ++i) snapshots_[i] = DefaultValues(static_cast<MixerSnapshotId>(i));
-    current_ = from_ = snapshots_[Index(MixerSnapshotId::Default)];
+std::optional<MixerSnapshotId> MixerState::FindSnapshot(std::string_view name) const {
+    for (size_t i = 0; i < snapshots_.size(); ++i) {
+        if (snapshots_[i].name == name) return MixerSnapshotId{static_cast<int>(i)};
+    }
+    return std::nullopt;
+}
+
+void MixerState::SetSnapshot(MixerSnapshotId id, const SnapshotSettings& values) { snapshots_[Index(id)].values = values; }
+
+size_t MixerState::Index(MixerSnapshotId id) const {
+    assert(id.index >= 0 && static_cast<size_t>(id.index) < snapshots_.size() &&
+           "no such mixer snapshot: define it with MixerState::DefineSnapshot before using its id");
+    return static_cast<size_t>(id.index);
 }
 
 float MixerState::DbToGain(float db) {
@@ -82,10 +67,11 @@ float MixerState::DbToGain(float db) {
 }
 
 void MixerState::TransitionTo(MixerSnapshotId id, double seconds) {
+    Index(id);   // asserts it is defined
     target_ = id;
     from_ = current_;
     if (seconds <= 0) {
-        current_ = snapshots_[Index(id)];
+        current_ = snapshots_[Index(id)].values;
         duration_ = remaining_ = 0;
         return;
     }
@@ -98,7 +84,7 @@ void MixerState::Advance(double realSeconds) {
     // Frame times summed in floating point land a hair short of the duration; that is arrival.
     if (remaining_ < 1e-6) remaining_ = 0;
     const float t = remaining_ <= 0 ? 1.0f : static_cast<float>(1.0 - remaining_ / duration_);
-    const SnapshotSettings& to = snapshots_[Index(target_)];
+    const SnapshotSettings& to = snapshots_[Index(target_)].values;
     for (size_t g = 0; g < current_.groups.size(); ++g) current_.groups[g] = Lerp(from_.groups[g], to.groups[g], t);
 }
 
@@ -118,14 +104,14 @@ bool MixerState::LoadSnapshots(const std::filesystem::path& path) {
             return false;
         }
         auto snapshots = snapshots_;
-        for (int s = 0; s < kMixerSnapshotCount; ++s) {
-            if (!json.contains(kSnapshotNames[s])) continue;
-            const auto& snap = json.at(kSnapshotNames[s]);
+        for (size_t s = 0; s < snapshots.size(); ++s) {
+            if (!json.contains(snapshots[s].name)) continue;
+            const auto& snap = json.at(snapshots[s].name);
             for (int g = 0; g < kMixerGroupCount; ++g) {
                 const char* name = MixerGroupName(static_cast<MixerGroup>(g));
                 if (!snap.contains(name)) continue;
                 const auto& group = snap.at(name);
-                auto& dst = snapshots[static_cast<size_t>(s)].groups[static_cast<size_t>(g)];
+                auto& dst = snapshots[s].values.groups[static_cast<size_t>(g)];
                 dst.volumeDb = group.value("volumeDb", dst.volumeDb);
                 dst.lowPassHz = group.value("lowPassHz", dst.lowPassHz);
             }
@@ -154,7 +140,7 @@ bool MixerState::LoadSnapshots(const std::filesystem::path& path) {
         snapshots_ = snapshots;
         limiter_ = limiter;
         duck_ = duck;
-        if (!InTransition()) current_ = snapshots_[Index(target_)];
+        if (!InTransition() && !snapshots_.empty()) current_ = snapshots_[Index(target_)].values;
     } catch (const nlohmann::json::exception& e) {
         Log::Once(LogLevel::Warning, "Mixer snapshot file '" + path.string() + "' is not valid (" + e.what() +
                                          "); the built-in mix is used.");

@@ -1,10 +1,14 @@
 #pragma once
-// The mix the main thread asks for: each group's volume and low-pass cutoff, the four snapshots
-// (each a full set of group values) and the timed move from one to another. A transition is
+// The mix the main thread asks for: each group's volume and low-pass cutoff, the snapshots the game
+// defines (each a full set of group values, by name) and the timed move from one to another. A transition is
 // linear over real seconds in the units the ear hears evenly, decibels for volume and octaves for
 // the cutoff, so a fade sounds even all the way; the world's pause (time scale 0) does not stop it.
 #include <array>
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/audio/AudioFormat.h"
 #include "engine/audio/DuckSettings.h"
@@ -12,8 +16,11 @@
 
 namespace engine {
 
-enum class MixerSnapshotId { Default, Pause, MusicRoom, IntroOutro };
-inline constexpr int kMixerSnapshotCount = 4;
+// A snapshot, by its place among those defined (the first defined is 0).
+struct MixerSnapshotId {
+    int index = 0;
+    friend bool operator==(const MixerSnapshotId&, const MixerSnapshotId&) = default;
+};
 
 struct GroupSettings {
     float volumeDb = 0;          // at or below kSilentDb the group is silent
@@ -33,12 +40,17 @@ public:
 
     MixerState();
 
-    // The values each snapshot starts with (see MixerState.cpp for what each is for). The game's
-    // tuned mix lives in a data file (assets/data/mixer-snapshots.json) read with LoadSnapshots.
-    static SnapshotSettings DefaultValues(MixerSnapshotId id);
-    void SetSnapshot(MixerSnapshotId id, const SnapshotSettings& values) { snapshots_[Index(id)] = values; }
-    const SnapshotSettings& Snapshot(MixerSnapshotId id) const { return snapshots_[Index(id)]; }
-    // Reads snapshot values from a JSON file:
+    // Until a snapshot is defined the mix is flat: every group at 0 dB and open.
+    // Defines a snapshot with the values it has until a file or SetSnapshot changes them (a name
+    // already defined keeps its values) and returns its id. The first one defined is where the mix
+    // starts; the game defines its own (src/audio/MixerSnapshots.h).
+    MixerSnapshotId DefineSnapshot(std::string name, const SnapshotSettings& values);
+    std::optional<MixerSnapshotId> FindSnapshot(std::string_view name) const;
+    int SnapshotCount() const { return static_cast<int>(snapshots_.size()); }
+    const std::string& SnapshotName(MixerSnapshotId id) const { return snapshots_[Index(id)].name; }
+    void SetSnapshot(MixerSnapshotId id, const SnapshotSettings& values);
+    const SnapshotSettings& Snapshot(MixerSnapshotId id) const { return snapshots_[Index(id)].values; }
+    // Reads the defined snapshots' values from a JSON file, each by its name:
     //   {"Pause": {"World": {"volumeDb": -12, "lowPassHz": 800}, ...}, ...,
     //    "Limiter": {"on": true, "ceilingDb": -2.0, "lookaheadMs": 3, "releaseMs": 120},
     //    "Ducking": {"on": true, "attackMs": 300, "holdMs": 1500, "releaseMs": 2000,
@@ -71,11 +83,15 @@ public:
     static float DbToGain(float db);
 
 private:
-    static size_t Index(MixerSnapshotId id) { return static_cast<size_t>(id); }
+    struct Defined {
+        std::string name;
+        SnapshotSettings values;
+    };
+    size_t Index(MixerSnapshotId id) const;
 
-    std::array<SnapshotSettings, kMixerSnapshotCount> snapshots_;
+    std::vector<Defined> snapshots_;
     SnapshotSettings current_, from_;
-    MixerSnapshotId target_ = MixerSnapshotId::Default;
+    MixerSnapshotId target_;
     double duration_ = 0, remaining_ = 0;
     LimiterSettings limiter_;
     DuckSettings duck_;

@@ -1,7 +1,7 @@
 #pragma once
 // Where the game pads' events come from, and where their rumble goes: the SDL backend
 // (SdlGamepads.h) in a real run or a test that plugs in virtual pads, nothing in a plain headless run.
-#include "engine/platform/PlatformEvent.h"
+#include "engine/events/PlatformEvent.h"
 
 namespace engine {
 

@@ -9,7 +9,7 @@
 #include "engine/input/GamepadSource.h"
 #include "engine/input/TouchScreen.h"
 #include "engine/scene/World.h"
-#include "engine/ui/UiEventSystem.h"
+#include "engine/input/UiEventSystem.h"
 
 namespace engine {
 
@@ -26,12 +26,12 @@ Key ReadOutKey(KeyAction action) {
     }
 }
 
-std::optional<SwipeKey> SwipeOf(KeyAction action) {
+std::optional<SwipeDirection> SwipeOf(KeyAction action) {
     switch (action) {
-    case KeyAction::SwipeUp: return SwipeKey::Up;
-    case KeyAction::SwipeDown: return SwipeKey::Down;
-    case KeyAction::SwipeLeft: return SwipeKey::Left;
-    case KeyAction::SwipeRight: return SwipeKey::Right;
+    case KeyAction::SwipeUp: return SwipeDirection::Up;
+    case KeyAction::SwipeDown: return SwipeDirection::Down;
+    case KeyAction::SwipeLeft: return SwipeDirection::Left;
+    case KeyAction::SwipeRight: return SwipeDirection::Right;
     default: return std::nullopt;
     }
 }
@@ -160,13 +160,14 @@ void InputRouter::OnKey(const KeyEvent& e) {
     else if (*action == KeyAction::Press) synth_.HoldBegin();
 }
 
-void InputRouter::PadDirection(SwipeKey direction) {
+void InputRouter::PadDirection(SwipeDirection direction) {
     if (UiTakesKeys()) {
         switch (direction) {
-        case SwipeKey::Up: reader_.FocusPrevious(); break;
-        case SwipeKey::Down: reader_.FocusNext(); break;
-        case SwipeKey::Left: reader_.AdjustFocused(-1); break;
-        case SwipeKey::Right: reader_.AdjustFocused(+1); break;
+        case SwipeDirection::Up: reader_.FocusPrevious(); break;
+        case SwipeDirection::Down: reader_.FocusNext(); break;
+        case SwipeDirection::Left: reader_.AdjustFocused(-1); break;
+        case SwipeDirection::Right: reader_.AdjustFocused(+1); break;
+        case SwipeDirection::None: break;
         }
         return;
     }
@@ -182,10 +183,10 @@ void InputRouter::OnPadButton(const PadButtonEvent& e) {
     }
     if (!e.down) return;
     switch (e.button) {
-    case PadButton::DpadUp: PadDirection(SwipeKey::Up); break;
-    case PadButton::DpadDown: PadDirection(SwipeKey::Down); break;
-    case PadButton::DpadLeft: PadDirection(SwipeKey::Left); break;
-    case PadButton::DpadRight: PadDirection(SwipeKey::Right); break;
+    case PadButton::DpadUp: PadDirection(SwipeDirection::Up); break;
+    case PadButton::DpadDown: PadDirection(SwipeDirection::Down); break;
+    case PadButton::DpadLeft: PadDirection(SwipeDirection::Left); break;
+    case PadButton::DpadRight: PadDirection(SwipeDirection::Right); break;
     case PadButton::A:
         if (UiTakesKeys()) {
             reader_.ActivateFocused();
@@ -219,8 +220,8 @@ void InputRouter::OnPadStick(const PadStickEvent& e) {
     }
     if (reach < kFlickOut) return;
     out = true;
-    if (ax >= ay) PadDirection(e.stick.x > 0 ? SwipeKey::Right : SwipeKey::Left);
-    else PadDirection(e.stick.y > 0 ? SwipeKey::Up : SwipeKey::Down);
+    if (ax >= ay) PadDirection(e.stick.x > 0 ? SwipeDirection::Right : SwipeDirection::Left);
+    else PadDirection(e.stick.y > 0 ? SwipeDirection::Up : SwipeDirection::Down);
 }
 
 void InputRouter::OnPadDevice(const PadDeviceEvent& e) {

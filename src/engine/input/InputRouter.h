@@ -39,7 +39,7 @@
 #include "engine/events/Event.h"
 #include "engine/input/KeyBindings.h"
 #include "engine/input/KeyTouchSynth.h"
-#include "engine/platform/PlatformEvent.h"
+#include "engine/events/PlatformEvent.h"
 #include "engine/scene/System.h"
 
 namespace engine {
@@ -100,7 +100,7 @@ private:
     void OnPadStick(const PadStickEvent& e);
     void OnPadDevice(const PadDeviceEvent& e);
     // A direction from the d-pad or a stick flick: the focus in the menus, a swipe in play.
-    void PadDirection(SwipeKey direction);
+    void PadDirection(SwipeDirection direction);
     bool UiTakesKeys();
     bool ReaderTakesFingers();
     Vec2 ToTouch(Vec2 window) const;

@@ -14,7 +14,7 @@
 
 #include "engine/events/Event.h"
 #include "engine/input/KeyAction.h"
-#include "engine/platform/PlatformEvent.h"
+#include "engine/events/PlatformEvent.h"
 
 namespace engine {
 

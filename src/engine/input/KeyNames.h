@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "engine/platform/PlatformEvent.h"
+#include "engine/events/PlatformEvent.h"
 
 namespace engine {
 

@@ -2,8 +2,8 @@
 
 namespace engine {
 
-void KeyTouchSynth::Swipe(SwipeKey direction) {
-    if (queue_.size() >= kMaxQueued) return;
+void KeyTouchSynth::Swipe(SwipeDirection direction) {
+    if (direction == SwipeDirection::None || queue_.size() >= kMaxQueued) return;
     queue_.push_back({Kind::Swipe, direction});
 }
 
@@ -11,7 +11,7 @@ void KeyTouchSynth::HoldBegin() {
     if (holdDown_) return;   // key repeat
     holdDown_ = true;
     if (queue_.size() >= kMaxQueued) return;
-    queue_.push_back({Kind::Hold, SwipeKey::Up});
+    queue_.push_back({Kind::Hold, SwipeDirection::Up});
     holdQueued_ = true;
 }
 
@@ -54,10 +54,11 @@ void KeyTouchSynth::Step(TouchScreen& touches) {
     float distance = kSwipeDistance * touches.ScreenHeight();
     Vec2 dir;
     switch (current_.direction) {
-    case SwipeKey::Up: dir = {0, 1}; break;   // y grows upward on the touch screen
-    case SwipeKey::Down: dir = {0, -1}; break;
-    case SwipeKey::Left: dir = {-1, 0}; break;
-    case SwipeKey::Right: dir = {1, 0}; break;
+    case SwipeDirection::Up: dir = {0, 1}; break;   // y grows upward on the touch screen
+    case SwipeDirection::Down: dir = {0, -1}; break;
+    case SwipeDirection::Left: dir = {-1, 0}; break;
+    case SwipeDirection::Right: dir = {1, 0}; break;
+    case SwipeDirection::None: break;   // never queued
     }
     if (frame_ <= kMoveFrames) {
         touches.Move(kId, start_ + dir * (distance * frame_ / kMoveFrames));

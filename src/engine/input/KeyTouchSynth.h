@@ -11,11 +11,10 @@
 // frame rate. Keys pressed while a touch plays are queued and played after it.
 #include <deque>
 
+#include "engine/input/SwipeDirection.h"
 #include "engine/input/TouchScreen.h"
 
 namespace engine {
-
-enum class SwipeKey { Up, Down, Left, Right };
 
 class KeyTouchSynth {
 public:
@@ -26,7 +25,7 @@ public:
     // Keys queued beyond this are dropped (a key held on auto-repeat must not queue forever).
     static constexpr size_t kMaxQueued = 4;
 
-    void Swipe(SwipeKey direction);
+    void Swipe(SwipeDirection direction);
     void HoldBegin();
     void HoldEnd();
     // True while a synthetic touch is down or queued.
@@ -46,13 +45,13 @@ private:
     enum class Kind { Swipe, Hold };
     struct Script {
         Kind kind;
-        SwipeKey direction;
+        SwipeDirection direction;
     };
     static constexpr TouchId kId{TouchSource::Keyboard, 0};
 
     std::deque<Script> queue_;
     bool active_ = false;
-    Script current_{Kind::Swipe, SwipeKey::Up};
+    Script current_{Kind::Swipe, SwipeDirection::Up};
     int frame_ = 0;
     bool holdDown_ = false;     // Space is held now
     bool holdQueued_ = false;   // a hold script waits in the queue

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/platform/PlatformEvent.h"
+#include "engine/events/PlatformEvent.h"
 
 namespace engine {
 

@@ -1,9 +1,5 @@
 #include "engine/input/SdlGamepads.h"
 
-#if defined(__EMSCRIPTEN__)
-#include "engine/web/PageVibration.h"
-#endif
-
 #include <SDL.h>
 
 #include <array>
@@ -119,10 +115,7 @@ bool SdlGamepads::Rumble(float strength, double seconds) {
     for (auto& [id, pad] : pads_) {
         if (SDL_GameControllerRumble(pad.controller, level, level, ms) == 0) any = true;
     }
-#if defined(__EMSCRIPTEN__)
-    // A phone has no pad to rumble: it vibrates itself.
-    if (!any) any = VibratePhone(seconds);
-#endif
+    if (!any && elseRumble_) any = elseRumble_(seconds);
     return any;
 }
 

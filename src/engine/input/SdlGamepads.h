@@ -6,6 +6,7 @@
 // owns: a pad plugged in or pulled out is found by comparing the list of devices with the pads
 // it has open, and buttons and the stick by comparing with what it saw at the last poll. It works
 // without a window (SDL's joystick layer needs no video). Everything runs on the main thread.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -29,6 +30,9 @@ public:
     void Poll(std::vector<PlatformEvent>& out) override;
     bool Rumble(float strength, double seconds) override;
     int Count() const override { return static_cast<int>(pads_.size()); }
+    // What rumbles when no pad takes it (a phone vibrates itself), false where nothing can; the
+    // platform hands it in where there is one.
+    void SetRumbleElsewhere(std::function<bool(double seconds)> rumble) { elseRumble_ = std::move(rumble); }
 
 private:
     SdlGamepads() = default;
@@ -41,6 +45,7 @@ private:
     void FindNewPads(std::vector<PlatformEvent>& out);
 
     std::map<int, Pad> pads_;   // by SDL's instance id
+    std::function<bool(double)> elseRumble_;
 };
 
 } // namespace engine

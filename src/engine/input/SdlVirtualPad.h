@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/math/Vec2.h"
-#include "engine/platform/PlatformEvent.h"
+#include "engine/events/PlatformEvent.h"
 
 struct _SDL_Joystick;
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
-#include "engine/platform/Screen.h"
+#include "engine/app/Screen.h"
 
 namespace engine {
 

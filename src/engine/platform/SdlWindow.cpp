@@ -7,8 +7,8 @@
 #include <SDL.h>
 
 #include "engine/log/Log.h"
-#include "engine/platform/Screen.h"
-#include "engine/render/Picture.h"
+#include "engine/app/Screen.h"
+#include "engine/draw/Picture.h"
 #include "engine/render/SdlCanvas.h"
 #include "engine/render/SdlFonts.h"
 

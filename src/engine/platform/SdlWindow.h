@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/PlatformEvent.h"
+#include "engine/events/PlatformEvent.h"
 #include "engine/render/RenderTarget.h"
 
 struct SDL_Window;

@@ -5,8 +5,8 @@
 // "MainCamera", else the first live camera.
 #include <cstdint>
 
-#include "engine/render/Color.h"
-#include "engine/render/Projection.h"
+#include "engine/draw/Color.h"
+#include "engine/draw/Projection.h"
 #include "engine/scene/Component.h"
 
 namespace engine {

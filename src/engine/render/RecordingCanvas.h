@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/Canvas.h"
+#include "engine/draw/Canvas.h"
 
 namespace engine {
 

@@ -1,14 +1,14 @@
 #include "engine/render/RenderSystem.h"
 
 #include "engine/log/Log.h"
-#include "engine/platform/Screen.h"
+#include "engine/app/Screen.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Picture.h"
+#include "engine/draw/Picture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlOffscreenTarget.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UiCanvas.h"
-#include "engine/ui/UiRenderer.h"
+#include "engine/render/UiRenderer.h"
 
 namespace engine {
 

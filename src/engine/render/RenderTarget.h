@@ -1,6 +1,6 @@
 #pragma once
 // Something frames are drawn into: the window, or an off-screen picture for a screenshot.
-#include "engine/render/Canvas.h"
+#include "engine/draw/Canvas.h"
 
 namespace engine {
 

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/render/Canvas.h"
+#include "engine/draw/Canvas.h"
 #include "engine/scene/Component.h"
 
 namespace engine {

@@ -7,7 +7,7 @@
 #include <cassert>
 #include <cmath>
 
-#include "engine/render/Picture.h"
+#include "engine/draw/Picture.h"
 #include "engine/render/SdlFonts.h"
 
 namespace engine {

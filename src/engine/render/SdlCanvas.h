@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/Canvas.h"
+#include "engine/draw/Canvas.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;

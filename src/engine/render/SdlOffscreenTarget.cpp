@@ -3,7 +3,7 @@
 #include <SDL.h>
 
 #include "engine/log/Log.h"
-#include "engine/render/Picture.h"
+#include "engine/draw/Picture.h"
 #include "engine/render/SdlCanvas.h"
 #include "engine/render/SdlFonts.h"
 

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/render/Picture.h"
+#include "engine/draw/Picture.h"
 #include "engine/resources/PngDecoder.h"
 
 namespace engine {

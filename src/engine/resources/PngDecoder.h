@@ -2,7 +2,7 @@
 // PNG bytes to a picture the UI can draw.
 #include <string_view>
 
-#include "engine/render/Picture.h"
+#include "engine/draw/Picture.h"
 
 namespace engine {
 

@@ -21,7 +21,7 @@
 
 #include "engine/json/JsonFields.h"
 #include "engine/log/Log.h"
-#include "engine/render/Picture.h"
+#include "engine/draw/Picture.h"
 
 namespace engine {
 

@@ -4,13 +4,13 @@
 #include <cassert>
 
 #include "engine/log/Log.h"
-#include "engine/physics/TriggerSystem.h"
+#include "engine/scene/TriggerSystem.h"
 #include "engine/scene/CloneMap.h"
 #include "engine/scene/Lifecycle.h"
 
 namespace engine {
 
-World::World() : routines_(*this), triggers_(std::make_unique<TriggerSystem>()) {
+World::World() : routines_(time_), triggers_(std::make_unique<TriggerSystem>()) {
     scenes_.push_back(std::make_unique<Scene>("DontDestroyOnLoad"));
     persistent_ = scenes_.back().get();
     persistent_->persistent_ = true;

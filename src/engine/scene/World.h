@@ -10,7 +10,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/events/Event.h"
-#include "engine/render/RenderSettings.h"
+#include "engine/scene/RenderSettings.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"

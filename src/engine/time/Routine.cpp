@@ -4,7 +4,8 @@
 #include <exception>
 
 #include "engine/log/Log.h"
-#include "engine/scene/World.h"
+#include "engine/time/FrameTime.h"
+#include "engine/time/RoutineScheduler.h"
 
 namespace engine {
 
@@ -71,24 +72,24 @@ void WaitBase::Suspend(Routine::Handle h, WaitState wait) {
     RoutineState* s = h.promise().state;
     assert(s && "a routine must be started with StartRoutine before it can wait");
     s->leaf = h;
-    wait.frame = s->world->Time().FrameCount();
-    wait.inEndPhase = s->world->Routines().InEndPhase();
+    wait.frame = s->scheduler->Clock().FrameCount();
+    wait.inEndPhase = s->scheduler->InEndPhase();
     s->wait = std::move(wait);
 }
 
 void WaitSeconds::await_suspend(Routine::Handle h) {
-    World& w = *h.promise().state->world;
-    Suspend(h, WaitState{WaitKind::GameSeconds, w.Time().GameTime() + seconds, 0, false, nullptr});
+    const FrameTime& clock = h.promise().state->scheduler->Clock();
+    Suspend(h, WaitState{WaitKind::GameSeconds, clock.GameTime() + seconds, 0, false, nullptr});
 }
 void WaitRealSeconds::await_suspend(Routine::Handle h) {
-    World& w = *h.promise().state->world;
-    Suspend(h, WaitState{WaitKind::RealSeconds, w.Time().RealTime() + seconds, 0, false, nullptr});
+    const FrameTime& clock = h.promise().state->scheduler->Clock();
+    Suspend(h, WaitState{WaitKind::RealSeconds, clock.RealTime() + seconds, 0, false, nullptr});
 }
 void NextFrame::await_suspend(Routine::Handle h) { Suspend(h, WaitState{WaitKind::NextFrame, 0, 0, false, nullptr}); }
 void EndOfFrame::await_suspend(Routine::Handle h) { Suspend(h, WaitState{WaitKind::EndOfFrame, 0, 0, false, nullptr}); }
 void WaitRenderedFrames::await_suspend(Routine::Handle h) {
-    World& w = *h.promise().state->world;
-    Suspend(h, WaitState{WaitKind::RenderedFrames, double(w.Time().RenderedFrameCount() + frames), 0, false, nullptr});
+    const FrameTime& clock = h.promise().state->scheduler->Clock();
+    Suspend(h, WaitState{WaitKind::RenderedFrames, double(clock.RenderedFrameCount() + frames), 0, false, nullptr});
 }
 void WaitUntil::await_suspend(Routine::Handle h) { Suspend(h, WaitState{WaitKind::Until, 0, 0, false, std::move(condition)}); }
 void WaitWhile::await_suspend(Routine::Handle h) { Suspend(h, WaitState{WaitKind::While, 0, 0, false, std::move(condition)}); }

@@ -24,7 +24,6 @@
 
 namespace engine {
 
-class World;
 class RoutineScheduler;
 
 enum class WaitKind { None, GameSeconds, RealSeconds, NextFrame, EndOfFrame, RenderedFrames, Until, While };
@@ -84,7 +83,7 @@ private:
 // What the scheduler keeps per running routine. Shared with RoutineHandle so that a stale handle
 // can tell that its routine has ended.
 struct RoutineState {
-    World* world = nullptr;
+    RoutineScheduler* scheduler = nullptr;   // reads the clock and the frame's phase
     Routine::Handle root;
     Routine::Handle leaf;      // the innermost routine, the one that is waiting
     WaitState wait;

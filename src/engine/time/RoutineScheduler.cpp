@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/scene/World.h"
 
 namespace engine {
 
@@ -14,7 +13,7 @@ RoutineHandle RoutineScheduler::Start(Routine routine) {
     auto handle = routine.Release();
     if (!handle) return {};
     auto state = std::make_shared<RoutineState>();
-    state->world = &world_;
+    state->scheduler = this;
     state->root = handle;
     state->leaf = handle;
     handle.promise().state = state.get();
@@ -38,7 +37,7 @@ size_t RoutineScheduler::RunningCount() const {
 
 bool RoutineScheduler::Ready(const RoutineState& s, bool endPhase) const {
     const WaitState& w = s.wait;
-    const FrameTime& t = world_.Time();
+    const FrameTime& t = clock_;
     if (w.kind == WaitKind::EndOfFrame) return endPhase && (t.FrameCount() > w.frame || !w.inEndPhase);
     if (endPhase) return false;
     // Every other wait is first looked at in the frame after it began.

@@ -1,6 +1,6 @@
 #include "engine/ui/Image.h"
 
-#include "engine/render/Picture.h"
+#include "engine/draw/Picture.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #include "engine/ui/RectTransform.h"
 
-#include "engine/platform/Screen.h"
+#include "engine/app/Screen.h"
 #include "engine/ui/ScrollView.h"
 
 namespace engine {

@@ -1,8 +1,8 @@
 #include "engine/ui/Selectable.h"
 
-#include "engine/render/Canvas.h"
+#include "engine/draw/Canvas.h"
 #include "engine/ui/OverlayGroup.h"
-#include "engine/ui/UiEventSystem.h"
+#include "engine/ui/UiSelection.h"
 
 namespace engine {
 
@@ -35,8 +35,8 @@ void Selectable::DrawUi(Canvas& canvas, const Rect& rect) {
 }
 
 void Selectable::DrawFocusFrame(Canvas& canvas, const Rect& rect) const {
-    auto* ui = UiEventSystem::Current();
-    if (ui && ui->SelectedObject() == &Object()) canvas.DrawRect(rect, kFocusFrame, kFocusFrameWidth);
+    const auto* selection = UiSelection::Current();
+    if (selection && selection->SelectedObject() == &Object()) canvas.DrawRect(rect, kFocusFrame, kFocusFrameWidth);
 }
 
 } // namespace engine

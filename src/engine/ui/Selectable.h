@@ -2,7 +2,7 @@
 // Base of the controls a player uses (button, toggle, slider): the interactable switch, the pressed
 // look, and the pointer and keyboard entry points the UI event system calls. A control is usable
 // when it is interactable itself and no overlay group above it forbids interaction.
-#include "engine/accessibility/AccessibleControl.h"
+#include "engine/ui/AccessibleControl.h"
 #include "engine/ui/UiGraphic.h"
 
 namespace engine {

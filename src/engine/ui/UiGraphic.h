@@ -4,7 +4,7 @@
 // scroll views' clipping around it. A graphic that is a raycast target catches pointers and touches,
 // so that what is beneath it cannot be hit.
 #include "engine/math/Rect.h"
-#include "engine/render/Canvas.h"
+#include "engine/draw/Canvas.h"
 #include "engine/scene/Component.h"
 
 namespace engine {

@@ -1,6 +1,6 @@
 #include "ui/field/Backdrop.h"
 
-#include "engine/render/Picture.h"
+#include "engine/draw/Picture.h"
 
 namespace earshot {
 

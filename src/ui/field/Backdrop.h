@@ -4,7 +4,7 @@
 // contrast over them. The high-contrast look has no picture: a plain fill (black) instead.
 #include <memory>
 
-#include "engine/render/Color.h"
+#include "engine/draw/Color.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {

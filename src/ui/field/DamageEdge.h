@@ -1,7 +1,7 @@
 #pragma once
 // A red edge around the screen when a life is lost: bright at once, fading over a moment. It is
 // information, not decoration, so it shows in every look (reduced motion too).
-#include "engine/render/Color.h"
+#include "engine/draw/Color.h"
 #include "engine/render/Renderer.h"
 #include "engine/events/Event.h"
 #include "engine/scene/Weak.h"

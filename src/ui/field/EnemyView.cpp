@@ -7,7 +7,7 @@
 #include "enemies/Boss.h"
 #include "enemies/Elemental.h"
 #include "engine/anim/Animator.h"
-#include "engine/render/Picture.h"
+#include "engine/draw/Picture.h"
 #include "engine/scene/World.h"
 #include "engine/time/FrameTime.h"
 #include "ui/field/HitFlash.h"

@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "engine/math/Rect.h"
-#include "engine/render/Color.h"
+#include "engine/draw/Color.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {

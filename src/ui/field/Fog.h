@@ -4,7 +4,7 @@
 // level's FogColor and FogDistance; the fog thickens linearly from the camera to that distance.
 #include <string_view>
 
-#include "engine/render/Color.h"
+#include "engine/draw/Color.h"
 #include "engine/scene/Component.h"
 
 namespace earshot {

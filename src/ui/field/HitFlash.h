@@ -1,6 +1,6 @@
 #pragma once
 // A short burst where a spell struck: a ring that widens and fades, then removes itself.
-#include "engine/render/Color.h"
+#include "engine/draw/Color.h"
 #include "engine/render/Renderer.h"
 
 namespace earshot {

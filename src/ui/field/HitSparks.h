@@ -2,7 +2,7 @@
 // A short burst where a spell struck: on a good hit, sparks in the enemy's element colour fly out
 // and fade; on a bad one, a slow grey puff swells and thins. It removes itself when done. The
 // sparks fly at fixed angles, so the burst draws no number from the game's random stream.
-#include "engine/render/Color.h"
+#include "engine/draw/Color.h"
 #include "engine/render/Renderer.h"
 
 namespace earshot {

@@ -1,7 +1,7 @@
 #pragma once
 // A flying spell as sighted players see it: a streak in the spell's colour trailing behind it along
 // its lane. It goes out when the spell strikes.
-#include "engine/render/Color.h"
+#include "engine/draw/Color.h"
 #include "engine/render/Renderer.h"
 
 namespace earshot {

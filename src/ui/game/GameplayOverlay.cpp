@@ -7,7 +7,7 @@
 #include "engine/accessibility/ScreenReader.h"
 #include "engine/app/Trace.h"
 #include "engine/input/InputRouter.h"
-#include "engine/platform/Platform.h"
+#include "engine/root/Platform.h"
 #include "engine/math/MathUtil.h"
 #include "engine/time/FrameTime.h"
 #include "engine/ui/Label.h"

@@ -8,7 +8,7 @@
 //
 // Pictures keep their colours, and the controls keep theirs: white text stands out from each of
 // them by well over 7:1.
-#include "engine/render/Color.h"
+#include "engine/draw/Color.h"
 
 namespace engine {
 class SceneObject;

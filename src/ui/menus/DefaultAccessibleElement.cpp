@@ -4,7 +4,7 @@
 #include "engine/accessibility/ScreenReader.h"
 #include "engine/scene/CloneMap.h"
 #include "engine/ui/Selectable.h"
-#include "engine/ui/UiEventSystem.h"
+#include "engine/input/UiEventSystem.h"
 
 namespace earshot {
 

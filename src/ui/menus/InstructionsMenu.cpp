@@ -2,7 +2,7 @@
 
 #include "engine/accessibility/ScreenReader.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/UiEventSystem.h"
+#include "engine/input/UiEventSystem.h"
 
 namespace earshot {
 

@@ -6,7 +6,7 @@
 #include "content/Level.h"
 #include "core/StarCategoryHelper.h"
 #include "engine/accessibility/AccessibleElement.h"
-#include "engine/render/Picture.h"
+#include "engine/draw/Picture.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"

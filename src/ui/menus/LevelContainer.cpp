@@ -9,7 +9,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/ScrollView.h"
-#include "engine/ui/UiEventSystem.h"
+#include "engine/input/UiEventSystem.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 
 namespace earshot {

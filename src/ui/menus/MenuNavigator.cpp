@@ -4,7 +4,7 @@
 
 #include "engine/accessibility/AccessibleElement.h"
 #include "engine/accessibility/ScreenReader.h"
-#include "engine/ui/UiEventSystem.h"
+#include "engine/input/UiEventSystem.h"
 #include "ui/menus/DefaultAccessibleElement.h"
 #include "ui/menus/PopUp.h"
 

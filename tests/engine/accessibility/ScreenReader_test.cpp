@@ -12,7 +12,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiCanvas.h"
-#include "engine/ui/UiFactory.h"
+#include "engine/accessibility/UiFactory.h"
 #include "support/PlatformFixture.h"
 
 using engine::AccessibleElement;

@@ -7,7 +7,7 @@
 #include "engine/accessibility/AudioSourceSpeechSink.h"
 #include "engine/accessibility/EspeakBackend.h"
 #include "engine/accessibility/SpeechAudioSink.h"
-#include "engine/accessibility/SpeechBackendFactory.h"
+#include "engine/root/SpeechBackendFactory.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/World.h"
 

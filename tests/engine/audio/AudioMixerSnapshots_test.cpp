@@ -31,58 +31,63 @@ struct TransitionRig : Rig {
 TEST(AudioMixerSnapshots, ATimedTransitionArrivesAfterItsRealSecondsEvenWhenTimeIsFrozen) {
     TransitionRig rig(100);
     rig.world.Time().SetTimeScale(0);   // the game is paused: real time still moves the mix
-    const float target = rig.audio.Mix().Snapshot(MixerSnapshotId::Pause)[MixerGroup::World].volumeDb;
-    rig.audio.TransitionToSnapshot(MixerSnapshotId::Pause, 1.0f);
+    const float target = rig.audio.Mix().Snapshot(kDimmed)[MixerGroup::World].volumeDb;
+    rig.audio.TransitionToSnapshot(kDimmed, 1.0f);
     EXPECT_NEAR(rig.LevelAfter(0.5), target / 2, 0.5) << "halfway in decibels at half time";
     EXPECT_TRUE(rig.audio.Mix().InTransition());
     EXPECT_NEAR(rig.LevelAfter(0.5), target, 0.3);
     EXPECT_FALSE(rig.audio.Mix().InTransition());
-    EXPECT_EQ(rig.audio.Mix().Group(MixerGroup::World), rig.audio.Mix().Snapshot(MixerSnapshotId::Pause)[MixerGroup::World]);
+    EXPECT_EQ(rig.audio.Mix().Group(MixerGroup::World), rig.audio.Mix().Snapshot(kDimmed)[MixerGroup::World]);
     EXPECT_NEAR(rig.LevelAfter(0.5), target, 0.3) << "and stays there";
 }
 
 TEST(AudioMixerSnapshots, ZeroSecondsSwitchesAtOnce) {
     TransitionRig rig(100);
-    rig.audio.TransitionToSnapshot(MixerSnapshotId::MusicRoom, 0);
-    const float target = rig.audio.Mix().Snapshot(MixerSnapshotId::MusicRoom)[MixerGroup::World].volumeDb;
+    rig.audio.TransitionToSnapshot(kQuiet, 0);
+    const float target = rig.audio.Mix().Snapshot(kQuiet)[MixerGroup::World].volumeDb;
     EXPECT_NEAR(rig.LevelAfter(0.1), target, 0.3);
 }
 
-TEST(AudioMixerSnapshots, PauseMufflesTheWorld) {
-    // The pause low-pass takes far more off a high tone than off a low one.
+TEST(AudioMixerSnapshots, ASnapshotsLowPassMufflesTheWorld) {
+    // The dimmed snapshot's low-pass takes far more off a high tone than off a low one.
     TransitionRig low(100), high(6000);
-    low.audio.TransitionToSnapshot(MixerSnapshotId::Pause, 0);
-    high.audio.TransitionToSnapshot(MixerSnapshotId::Pause, 0);
+    low.audio.TransitionToSnapshot(kDimmed, 0);
+    high.audio.TransitionToSnapshot(kDimmed, 0);
     EXPECT_LT(high.LevelAfter(0.3), low.LevelAfter(0.3) - 20);
 }
 
-// Both the built-in values and the shipped data file must give the game the mix it needs.
-class SnapshotValues : public ::testing::TestWithParam<const char*> {};
-
-TEST_P(SnapshotValues, ShapeTheMixAsTheGameNeeds) {
-    using G = MixerGroup;
+// The engine knows no snapshot of its own: the mix is flat until one is defined, the first defined is
+// where it starts, and a name is defined once.
+TEST(AudioMixerSnapshots, SnapshotsAreTheOnesDefinedByName) {
     MixerState mix;
-    if (std::string(GetParam()) == "file") {
-        ASSERT_TRUE(mix.LoadSnapshots(std::filesystem::path(EARSHOT_SOURCE_DIR) / "assets/data/mixer-snapshots.json"));
+    EXPECT_EQ(mix.SnapshotCount(), 0);
+    for (int g = 0; g < kMixerGroupCount; ++g) {
+        EXPECT_EQ(mix.Current().groups[static_cast<size_t>(g)], GroupSettings{}) << "flat before any snapshot";
     }
-    const auto& play = mix.Snapshot(MixerSnapshotId::Default);
-    const auto& pause = mix.Snapshot(MixerSnapshotId::Pause);
-    const auto& room = mix.Snapshot(MixerSnapshotId::MusicRoom);
-    const auto& story = mix.Snapshot(MixerSnapshotId::IntroOutro);
-    // Pause dims and muffles the world.
-    EXPECT_LE(pause[G::World].volumeDb, play[G::World].volumeDb - 6);
-    EXPECT_LE(pause[G::World].lowPassHz, 2000);
-    EXPECT_GE(play[G::World].lowPassHz, kOpenCutoffHz);
-    // The music room brings the music forward, over everything else.
-    EXPECT_GT(room[G::Music].volumeDb, play[G::Music].volumeDb);
-    for (G g : {G::Ambience, G::Effects, G::Voice, G::World}) EXPECT_LT(room[g].volumeDb, room[G::Music].volumeDb);
-    // The intro and outro duck the world and effects under the voice.
-    EXPECT_LE(story[G::World].volumeDb, story[G::Voice].volumeDb - 6);
-    EXPECT_LE(story[G::Effects].volumeDb, story[G::Voice].volumeDb - 6);
-}
+    SnapshotSettings calm, loud;
+    calm[MixerGroup::Music] = {-6, 22000};
+    loud[MixerGroup::Music] = {3, 22000};
+    const auto first = mix.DefineSnapshot("Calm", calm);
+    const auto second = mix.DefineSnapshot("Loud", loud);
+    EXPECT_EQ(first, MixerSnapshotId{0});
+    EXPECT_EQ(second, MixerSnapshotId{1});
+    EXPECT_EQ(mix.Group(MixerGroup::Music).volumeDb, -6) << "the first snapshot is where the mix starts";
+    EXPECT_EQ(mix.DefineSnapshot("Loud", calm), second) << "a name is defined once";
+    EXPECT_EQ(mix.Snapshot(second)[MixerGroup::Music].volumeDb, 3) << "and keeps its values";
+    EXPECT_EQ(mix.FindSnapshot("Loud"), second);
+    EXPECT_EQ(mix.FindSnapshot("Pause"), std::nullopt);
+    EXPECT_EQ(mix.SnapshotName(first), "Calm");
 
-INSTANTIATE_TEST_SUITE_P(Sources, SnapshotValues, ::testing::Values("builtin", "file"),
-                         [](const auto& info) { return std::string(info.param); });
+    // A file sets the defined snapshots by name; a name no one defined is passed over.
+    const auto dir = TempDir();
+    std::ofstream(dir / "mix.json") << R"({"Loud": {"Music": {"volumeDb": 6}}, "Pause": {"Music": {"volumeDb": -40}}})";
+    ASSERT_TRUE(mix.LoadSnapshots(dir / "mix.json"));
+    EXPECT_EQ(mix.Snapshot(second)[MixerGroup::Music].volumeDb, 6);
+    EXPECT_EQ(mix.SnapshotCount(), 2);
+    mix.TransitionTo(second, 0);
+    EXPECT_EQ(mix.Target(), second);
+    EXPECT_EQ(mix.Group(MixerGroup::Music).volumeDb, 6);
+}
 
 TEST(AudioMixerSnapshots, GroupsHaveTheirOwnVolumeAndFilter) {
     Rig rig;
@@ -101,13 +106,15 @@ TEST(AudioMixerSnapshots, GroupsHaveTheirOwnVolumeAndFilter) {
 
 TEST(AudioMixerSnapshots, ValuesLoadFromAFileAndABrokenFileChangesNothing) {
     const auto dir = TempDir();
-    std::ofstream(dir / "mixer.json") << R"({"Pause": {"World": {"volumeDb": -20, "lowPassHz": 500}}})";
-    std::ofstream(dir / "broken.json") << R"({"Pause": {"World": )";
+    std::ofstream(dir / "mixer.json") << R"({"Dimmed": {"World": {"volumeDb": -20, "lowPassHz": 500}}})";
+    std::ofstream(dir / "broken.json") << R"({"Dimmed": {"World": )";
     MixerState mix;
+    DefineTestSnapshots(mix);
+    const auto before = mix.Snapshot(kDimmed);
     ASSERT_TRUE(mix.LoadSnapshots(dir / "mixer.json"));
-    EXPECT_EQ(mix.Snapshot(MixerSnapshotId::Pause)[MixerGroup::World], (GroupSettings{-20, 500}));
-    EXPECT_EQ(mix.Snapshot(MixerSnapshotId::Pause)[MixerGroup::Music],
-              MixerState::DefaultValues(MixerSnapshotId::Pause)[MixerGroup::Music]);
+    EXPECT_EQ(mix.Snapshot(kDimmed)[MixerGroup::World], (GroupSettings{-20, 500}));
+    EXPECT_EQ(mix.Snapshot(kDimmed)[MixerGroup::Music],
+              before[MixerGroup::Music]);
     Log::SetQuiet(true);
     Log::SetCapture(true);
     EXPECT_FALSE(mix.LoadSnapshots(dir / "broken.json"));
@@ -115,19 +122,20 @@ TEST(AudioMixerSnapshots, ValuesLoadFromAFileAndABrokenFileChangesNothing) {
     Log::SetCapture(false);
     Log::SetQuiet(false);
     EXPECT_NE(log.find("broken.json"), std::string::npos);
-    EXPECT_EQ(mix.Snapshot(MixerSnapshotId::Pause)[MixerGroup::World], (GroupSettings{-20, 500}));
+    EXPECT_EQ(mix.Snapshot(kDimmed)[MixerGroup::World], (GroupSettings{-20, 500}));
 }
 
 // Valid JSON that is no object of snapshots (a list, a number) is refused aloud, not read as empty.
 TEST(AudioMixerSnapshots, AFileThatHoldsNoSnapshotsByNameIsRefusedWithAWarning) {
     const auto dir = TempDir();
     int n = 0;
-    for (const char* text : {"[]", "[{\"Pause\": {}}]", "7", "\"Pause\""}) {
+    for (const char* text : {"[]", "[{\"Dimmed\": {}}]", "7", "\"Dimmed\""}) {
         // Each its own folder: a warning about one file is given once.
         const auto file = dir / std::to_string(++n) / "list.json";
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file) << text;
         MixerState mix;
+        DefineTestSnapshots(mix);
         Log::SetQuiet(true);
         Log::SetCapture(true);
         EXPECT_FALSE(mix.LoadSnapshots(file)) << text;

@@ -191,7 +191,7 @@ TEST(AudioMixing, TheSameCommandsRenderTheSameSamples) {
         rig.Run(0.2);
         rig.source.SetVolume(0.4f);
         rig.source.PlayOneShot(SineClip("b", 1200, 0.2), 0.7f);
-        rig.audio.TransitionToSnapshot(MixerSnapshotId::Pause, 0.3f);
+        rig.audio.TransitionToSnapshot(kDimmed, 0.3f);
         rig.source.SetGroup(MixerGroup::World);
         rig.source.PlayOneShot(SineClip("c", 90, 0.4), 1.0f);
         return rig.Run(0.8);

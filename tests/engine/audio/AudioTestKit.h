@@ -68,13 +68,35 @@ inline double Db(double energyRatio) { return 10.0 * std::log10(energyRatio); }
 
 // A world with an offline audio system and one object carrying a source, stepped at 60 frames
 // a second. Every rendered frame is kept.
+// The tests' own mixer snapshots (the game defines its own: src/audio/MixerSnapshots.cpp): where
+// the mix starts, music and ambience under the rest; a dimmed and muffled world; a far quieter one.
+inline constexpr engine::MixerSnapshotId kStart{0}, kDimmed{1}, kQuiet{2};
+inline void DefineTestSnapshots(engine::MixerState& mix) {
+    using G = engine::MixerGroup;
+    engine::SnapshotSettings start, dimmed, quiet;
+    start[G::Music] = {-6, 22000};
+    start[G::Ambience] = {-4, 22000};
+    dimmed[G::Music] = {-9, 22000};
+    dimmed[G::Ambience] = {-14, 1200};
+    dimmed[G::World] = {-12, 800};
+    quiet[G::Ambience] = {-30, 1200};
+    quiet[G::World] = {-30, 800};
+    quiet[G::Effects] = {-6, 22000};
+    mix.DefineSnapshot("Start", start);
+    mix.DefineSnapshot("Dimmed", dimmed);
+    mix.DefineSnapshot("Quiet", quiet);
+}
+
 struct Rig {
     engine::World world;
     engine::AudioSystem audio{world, engine::AudioOptions{engine::AudioOutput::Offline}};
     engine::SceneObject& object = world.CreateObject("Speaker");
     engine::AudioSource& source = object.AddComponent<engine::AudioSource>();
 
-    Rig() { audio.CaptureOutput(true); }
+    Rig() {
+        DefineTestSnapshots(audio.Mix());
+        audio.CaptureOutput(true);
+    }
 
     // Runs frames until `seconds` of real time more have passed; returns what they rendered.
     std::vector<float> Run(double seconds, double frameTime = 1.0 / 60.0) {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "engine/ui/UiFactory.h"
+#include "engine/accessibility/UiFactory.h"
 #include "support/PlatformFixture.h"
 
 namespace {

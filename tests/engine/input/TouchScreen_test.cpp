@@ -5,10 +5,10 @@
 
 #include "engine/input/KeyTouchSynth.h"
 #include "engine/input/TouchScreen.h"
-#include "engine/platform/Screen.h"
+#include "engine/app/Screen.h"
 
 using engine::KeyTouchSynth;
-using engine::SwipeKey;
+using engine::SwipeDirection;
 using engine::Touch;
 using engine::TouchId;
 using engine::TouchPhase;
@@ -102,12 +102,12 @@ TEST(TouchScreen, InjectedFramesReplaceTheContactsOneFrameEach) {
 }
 
 struct SwipeCase {
-    SwipeKey key;
+    SwipeDirection key;
     Vec2 direction;  // unit direction in touch coordinates (y up)
 };
 
 std::string SwipeName(const testing::TestParamInfo<SwipeCase>& info) {
-    static const char* const names[] = {"Up", "Down", "Left", "Right"};
+    static const char* const names[] = {"None", "Up", "Down", "Left", "Right"};
     return names[static_cast<int>(info.param.key)];
 }
 
@@ -145,15 +145,24 @@ TEST_P(KeySwipe, MovesPastATenthOfTheScreenHeightInItsDirectionThenEnds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Directions, KeySwipe,
-                         testing::Values(SwipeCase{SwipeKey::Up, {0, 1}}, SwipeCase{SwipeKey::Down, {0, -1}},
-                                         SwipeCase{SwipeKey::Left, {-1, 0}}, SwipeCase{SwipeKey::Right, {1, 0}}),
+                         testing::Values(SwipeCase{SwipeDirection::Up, {0, 1}}, SwipeCase{SwipeDirection::Down, {0, -1}},
+                                         SwipeCase{SwipeDirection::Left, {-1, 0}}, SwipeCase{SwipeDirection::Right, {1, 0}}),
                          SwipeName);
+
+TEST(KeyTouchSynth, ASwipeWithNoDirectionPlaysNothing) {
+    TouchScreen t;
+    KeyTouchSynth synth;
+    synth.Swipe(SwipeDirection::None);
+    EXPECT_FALSE(synth.Busy());
+    synth.Step(t);
+    EXPECT_EQ(Observe(t).count, 0);
+}
 
 TEST(KeyTouchSynth, HeldSpaceIsAStillTouchUntilReleasedAndQueuedKeysPlayAfterIt) {
     TouchScreen t;
     KeyTouchSynth synth;
     synth.HoldBegin();
-    synth.Swipe(SwipeKey::Left);  // pressed during the hold: waits
+    synth.Swipe(SwipeDirection::Left);  // pressed during the hold: waits
     std::vector<Frame> frames;
     for (int i = 0; i < 5; ++i) {
         synth.Step(t);
@@ -177,7 +186,7 @@ TEST(KeyTouchSynth, ChangesNextStepIsTrueExactlyWhenTheNextFrameMovesTheTouch) {
     TouchScreen t;
     KeyTouchSynth synth;
     EXPECT_FALSE(synth.ChangesNextStep());
-    synth.Swipe(SwipeKey::Up);
+    synth.Swipe(SwipeDirection::Up);
     synth.HoldBegin();   // queued behind the swipe, then held for a few frames
     for (int i = 0; i < 12; ++i) {
         if (i == 8) synth.HoldEnd();

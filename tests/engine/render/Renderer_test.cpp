@@ -11,7 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/OverlayGroup.h"
-#include "engine/ui/UiFactory.h"
+#include "engine/accessibility/UiFactory.h"
 
 using engine::Color;
 using engine::DrawOp;

@@ -13,20 +13,20 @@
 #include <thread>
 #include <unistd.h>
 
-#include "engine/platform/Platform.h"
-#include "engine/platform/Screen.h"
-#include "engine/platform/WindowedDriver.h"
-#include "engine/render/Picture.h"
+#include "engine/root/Platform.h"
+#include "engine/app/Screen.h"
+#include "engine/root/WindowedDriver.h"
+#include "engine/draw/Picture.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Selectable.h"
-#include "engine/ui/UiDemoPage.h"
-#include "engine/ui/UiRenderer.h"
+#include "support/UiDemoPage.h"
+#include "engine/render/UiRenderer.h"
 #include "support/XvfbServer.h"
 
 using engine::Color;
 using engine::Picture;
-using engine::UiDemoPage;
+using testing_support::UiDemoPage;
 
 namespace {
 

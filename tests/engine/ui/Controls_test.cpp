@@ -15,7 +15,7 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
-#include "engine/ui/UiFactory.h"
+#include "engine/accessibility/UiFactory.h"
 #include "support/PlatformFixture.h"
 
 using engine::MouseButtonEvent;

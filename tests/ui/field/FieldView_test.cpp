@@ -8,7 +8,7 @@
 #include "engine/render/RecordingCanvas.h"
 #include "engine/render/RenderSystem.h"
 #include "support/CombatWorld.h"
-#include "engine/render/Picture.h"
+#include "engine/draw/Picture.h"
 #include "engine/scene/Weak.h"
 #include "engine/resources/Resources.h"
 #include "ui/field/EnemyView.h"

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "enemies/Elemental.h"
-#include "engine/platform/Platform.h"
-#include "engine/render/Picture.h"
+#include "engine/root/Platform.h"
+#include "engine/draw/Picture.h"
 #include "engine/render/RenderSystem.h"
 #include "support/StoryWorld.h"
 #include "ui/field/DamageEdge.h"

@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/Platform.h"
-#include "engine/render/Picture.h"
+#include "engine/root/Platform.h"
+#include "engine/draw/Picture.h"
 #include "engine/render/RecordingCanvas.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/platform/Screen.h"
+#include "engine/app/Screen.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"

@@ -11,7 +11,7 @@
 
 #include "core/Names.h"
 #include "engine/input/TouchScreen.h"
-#include "engine/render/Picture.h"
+#include "engine/draw/Picture.h"
 #include "engine/render/RecordingCanvas.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/RectTransform.h"

@@ -7,7 +7,7 @@
 #include "content/Level.h"
 #include "engine/accessibility/AccessibleElement.h"
 #include "engine/scene/World.h"
-#include "engine/render/Picture.h"
+#include "engine/draw/Picture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"

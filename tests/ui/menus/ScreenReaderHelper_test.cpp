@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/accessibility/AccessibleElement.h"
-#include "engine/ui/UiFactory.h"
+#include "engine/accessibility/UiFactory.h"
 #include "support/PlatformFixture.h"
 #include "support/Probe.h"
 

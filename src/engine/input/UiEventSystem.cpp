@@ -1,4 +1,4 @@
-#include "engine/ui/UiEventSystem.h"
+#include "engine/input/UiEventSystem.h"
 
 #include <cassert>
 
@@ -43,6 +43,7 @@ UiGraphic* Hit(SceneObject& o, Vec2 p, Rect clip) {
 
 UiEventSystem::UiEventSystem(ScreenReader* reader) : reader_(reader), previous_(g_current) {
     g_current = this;
+    UiSelection::SetCurrent(this);
     if (reader_) {
         // The reader outlives this system (Platform declares it first), so the listener needs no removal.
         focusListener_ = reader_->OnFocusChanged.Add([this](AccessibleElement* e) { FollowFocus(e); });
@@ -51,6 +52,7 @@ UiEventSystem::UiEventSystem(ScreenReader* reader) : reader_(reader), previous_(
 
 UiEventSystem::~UiEventSystem() {
     if (g_current == this) g_current = previous_;
+    UiSelection::SetCurrent(g_current);
     if (reader_) reader_->OnFocusChanged.Remove(focusListener_);
 }
 

@@ -11,8 +11,8 @@
 
 #include "engine/math/Rect.h"
 #include "engine/math/Vec2.h"
-#include "engine/render/Color.h"
-#include "engine/render/Projection.h"
+#include "engine/draw/Color.h"
+#include "engine/draw/Projection.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/ui/UiFactory.h"
+#include "engine/accessibility/UiFactory.h"
 
 #include "engine/accessibility/AccessibleElement.h"
 #include "engine/scene/World.h"

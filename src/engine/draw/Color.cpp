@@ -1,4 +1,4 @@
-#include "engine/render/Color.h"
+#include "engine/draw/Color.h"
 
 namespace engine {
 namespace {

@@ -14,6 +14,7 @@
 #include "engine/math/Vec2.h"
 #include "engine/scene/System.h"
 #include "engine/scene/Weak.h"
+#include "engine/ui/UiSelection.h"
 
 namespace engine {
 
@@ -24,7 +25,7 @@ class ScrollView;
 class SceneObject;
 class UiGraphic;
 
-class UiEventSystem : public System {
+class UiEventSystem : public System, public UiSelection {
 public:
     // Drag distance (pixels) after which a press inside a scroll view becomes a scroll.
     static constexpr float kScrollSlop = 12;
@@ -40,7 +41,7 @@ public:
     static UiEventSystem* Current();
 
     // "The UI's selected control".
-    SceneObject* SelectedObject() const { return selected_.Get(); }
+    SceneObject* SelectedObject() const override { return selected_.Get(); }
     void SetSelectedObject(SceneObject* object) { selected_ = object; }
 
     void PointerDown(Vec2 p);

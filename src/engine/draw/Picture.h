@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/Color.h"
+#include "engine/draw/Color.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/math/Rect.h"
-#include "engine/render/Color.h"
+#include "engine/draw/Color.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/render/Picture.h"
+#include "engine/draw/Picture.h"
 
 #include <png.h>
 

@@ -1,13 +1,13 @@
-#include "engine/ui/UiRenderer.h"
+#include "engine/render/UiRenderer.h"
 
 #include "engine/accessibility/AccessibleElement.h"
 #include "engine/accessibility/ScreenReader.h"
-#include "engine/render/Canvas.h"
+#include "engine/draw/Canvas.h"
 #include "engine/ui/OverlayGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/UiCanvas.h"
-#include "engine/ui/UiEventSystem.h"
+#include "engine/input/UiEventSystem.h"
 #include "engine/ui/UiGraphic.h"
 
 namespace engine {

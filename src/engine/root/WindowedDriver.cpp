@@ -1,11 +1,11 @@
-#include "engine/platform/WindowedDriver.h"
+#include "engine/root/WindowedDriver.h"
 
 #include <chrono>
 #include <thread>
 
 #include "engine/app/QuitSignal.h"
 #include "engine/input/InputRouter.h"
-#include "engine/platform/Platform.h"
+#include "engine/root/Platform.h"
 #include "engine/scene/World.h"
 
 namespace engine {

@@ -1,4 +1,4 @@
-#include "engine/app/HeadlessDriver.h"
+#include "engine/platform/HeadlessDriver.h"
 
 #include "engine/app/QuitSignal.h"
 #include "engine/scene/World.h"

@@ -1,4 +1,4 @@
-#include "engine/render/Projection.h"
+#include "engine/draw/Projection.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "engine/accessibility/SpeechBackendFactory.h"
+#include "engine/root/SpeechBackendFactory.h"
 
 #include <cstdlib>
 #include <string>

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/math/Rect.h"
-#include "engine/render/Color.h"
+#include "engine/draw/Color.h"
 
 namespace engine {
 

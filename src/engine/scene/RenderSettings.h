@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/render/Color.h"
+#include "engine/draw/Color.h"
 
 namespace engine {
 

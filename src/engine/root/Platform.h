@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/accessibility/SpeechBackendFactory.h"
+#include "engine/root/SpeechBackendFactory.h"
 #include "engine/platform/SdlWindow.h"
 
 namespace engine {

@@ -1,4 +1,4 @@
-#include "engine/render/RenderSettings.h"
+#include "engine/scene/RenderSettings.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "engine/platform/Platform.h"
+#include "engine/root/Platform.h"
 
 #include <cassert>
 #include <chrono>
@@ -10,11 +10,15 @@
 #include "engine/input/InputRouter.h"
 #include "engine/input/SdlGamepads.h"
 #include "engine/input/TouchScreen.h"
+#include "engine/input/UiEventSystem.h"
 #include "engine/log/Log.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SdlFonts.h"
 #include "engine/scene/World.h"
-#include "engine/ui/UiEventSystem.h"
+
+#if defined(__EMSCRIPTEN__)
+#include "engine/web/PageVibration.h"
+#endif
 
 namespace engine {
 
@@ -48,7 +52,12 @@ Platform::Platform(World& world, PlatformOptions options) : world_(world), previ
     render_->SetSkipFrame([this] { return input_->Synth().ChangesNextStep(); });
     const bool pads = options.pads == PadChoice::On || (options.pads == PadChoice::Auto && !options.headless);
     if (pads) {
-        pads_ = SdlGamepads::Open();
+        auto pads = SdlGamepads::Open();
+#if defined(__EMSCRIPTEN__)
+        // A phone has no pad to rumble: it vibrates itself.
+        if (pads) pads->SetRumbleElsewhere(VibratePhone);
+#endif
+        pads_ = std::move(pads);
         input_->SetPadSource(pads_.get());
     }
 

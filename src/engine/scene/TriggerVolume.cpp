@@ -1,9 +1,9 @@
-#include "engine/physics/TriggerVolume.h"
+#include "engine/scene/TriggerVolume.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/physics/TriggerSystem.h"
+#include "engine/scene/TriggerSystem.h"
 #include "engine/scene/World.h"
 
 namespace engine {
