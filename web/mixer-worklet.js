@@ -17,6 +17,9 @@ class EarshotMixer extends AudioWorkletProcessor {
     this.failed = null;
     this.blocks = 0;
     this.sounding = 0;
+    // Render calls that did not follow the last one's frames: blocks the browser skipped.
+    this.gaps = 0;
+    this.nextFrame = -1;
     this.pending = [];   // [frames, time, loud] of the blocks since the last report
     this.captureOn = false;
     this.captured = [];
@@ -95,6 +98,8 @@ class EarshotMixer extends AudioWorkletProcessor {
     const out = outputs[0];
     if (this.failed || !out || out.length === 0) return true;
     const frames = out[0].length;
+    if (this.nextFrame >= 0 && currentFrame !== this.nextFrame) this.gaps += 1;
+    this.nextFrame = currentFrame + frames;
     const ptr = this.mix.earshot_mixer_render(frames);
     if (this.f32.buffer !== this.memory.buffer) this.views();
     const at = ptr >> 2;
@@ -123,7 +128,7 @@ class EarshotMixer extends AudioWorkletProcessor {
     const bytes = this.mix.earshot_mixer_report_bytes();
     if (this.u8.buffer !== this.memory.buffer) this.views();
     const message = { type: 'report', report: this.u8.slice(ptr, ptr + bytes).buffer, blocks: this.pending,
-      stats: { blocks: this.blocks, sounding: this.sounding } };
+      stats: { blocks: this.blocks, sounding: this.sounding, gaps: this.gaps } };
     const transfer = [message.report];
     if (this.captured.length > 0) {
       const all = new Float32Array(this.captured.reduce((n, b) => n + b.length, 0));

@@ -10,7 +10,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   var page = window.earshot;
   // How many of the worklet's latest blocks the page keeps for whoever watches it: about 20 s.
   var KEPT_BLOCKS = 8000;
-  var state = { running: false, failed: null, blocks: 0, sounding: 0, recent: [], baseLatency: null, outputLatency: null };
+  var state = { running: false, failed: null, blocks: 0, sounding: 0, gaps: 0, recent: [], baseLatency: null, outputLatency: null };
   page.worklet = state;
   var mixerBytes = null;
   function fetchMixer() {
@@ -56,6 +56,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     if (state.recent.length > 2 * KEPT_BLOCKS) state.recent.splice(0, state.recent.length - 2 * KEPT_BLOCKS);
     state.blocks = m.stats.blocks;
     state.sounding = m.stats.sounding;
+    state.gaps = m.stats.gaps;
     if (m.capture) {
       var samples = new Uint8Array(m.capture);
       var place = Module._earshot_worklet_inbox(samples.length);
@@ -89,6 +90,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
         });
         node.port.onmessage = function (e) { take(e.data); };
         node.connect(ctx.destination);
+        Module.earshotWorklet.node = node;
         state.running = true;
         state.outputLatency = ctx.outputLatency;
         waiting.forEach(function (w) { node.port.postMessage(w[0], w[1]); });
