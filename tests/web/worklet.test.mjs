@@ -128,29 +128,28 @@ test('with Headphones on, a side lane\'s enemy is louder in its own ear through 
     await page.waitForTimeout(12000);
     assert.ok(infos.some((t) => t.includes('Headphone sound from')), `headphones never came on: ${infos.join(' | ')}`);
     const { trace, ears } = await page.evaluate(() => ({ trace: window.earshot.trace, ears: window.ears }));
-    // Each side lane's enemies, while no enemy of another lane has come: the first second after
-    // each spawn, louder in that lane's ear.
-    const spawns = trace.filter((l) => l.event === 'enemy_spawned' && l.pageMs);
-    const balance = { Left: [], Right: [] };
-    for (const [i, s] of spawns.entries()) {
-      if (!balance[s.lane]) continue;
-      const until = Math.min(s.pageMs + 1500, spawns[i + 1] ? spawns[i + 1].pageMs : Infinity);
-      if (spawns.slice(0, i).some((o) => o.lane !== s.lane)) continue;
-      const window = ears.filter(([t]) => t > s.pageMs + 300 && t < until);
-      if (window.length < 5) continue;
-      const left = window.reduce((n, [, l]) => n + l, 0), right = window.reduce((n, [, , r]) => n + r, 0);
-      balance[s.lane].push(20 * Math.log10(left / right));
+    // Each side lane enemy from a second after it comes (it starts far and faint) to whatever
+    // happens next to the enemies (another comes, one dies, one reaches the player): how much
+    // louder its own ear hears the mix than the other.
+    const events = trace.filter((l) => ['enemy_spawned', 'enemy_died', 'lives'].includes(l.event) && l.pageMs);
+    const leads = [];
+    for (const [i, s] of events.entries()) {
+      if (s.event !== 'enemy_spawned' || (s.lane !== 'Left' && s.lane !== 'Right')) continue;
+      const until = events[i + 1] ? events[i + 1].pageMs : Infinity;
+      const heard = ears.filter(([t]) => t > s.pageMs + 1000 && t < until);
+      if (heard.length < 10) continue;
+      const left = heard.reduce((n, [, l]) => n + l * l, 0), right = heard.reduce((n, [, , r]) => n + r * r, 0);
+      const db = 10 * Math.log10(left / right);
+      leads.push({ lane: s.lane, db: s.lane === 'Left' ? db : -db });
     }
     const heard = await page.evaluate(() => window.earshotHeard);
     assert.ok(heard.loudBlocks > heard.blocks / 4, `only ${heard.loudBlocks} of ${heard.blocks} looks at the output were not silent`);
-    const sides = Object.entries(balance).filter(([, b]) => b.length > 0);
-    assert.ok(sides.length > 0, `no side lane enemy came alone: ${JSON.stringify(spawns.map((s) => s.lane))}`);
-    for (const [lane, dbs] of sides) {
-      for (const db of dbs) {
-        if (lane === 'Left') assert.ok(db > 3, `a left lane enemy: left ear ${db.toFixed(1)} dB over the right`);
-        else assert.ok(db < -3, `a right lane enemy: left ear ${db.toFixed(1)} dB over the right`);
-      }
-    }
+    assert.ok(leads.length > 0, `no side lane enemy was heard: ${JSON.stringify(events.map((e) => [e.event, e.lane]))}`);
+    // Never louder in the other ear; and at least once clearly louder in its own, yet heard by the
+    // far ear too, round the head: through the transfer functions the side lane's lead is some
+    // 13 to 15 dB here, where the stereo pan gives it 23 dB.
+    assert.ok(leads.every((l) => l.db > -1), `an enemy louder in the other ear: ${JSON.stringify(leads)}`);
+    assert.ok(leads.some((l) => l.db >= 6 && l.db <= 18), `no enemy heard clearly in its own ear through the head: ${JSON.stringify(leads)}`);
   } finally {
     await phone.close();
   }
