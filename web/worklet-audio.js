@@ -27,7 +27,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   function fail(why) {
     state.failed = String(why);
     state.running = false;
-    Module.printErr('earshot: the game\'s sound could not start in this browser (' + state.failed + ')');
+    console.warn('earshot: the game\'s audio worklet could not start (' + state.failed + '); the sound is mixed on the page instead');
   }
 
   function post(message, transfer) {
@@ -98,6 +98,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       }).catch(fail);
       return true;
     },
+    failed: function () { return state.failed !== null; },
     close: function () {
       if (node) node.disconnect();
       if (ctx) ctx.close();

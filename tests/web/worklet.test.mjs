@@ -24,10 +24,13 @@ describe('the way the sound is played', () => {
     { search: '?level=4&seed=1&audio=worklet', worklet: true, scriptNode: false },
     { search: '?level=4&seed=1&audio=script', worklet: false, scriptNode: true },
     { search: '?level=4&seed=1&audio=loud', worklet: true, scriptNode: false, error: '?audio=loud: must be worklet or script' },
+    // A worklet module that does not run: the page falls back to the script node, and plays on.
+    { search: '?level=4&seed=1', broken: '/mixer-worklet.wasm', worklet: false, scriptNode: true },
   ];
   for (const c of cases) {
-    test(`${c.search} plays through ${c.worklet ? 'the worklet' : 'SDL\'s script node'} and is heard`, async () => {
+    test(`${c.search}${c.broken ? ` with a broken ${c.broken}` : ''} plays through ${c.worklet ? 'the worklet' : 'SDL\'s script node'} and is heard`, async () => {
       const phone = await openPhone();
+      if (c.broken) server.override(c.broken, 'not a module');
       try {
         const { page } = phone;
         await startGame(page, server.url, c.search);
@@ -38,6 +41,7 @@ describe('the way the sound is played', () => {
         if (c.error) assert.ok(way.errors.some((e) => e.includes(c.error)), JSON.stringify(way.errors));
         else assert.deepEqual(way.errors, []);
       } finally {
+        if (c.broken) server.override(c.broken);
         await phone.close();
       }
     });

@@ -49,24 +49,11 @@ AudioSystem::AudioSystem(World& world, const AudioOptions& options)
         worklet_ = WorkletAudioDevice::Open(*mixer_, workletOptions);
         if (!worklet_) decoder_.reset();
     }
-    if (output_ == AudioOutput::Device && !worklet_) {
+    options_ = options;
+    if (output_ == AudioOutput::Device && !worklet_) OpenSdlDevice(options);
 #else
-    if (output_ == AudioOutput::Device) {
+    if (output_ == AudioOutput::Device) OpenSdlDevice(options);
 #endif
-        decoder_ = std::make_unique<StreamDecoder>(StreamDecoder::kHasThreads ? StreamDecoder::Mode::Thread
-                                                                              : StreamDecoder::Mode::Synchronous);
-        std::string error;
-        SdlAudioDevice::Options deviceOptions;
-        deviceOptions.bufferFrames = std::clamp(options.bufferFrames, 64, 4096);
-        deviceOptions.observer = options.deviceObserver;
-        deviceOptions.observerUser = options.deviceObserverUser;
-        device_ = SdlAudioDevice::Open(*mixer_, deviceOptions, error);
-        if (!device_) {
-            Log::Once(LogLevel::Warning, "No audio device could be opened (" + error + "); the game runs muted.");
-            output_ = AudioOutput::Null;
-            decoder_.reset();
-        }
-    }
     if (!decoder_) decoder_ = std::make_unique<StreamDecoder>(StreamDecoder::Mode::Synchronous);
     if (!HasDevice()) offline_ = std::make_unique<OfflineRenderer>(*mixer_, *decoder_);
 
@@ -78,6 +65,50 @@ AudioSystem::AudioSystem(World& world, const AudioOptions& options)
     Registry().push_back({&world, this});
     world.AddSystem(*this);
 }
+
+void AudioSystem::OpenSdlDevice(const AudioOptions& options) {
+    decoder_ = std::make_unique<StreamDecoder>(StreamDecoder::kHasThreads ? StreamDecoder::Mode::Thread
+                                                                          : StreamDecoder::Mode::Synchronous);
+    std::string error;
+    SdlAudioDevice::Options deviceOptions;
+    deviceOptions.bufferFrames = std::clamp(options.bufferFrames, 64, 4096);
+    deviceOptions.observer = options.deviceObserver;
+    deviceOptions.observerUser = options.deviceObserverUser;
+    device_ = SdlAudioDevice::Open(*mixer_, deviceOptions, error);
+    if (!device_) {
+        Log::Once(LogLevel::Warning, "No audio device could be opened (" + error + "); the game runs muted.");
+        output_ = AudioOutput::Null;
+        decoder_.reset();
+    }
+}
+
+#if defined(__EMSCRIPTEN__)
+void AudioSystem::LeaveWorklet() {
+    worklet_.reset();
+    // What the worklet was asked to play is lost: its voices end now, and the mix's settings go to
+    // the new device's mixer again.
+    for (uint32_t index : usedSlots_) mixer_->Release(VoiceSlot{index});
+    FreeEnded();
+    OpenSdlDevice(options_);
+    if (!decoder_) decoder_ = std::make_unique<StreamDecoder>(StreamDecoder::Mode::Synchronous);
+    if (!device_) offline_ = std::make_unique<OfflineRenderer>(*mixer_, *decoder_);
+    groupsSent_ = false;
+    if (mono_) {
+        MixerCommand c;
+        c.type = MixerCommandType::SetMono;
+        c.loop = true;
+        Send(c);
+    }
+    if (duckKey_) {
+        MixerCommand c;
+        c.type = MixerCommandType::SetDuckKey;
+        c.loop = true;
+        Send(c);
+    }
+    if (hrtf_) SendBinaural();
+    UpdateDeviceCapture();
+}
+#endif
 
 AudioSystem::~AudioSystem() {
     world_.RemoveSystem(*this);
@@ -498,6 +529,9 @@ void AudioSystem::DrainCapture() {
 }
 
 void AudioSystem::AfterUpdate(World& world) {
+#if defined(__EMSCRIPTEN__)
+    if (worklet_ && worklet_->Failed()) LeaveWorklet();
+#endif
     if (reading_ && reading_->Ready()) FinishReading();
     const double now = world.Time().RealTime();
     mix_.Advance(now - lastRealTime_);

@@ -186,6 +186,12 @@ private:
     void Feed(const float* interleaved, int64_t frames);
     void UpdateDeviceCapture();
     bool HasDevice() const;
+    void OpenSdlDevice(const AudioOptions& options);
+#if defined(__EMSCRIPTEN__)
+    // The page's worklet failed to start: SDL's device (or silence) from now on.
+    void LeaveWorklet();
+    AudioOptions options_;
+#endif
 
     World& world_;
     AudioOutput output_;

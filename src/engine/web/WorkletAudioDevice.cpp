@@ -16,6 +16,7 @@
 EM_JS(int, earshot_worklet_wanted, (), { return Module.earshotWorklet && Module.earshotWorklet.wanted() ? 1 : 0; });
 EM_JS(int, earshot_worklet_open, (), { return Module.earshotWorklet.open() ? 1 : 0; });
 EM_JS(void, earshot_worklet_close, (), { Module.earshotWorklet.close(); });
+EM_JS(int, earshot_worklet_failed, (), { return Module.earshotWorklet.failed() ? 1 : 0; });
 EM_JS(void, earshot_worklet_commands, (const void* data, int bytes), { Module.earshotWorklet.commands(data, bytes); });
 EM_JS(void, earshot_worklet_clip, (int id, int channels, double frames, int pcm16, const void* first, const void* second),
       { Module.earshotWorklet.clip(id, channels, frames, pcm16 != 0, first, second); });
@@ -51,6 +52,8 @@ constexpr int kForgetEveryPumps = 120;
 WorkletAudioDevice* WorkletAudioDevice::current_ = nullptr;
 
 bool WorkletAudioDevice::Wanted() { return earshot_worklet_wanted() != 0; }
+
+bool WorkletAudioDevice::Failed() const { return earshot_worklet_failed() != 0; }
 
 std::unique_ptr<WorkletAudioDevice> WorkletAudioDevice::Open(Mixer& mixer, const Options& options) {
     if (!earshot_worklet_open()) return nullptr;

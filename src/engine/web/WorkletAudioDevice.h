@@ -56,6 +56,9 @@ public:
     void WillPlay(const std::shared_ptr<const AudioClip>& clip);
     // Once a frame, after the audio system's commands: forwards them, applies what came back.
     void Pump();
+    // The worklet could not start after all (its files did not load, its module would not run):
+    // the page has said why once, and the audio system goes back to SDL's device.
+    bool Failed() const;
 
     // ---- from the page, between frames
     uint8_t* Inbox(int bytes);
