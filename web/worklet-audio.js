@@ -128,6 +128,15 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     capture: function (on) { post({ type: 'capture', on: on }); },
   };
 
+  // A touch's lift or a key is handled at once, in a frame of its own after the game's own listeners
+  // have queued it, instead of at the next display refresh: with the mix on the audio thread, the
+  // sound it starts leaves a block later.
+  function runFrameNow() {
+    if (page.started && state.running && Module._earshot_run_frame_now) Module._earshot_run_frame_now();
+  }
+  window.addEventListener('touchend', runFrameNow, { passive: true });
+  window.addEventListener('keydown', runFrameNow);
+
   // The module's bytes are fetched while the page loads, so the tap finds them ready.
   if (typeof AudioWorkletNode !== 'undefined') window.addEventListener('load', function () { if (page.audioWay === 'worklet') fetchMixer().catch(function () {}); });
 })();
