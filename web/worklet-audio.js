@@ -128,11 +128,11 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     capture: function (on) { post({ type: 'capture', on: on }); },
   };
 
-  // A touch's lift or a key is handled at once, in a frame of its own after the game's own listeners
-  // have queued it, instead of at the next display refresh: with the mix on the audio thread, the
-  // sound it starts leaves a block later.
+  // In play, a touch's lift or a key is handled at once, in a frame of its own after the game's own
+  // listeners have queued it, instead of at the next display refresh: with the mix on the audio
+  // thread, the sound it starts leaves a block later. The menus keep to the refresh.
   function runFrameNow() {
-    if (page.started && state.running && Module._earshot_run_frame_now) Module._earshot_run_frame_now();
+    if (page.playing && state.running && Module._earshot_run_frame_now) Module._earshot_run_frame_now();
   }
   window.addEventListener('touchend', runFrameNow, { passive: true });
   window.addEventListener('keydown', runFrameNow);

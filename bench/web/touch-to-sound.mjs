@@ -7,9 +7,10 @@
 //   scripts/web && node bench/web/touch-to-sound.mjs [CASTS] [BUFFER_FRAMES] [WAYS] [JANK]
 //
 // WAYS is a comma-separated list of worklet and script (both by default); BUFFER_FRAMES sets the
-// script node's buffer. With JANK set to 1, the main thread is kept busy for 30 ms of every 500 ms
-// while the casts are made, and the figures say how often the sound skipped: blocks the worklet's
-// render calls missed, or script-node buffers that did not follow the last one.
+// script node's buffer ('-' for its default). With JANK set to 1, the main thread is kept busy for
+// 30 ms of every 500 ms while the casts are made. The figures say how often the sound skipped
+// meanwhile: blocks the worklet's render calls missed, or script-node buffers that did not follow
+// the last one.
 //
 // The page runs with a trace file, so the game writes its "sound_out" lines (the moment the buffer
 // holding a sound's first sample left the mixer, on the page's clock: for the worklet, the time its
@@ -113,7 +114,10 @@ async function measure(way) {
     // From the moment the page's script sees the touch to the sound leaving the mixer.
     seenToSoundMs: { p50: +pctOf(fromSeen, 50).toFixed(1), p95: +pctOf(fromSeen, 95).toFixed(1) },
     audioContext: audio,
-    mainThreadJank: jank ? { everyMs: JANK_EVERY_MS, busyMs: JANK_MS, seconds: +seconds.toFixed(1), ...skips } : null,
+    mainThreadJank: jank ? { everyMs: JANK_EVERY_MS, busyMs: JANK_MS } : null,
+    // While the casts were made: the worklet's render calls, blocks it missed and silent ones, or
+    // the script node's buffers and those that did not follow the last one.
+    skips: { seconds: +seconds.toFixed(1), ...skips },
     frames: { count: frames.count, meanMs: +(frames.totalMs / frames.count).toFixed(2), longestMs: +frames.longestMs.toFixed(1), longestAtFrame: frames.longestAt },
     memoryMB: { wasm: +(wasmBytes / 1048576).toFixed(1), jsHeapUsed: +(metrics.JSHeapUsedSize / 1048576).toFixed(1), jsHeapTotal: +(metrics.JSHeapTotalSize / 1048576).toFixed(1) },
   };
