@@ -29,6 +29,9 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     // The sound's state as the page last set it ('running', 'suspended'), and the screen's lock.
     audio: null,
     wakeLock: null,
+    // How the game's sound reaches the speakers: 'worklet' (the game's mixer on the audio thread)
+    // or 'script' (SDL's script node, fed from the main thread).
+    audioWay: 'worklet',
   };
   window.earshot = page;
 
@@ -39,6 +42,9 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   var PAGE_OPTIONS = { voice: function (value) {
     if (VOICES[value] === undefined) pageWarnings.push('earshot: ?voice=' + value + ': must be own, browser or reader; the game\'s own voice speaks');
     else page.voice = value;
+  }, audio: function (value) {
+    if (value !== 'worklet' && value !== 'script') pageWarnings.push('earshot: ?audio=' + value + ': must be worklet or script; the worklet plays');
+    else page.audioWay = value;
   } };
 
   // ?level=4&seed=3&autoplay&screen-reader=off&keys=... as the command line's options.
@@ -225,8 +231,9 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   }
 
   function audioContext() {
-    return Module.SDL2 && Module.SDL2.audioContext;
+    return (Module.earshotWorklet && Module.earshotWorklet.context) || (Module.SDL2 && Module.SDL2.audioContext);
   }
+  page.audioContext = audioContext;
 
   // A hidden page is silent (its frames stop too), and its sound comes back with it.
   function followVisibility() {

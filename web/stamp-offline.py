@@ -10,7 +10,8 @@ from pathlib import Path
 # What the page needs to start and play, fetched when the worker installs. Every other file of the
 # page (a level's assets) is listed too and kept as it is first loaded; the worker, this list and the
 # source archive are never kept.
-CORE_FILES = ["index.html", "index.js", "index.wasm", "index.data", "manifest.webmanifest", "icon.png"]
+CORE_FILES = ["index.html", "index.js", "index.wasm", "index.data", "manifest.webmanifest", "icon.png",
+              "mixer-worklet.js", "mixer-worklet.wasm"]
 NEVER_KEPT = {"sw.js", "build-files.json", "earshot-source.tar.gz"}
 BUILD_PLACEHOLDER = "@EARSHOT_BUILD@"
 

@@ -114,6 +114,7 @@ GameSession::GameSession(const Options& o) : options_(o), wallStart_(std::chrono
     const bool traceSoundOut = o.trace && !o.headless;
     if (traceSoundOut) {
         audioOptions.deviceObserver = &engine::OutputClock::Observe;
+        audioOptions.deviceTimedObserver = &engine::OutputClock::ObserveAt;
         audioOptions.deviceObserverUser = outputClock_.get();
     }
     audio_ = std::make_unique<engine::AudioSystem>(world, audioOptions);

@@ -181,14 +181,14 @@ test('a hidden page is silent and its sound comes back with it', async () => {
     const { page } = phone;
     await startGame(page, server.url);
     await waitForTrace(page, { event: 'scene_loaded', name: 'Splash' });
-    const context = () => page.evaluate(() => Module.SDL2.audioContext.state);
+    const context = () => page.evaluate(() => window.earshot.audioContext().state);
     assert.equal(await context(), 'running');
     // The splash is heard before the page is hidden.
     await page.waitForFunction(() => window.earshotHeard.loudBlocks > 0, null, { timeout: 10000 });
     await setVisibility(page, 'hidden');
-    await page.waitForFunction(() => Module.SDL2.audioContext.state === 'suspended', null, { timeout: 5000 });
+    await page.waitForFunction(() => window.earshot.audioContext().state === 'suspended', null, { timeout: 5000 });
     await setVisibility(page, 'visible');
-    await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', null, { timeout: 5000 });
+    await page.waitForFunction(() => window.earshot.audioContext().state === 'running', null, { timeout: 5000 });
     // The mix goes on where it was: the voice is heard again.
     const framesBack = await page.evaluate(() => Module._earshot_voice_frames_mixed());
     await page.waitForFunction((f) => Module._earshot_voice_frames_mixed() > f, framesBack, { timeout: 5000 });

@@ -43,6 +43,14 @@ public:
     void NoteUnderrun() { underruns_.fetch_add(1, std::memory_order_relaxed); }
     long Underruns() const { return underruns_.load(std::memory_order_relaxed); }
 
+    // ---- for a stream decoded somewhere else (the page's worklet mixer is handed its frames by
+    // the main thread): adds interleaved frames, as many as fit, and returns how many did.
+    size_t Push(const float* interleaved, size_t frames) {
+        return ring_.PushMany(interleaved, frames * static_cast<size_t>(Channels())) / static_cast<size_t>(Channels());
+    }
+    // Frames waiting to be read.
+    size_t Buffered() const { return ring_.Size() / static_cast<size_t>(Channels()); }
+
     // ---- decoder thread: decodes until the ring is full or the clip's end. Returns false when the
     // file could not be opened (already logged); the voice then plays silence until stopped.
     bool Fill();

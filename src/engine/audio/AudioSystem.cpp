@@ -15,6 +15,9 @@
 #include "engine/audio/StreamDecoder.h"
 #include "engine/log/Log.h"
 #include "engine/scene/World.h"
+#if defined(__EMSCRIPTEN__)
+#include "engine/web/WorkletAudioDevice.h"
+#endif
 
 namespace engine {
 
@@ -36,23 +39,23 @@ constexpr float kRadiansPerDegree = 0.01745329252f;
 AudioSystem::AudioSystem(World& world, const AudioOptions& options)
     : world_(world), output_(options.output), mixer_(std::make_unique<Mixer>()) {
     assert(!Of(world) && "this world already has an AudioSystem; create one per world");
-    if (output_ == AudioOutput::Device) {
-        decoder_ = std::make_unique<StreamDecoder>(StreamDecoder::kHasThreads ? StreamDecoder::Mode::Thread
-                                                                              : StreamDecoder::Mode::Synchronous);
-        std::string error;
-        SdlAudioDevice::Options deviceOptions;
-        deviceOptions.bufferFrames = std::clamp(options.bufferFrames, 64, 4096);
-        deviceOptions.observer = options.deviceObserver;
-        deviceOptions.observerUser = options.deviceObserverUser;
-        device_ = SdlAudioDevice::Open(*mixer_, deviceOptions, error);
-        if (!device_) {
-            Log::Once(LogLevel::Warning, "No audio device could be opened (" + error + "); the game runs muted.");
-            output_ = AudioOutput::Null;
-            decoder_.reset();
-        }
+#if defined(__EMSCRIPTEN__)
+    // The page renders in its own audio worklet where it can, and falls back to SDL's device.
+    if (output_ == AudioOutput::Device && WorkletAudioDevice::Wanted()) {
+        decoder_ = std::make_unique<StreamDecoder>(StreamDecoder::Mode::Synchronous);
+        WorkletAudioDevice::Options workletOptions;
+        workletOptions.observer = options.deviceTimedObserver;
+        workletOptions.observerUser = options.deviceObserverUser;
+        worklet_ = WorkletAudioDevice::Open(*mixer_, workletOptions);
+        if (!worklet_) decoder_.reset();
     }
+    options_ = options;
+    if (output_ == AudioOutput::Device && !worklet_) OpenSdlDevice(options);
+#else
+    if (output_ == AudioOutput::Device) OpenSdlDevice(options);
+#endif
     if (!decoder_) decoder_ = std::make_unique<StreamDecoder>(StreamDecoder::Mode::Synchronous);
-    if (!device_) offline_ = std::make_unique<OfflineRenderer>(*mixer_, *decoder_);
+    if (!HasDevice()) offline_ = std::make_unique<OfflineRenderer>(*mixer_, *decoder_);
 
     slots_.resize(kMaxVoices);
     freeSlots_.reserve(kMaxVoices);
@@ -63,10 +66,57 @@ AudioSystem::AudioSystem(World& world, const AudioOptions& options)
     world.AddSystem(*this);
 }
 
+void AudioSystem::OpenSdlDevice(const AudioOptions& options) {
+    decoder_ = std::make_unique<StreamDecoder>(StreamDecoder::kHasThreads ? StreamDecoder::Mode::Thread
+                                                                          : StreamDecoder::Mode::Synchronous);
+    std::string error;
+    SdlAudioDevice::Options deviceOptions;
+    deviceOptions.bufferFrames = std::clamp(options.bufferFrames, 64, 4096);
+    deviceOptions.observer = options.deviceObserver;
+    deviceOptions.observerUser = options.deviceObserverUser;
+    device_ = SdlAudioDevice::Open(*mixer_, deviceOptions, error);
+    if (!device_) {
+        Log::Once(LogLevel::Warning, "No audio device could be opened (" + error + "); the game runs muted.");
+        output_ = AudioOutput::Null;
+        decoder_.reset();
+    }
+}
+
+#if defined(__EMSCRIPTEN__)
+void AudioSystem::LeaveWorklet() {
+    worklet_.reset();
+    // What the worklet was asked to play is lost: its voices end now, and the mix's settings go to
+    // the new device's mixer again.
+    for (uint32_t index : usedSlots_) mixer_->Release(VoiceSlot{index});
+    FreeEnded();
+    OpenSdlDevice(options_);
+    if (!decoder_) decoder_ = std::make_unique<StreamDecoder>(StreamDecoder::Mode::Synchronous);
+    if (!device_) offline_ = std::make_unique<OfflineRenderer>(*mixer_, *decoder_);
+    groupsSent_ = false;
+    if (mono_) {
+        MixerCommand c;
+        c.type = MixerCommandType::SetMono;
+        c.loop = true;
+        Send(c);
+    }
+    if (duckKey_) {
+        MixerCommand c;
+        c.type = MixerCommandType::SetDuckKey;
+        c.loop = true;
+        Send(c);
+    }
+    if (hrtf_) SendBinaural();
+    UpdateDeviceCapture();
+}
+#endif
+
 AudioSystem::~AudioSystem() {
     world_.RemoveSystem(*this);
     std::erase_if(Registry(), [this](const Registration& r) { return r.system == this; });
     device_.reset();   // the callback stops before the mixer and the streams go
+#if defined(__EMSCRIPTEN__)
+    worklet_.reset();
+#endif
     DrainCapture();
     recorder_.reset();
 }
@@ -78,7 +128,19 @@ AudioSystem* AudioSystem::Of(const World& world) {
     return nullptr;
 }
 
-int AudioSystem::DeviceBufferFrames() const { return device_ ? device_->BufferFrames() : 0; }
+int AudioSystem::DeviceBufferFrames() const {
+#if defined(__EMSCRIPTEN__)
+    if (worklet_) return WorkletAudioDevice::kBufferFrames;
+#endif
+    return device_ ? device_->BufferFrames() : 0;
+}
+
+bool AudioSystem::HasDevice() const {
+#if defined(__EMSCRIPTEN__)
+    if (worklet_) return true;
+#endif
+    return device_ != nullptr;
+}
 
 void AudioSystem::SetGroupVolume(MixerGroup group, float db) {
     GroupSettings g = mix_.Group(group);
@@ -278,6 +340,9 @@ VoiceId AudioSystem::StartVoice(AudioSource& owner, std::shared_ptr<const AudioC
     s.sentAzimuth = c.azimuth;
     s.sentFar = c.far;
 
+#if defined(__EMSCRIPTEN__)
+    if (worklet_) worklet_->WillPlay(clip);
+#endif
     mixer_->Claim(c.slot);
     if (!mixer_->Send(c)) {
         mixer_->Release(c.slot);
@@ -447,7 +512,7 @@ void AudioSystem::Feed(const float* interleaved, int64_t frames) {
 }
 
 void AudioSystem::UpdateDeviceCapture() {
-    if (device_) mixer_->SetCapture(recorder_ != nullptr || !taps_.empty());
+    if (HasDevice()) mixer_->SetCapture(recorder_ != nullptr || !taps_.empty());
 }
 
 void AudioSystem::DrainCapture() {
@@ -464,6 +529,9 @@ void AudioSystem::DrainCapture() {
 }
 
 void AudioSystem::AfterUpdate(World& world) {
+#if defined(__EMSCRIPTEN__)
+    if (worklet_ && worklet_->Failed()) LeaveWorklet();
+#endif
     if (reading_ && reading_->Ready()) FinishReading();
     const double now = world.Time().RealTime();
     mix_.Advance(now - lastRealTime_);
@@ -474,7 +542,11 @@ void AudioSystem::AfterUpdate(World& world) {
     if (offline_) RenderOffline(world);
     else DrainCapture();
     // A device without a decoding thread: the streams are filled here, a frame's worth ahead of it.
-    if (device_ && !StreamDecoder::kHasThreads) decoder_->FillAll();
+    if (HasDevice() && !StreamDecoder::kHasThreads) decoder_->FillAll();
+#if defined(__EMSCRIPTEN__)
+    // What this frame asked of the mix goes to the worklet, and what it reported comes back.
+    if (worklet_) worklet_->Pump();
+#endif
     FreeEnded();
 }
 
@@ -490,7 +562,7 @@ bool AudioSystem::StartRecording(const std::filesystem::path& path) {
 
 void AudioSystem::StopRecording() {
     if (!recorder_) return;
-    if (device_) DrainCapture();
+    if (HasDevice()) DrainCapture();
     recorder_.reset();
     UpdateDeviceCapture();
 }

@@ -40,6 +40,7 @@ class OfflineRenderer;
 class SdlAudioDevice;
 class StreamDecoder;
 class World;
+class WorkletAudioDevice;
 
 enum class AudioOutput { Device, Offline, Null };
 
@@ -49,6 +50,9 @@ struct AudioOptions {
     // Measurements only (the latency benchmark): called on the audio thread after each buffer.
     void (*deviceObserver)(void* user, const float* interleaved, int frames) = nullptr;
     void* deviceObserverUser = nullptr;
+    // The same, for an output that tells when each buffer left it (the page's audio worklet):
+    // called on the main thread with the buffer's steady-clock time.
+    void (*deviceTimedObserver)(void* user, int frames, int64_t leftNs) = nullptr;
 };
 
 // Raised on the main thread each time a voice starts, for whoever traces what the game plays.
@@ -181,12 +185,23 @@ private:
     void DrainCapture();
     void Feed(const float* interleaved, int64_t frames);
     void UpdateDeviceCapture();
+    bool HasDevice() const;
+    void OpenSdlDevice(const AudioOptions& options);
+#if defined(__EMSCRIPTEN__)
+    // The page's worklet failed to start: SDL's device (or silence) from now on.
+    void LeaveWorklet();
+    AudioOptions options_;
+#endif
 
     World& world_;
     AudioOutput output_;
     std::unique_ptr<Mixer> mixer_;
     std::unique_ptr<StreamDecoder> decoder_;
     std::unique_ptr<SdlAudioDevice> device_;
+#if defined(__EMSCRIPTEN__)
+    // In the page: the mix rendered by the page's audio worklet instead of SDL's device.
+    std::unique_ptr<WorkletAudioDevice> worklet_;
+#endif
     std::unique_ptr<OfflineRenderer> offline_;
     std::unique_ptr<AudioRecorder> recorder_;
     MixerState mix_;

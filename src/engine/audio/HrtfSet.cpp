@@ -85,6 +85,15 @@ std::string Attribute(const MYSOFA_EASY& easy, const char* name) {
 }
 } // namespace
 
+std::shared_ptr<HrtfSet> HrtfSet::FromParts(const float* filters, const int* delays) {
+    auto set = std::make_shared<HrtfSet>();
+    for (size_t i = 0; i < set->filters_.size(); ++i) {
+        std::copy_n(filters + i * kFilterTaps, kFilterTaps, set->filters_[i].begin());
+    }
+    std::copy_n(delays, set->delays_.size(), set->delays_.begin());
+    return set;
+}
+
 std::shared_ptr<HrtfSet> HrtfSet::FromRing(const float* left, const float* right, int taps) {
     taps = std::min(taps, kMaxResponseTaps);
     auto set = std::make_shared<HrtfSet>();

@@ -60,6 +60,10 @@ public:
     // kRingDirections degrees (d = 0 ahead, counterclockwise), `taps` each (at most
     // kMaxResponseTaps), at the mix rate: left[d * taps + t]. For tests and for Load.
     static std::shared_ptr<HrtfSet> FromRing(const float* left, const float* right, int taps);
+    // A set made already, given as its parts: every filter (direction by direction, left ear then
+    // right, kFilterTaps each) and every delay (ring direction by direction, left then right). For
+    // a mixer that runs apart from the one that read the file (the page's audio worklet).
+    static std::shared_ptr<HrtfSet> FromParts(const float* filters, const int* delays);
 
 private:
     static size_t Index(int direction, int ear) { return static_cast<size_t>(direction * 2 + ear); }

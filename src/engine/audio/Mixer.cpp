@@ -50,6 +50,24 @@ void Mixer::Claim(VoiceSlot slot) {
 
 void Mixer::Release(VoiceSlot slot) { status_[slot.index].ended.store(true, std::memory_order_release); }
 
+void Mixer::MirrorVoice(VoiceSlot slot, int64_t position, int64_t firstFrame, bool ended) {
+    VoiceStatus& s = status_[slot.index];
+    s.position.store(position, std::memory_order_relaxed);
+    s.firstFrame.store(firstFrame, std::memory_order_relaxed);
+    s.ended.store(ended, std::memory_order_release);
+}
+
+void Mixer::MirrorTotals(int64_t rendered, const int64_t* groupFrames) {
+    rendered_.store(rendered, std::memory_order_relaxed);
+    for (int g = 0; g < kMixerGroupCount; ++g) groupFrames_[g].store(groupFrames[g], std::memory_order_relaxed);
+}
+
+void Mixer::MirrorCapture(const float* interleaved, int frames) {
+    const size_t want = static_cast<size_t>(frames) * kMixChannels;
+    const size_t pushed = captureRing_.PushMany(interleaved, want);
+    if (pushed < want) captureDropped_.fetch_add(static_cast<int64_t>((want - pushed) / kMixChannels), std::memory_order_relaxed);
+}
+
 void Mixer::Apply(const MixerCommand& c) {
     Voice& v = voices_[c.slot.index];
     switch (c.type) {

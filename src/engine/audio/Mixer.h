@@ -64,6 +64,17 @@ public:
     }
     // Frames the capture ring had no room for (the main thread fell behind by seconds).
     int64_t CaptureDropped() const { return captureDropped_.load(std::memory_order_relaxed); }
+    bool Capturing() const { return capture_.load(std::memory_order_acquire); }
+
+    // ---- main thread, for a mix rendered by another mixer somewhere else (the page's audio
+    // worklet runs one of its own): the commands leave through TakeCommand instead of being
+    // rendered here, and what the other mixer reports comes back through the Mirror calls, so the
+    // rest of the audio layer reads this mixer's status as if it had rendered the sound itself.
+    bool TakeCommand(MixerCommand& command) { return commands_.Pop(command); }
+    void MirrorVoice(VoiceSlot slot, int64_t position, int64_t firstFrame, bool ended);
+    void MirrorTotals(int64_t rendered, const int64_t* groupFrames);
+    // Mixed frames the other mixer sent back while capture is on, for DrainCapture.
+    void MirrorCapture(const float* interleaved, int frames);
 
     // ---- the rendering thread (device callback, or the main thread when offline)
     // Applies the waiting commands, then writes frames interleaved stereo frames.

@@ -15,12 +15,16 @@ constexpr size_t kKeptBuffers = 2048;
 OutputClock::OutputClock() : ring_(kRingBuffers) {}
 
 void OutputClock::Observe(void* clock, const float*, int frames) {
-    auto* self = static_cast<OutputClock*>(clock);
     const int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
                             std::chrono::steady_clock::now().time_since_epoch())
                             .count();
+    ObserveAt(clock, frames, now);
+}
+
+void OutputClock::ObserveAt(void* clock, int frames, int64_t leftNs) {
+    auto* self = static_cast<OutputClock*>(clock);
     // A full ring drops the note; the count goes on, so later buffers keep their true frames.
-    self->ring_.Push(Buffer{self->framesSeen_, frames, now});
+    self->ring_.Push(Buffer{self->framesSeen_, frames, leftNs});
     self->framesSeen_ += frames;
 }
 

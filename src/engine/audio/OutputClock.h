@@ -23,6 +23,9 @@ public:
     // ---- audio thread: pass as the device's observer, with this clock as its user. It must see
     // every buffer from the device's first, since it counts the frames itself.
     static void Observe(void* clock, const float* interleaved, int frames);
+    // The same for a device that says when each buffer left itself (the page's audio worklet,
+    // whose report reaches the main thread later), steady-clock nanoseconds.
+    static void ObserveAt(void* clock, int frames, int64_t leftNs);
 
     // ---- main thread
     // Steady-clock nanoseconds at which the buffer holding the frame was handed to the device.

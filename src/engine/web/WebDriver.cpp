@@ -7,9 +7,23 @@
 #include "engine/scene/World.h"
 #include "engine/web/WebPage.h"
 
+extern "C" EMSCRIPTEN_KEEPALIVE void earshot_run_frame_now() { engine::WebDriver::RunNow(); }
+
 namespace engine {
 
-WebDriver::WebDriver(World& world, std::function<void()> onQuit) : world_(world), onQuit_(std::move(onQuit)) {}
+WebDriver* WebDriver::current_ = nullptr;
+
+WebDriver::WebDriver(World& world, std::function<void()> onQuit) : world_(world), onQuit_(std::move(onQuit)) {
+    current_ = this;
+}
+
+WebDriver::~WebDriver() {
+    if (current_ == this) current_ = nullptr;
+}
+
+void WebDriver::RunNow() {
+    if (current_) current_->RunOne();
+}
 
 void WebDriver::Start() {
     lastMs_ = WebPage::NowMs();

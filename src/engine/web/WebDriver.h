@@ -16,8 +16,14 @@ public:
     static constexpr double kMaxDelta = 0.25;
 
     WebDriver(World& world, std::function<void()> onQuit);
+    ~WebDriver();
+    WebDriver(const WebDriver&) = delete;
+    WebDriver& operator=(const WebDriver&) = delete;
     // Starts the loop and returns to the browser at once; the driver must live as long as it runs.
     void Start();
+    // Runs a frame now, between two of the display's (the page calls it when a touch or a key has
+    // come in), so what the input starts is heard without waiting for the next refresh.
+    static void RunNow();
 
 private:
     static void Frame(void* self);
@@ -27,6 +33,7 @@ private:
     std::function<void()> onQuit_;
     double lastMs_ = 0;
     bool stopped_ = false;
+    static WebDriver* current_;
 };
 
 } // namespace engine
