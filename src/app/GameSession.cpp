@@ -28,6 +28,9 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/World.h"
 #include "engine/storage/SettingsStore.h"
+#if defined(__EMSCRIPTEN__)
+#include "engine/web/WorkletAudioDevice.h"
+#endif
 #include "game/Autoplay.h"
 #include "scenes/Scenes.h"
 #include "ui/menus/SceneSwitcher.h"
@@ -117,6 +120,10 @@ GameSession::GameSession(const Options& o) : options_(o), wallStart_(std::chrono
         audioOptions.deviceTimedObserver = &engine::OutputClock::ObserveAt;
         audioOptions.deviceObserverUser = outputClock_.get();
     }
+#if defined(__EMSCRIPTEN__)
+    // The page renders the mix in an audio worklet of its own where it can.
+    audioOptions.openElsewhere = engine::WorkletAudioDevice::Opener();
+#endif
     audio_ = std::make_unique<engine::AudioSystem>(world, audioOptions);
     if (o.recordAudio) audio_->StartRecording(*o.recordAudio);
     for (const auto& name : o.silence) audio_->SilenceClip(name);

@@ -15,9 +15,6 @@
 #include "engine/audio/StreamDecoder.h"
 #include "engine/log/Log.h"
 #include "engine/scene/World.h"
-#if defined(__EMSCRIPTEN__)
-#include "engine/web/WorkletAudioDevice.h"
-#endif
 
 namespace engine {
 
@@ -39,21 +36,14 @@ constexpr float kRadiansPerDegree = 0.01745329252f;
 AudioSystem::AudioSystem(World& world, const AudioOptions& options)
     : world_(world), output_(options.output), mixer_(std::make_unique<Mixer>()) {
     assert(!Of(world) && "this world already has an AudioSystem; create one per world");
-#if defined(__EMSCRIPTEN__)
-    // The page renders in its own audio worklet where it can, and falls back to SDL's device.
-    if (output_ == AudioOutput::Device && WorkletAudioDevice::Wanted()) {
+    // The platform may render the mix elsewhere (the page's audio worklet); else SDL's device.
+    if (output_ == AudioOutput::Device && options.openElsewhere) {
         decoder_ = std::make_unique<StreamDecoder>(StreamDecoder::Mode::Synchronous);
-        WorkletAudioDevice::Options workletOptions;
-        workletOptions.observer = options.deviceTimedObserver;
-        workletOptions.observerUser = options.deviceObserverUser;
-        worklet_ = WorkletAudioDevice::Open(*mixer_, workletOptions);
-        if (!worklet_) decoder_.reset();
+        elsewhere_ = options.openElsewhere(*mixer_, options.deviceTimedObserver, options.deviceObserverUser);
+        if (!elsewhere_) decoder_.reset();
     }
     options_ = options;
-    if (output_ == AudioOutput::Device && !worklet_) OpenSdlDevice(options);
-#else
-    if (output_ == AudioOutput::Device) OpenSdlDevice(options);
-#endif
+    if (output_ == AudioOutput::Device && !elsewhere_) OpenSdlDevice(options);
     if (!decoder_) decoder_ = std::make_unique<StreamDecoder>(StreamDecoder::Mode::Synchronous);
     if (!HasDevice()) offline_ = std::make_unique<OfflineRenderer>(*mixer_, *decoder_);
 
@@ -82,9 +72,8 @@ void AudioSystem::OpenSdlDevice(const AudioOptions& options) {
     }
 }
 
-#if defined(__EMSCRIPTEN__)
-void AudioSystem::LeaveWorklet() {
-    worklet_.reset();
+void AudioSystem::LeaveElsewhere() {
+    elsewhere_.reset();
     // What the worklet was asked to play is lost: its voices end now, and the mix's settings go to
     // the new device's mixer again.
     for (uint32_t index : usedSlots_) mixer_->Release(VoiceSlot{index});
@@ -108,15 +97,12 @@ void AudioSystem::LeaveWorklet() {
     if (hrtf_) SendBinaural();
     UpdateDeviceCapture();
 }
-#endif
 
 AudioSystem::~AudioSystem() {
     world_.RemoveSystem(*this);
     std::erase_if(Registry(), [this](const Registration& r) { return r.system == this; });
     device_.reset();   // the callback stops before the mixer and the streams go
-#if defined(__EMSCRIPTEN__)
-    worklet_.reset();
-#endif
+    elsewhere_.reset();
     DrainCapture();
     recorder_.reset();
 }
@@ -129,16 +115,12 @@ AudioSystem* AudioSystem::Of(const World& world) {
 }
 
 int AudioSystem::DeviceBufferFrames() const {
-#if defined(__EMSCRIPTEN__)
-    if (worklet_) return WorkletAudioDevice::kBufferFrames;
-#endif
+    if (elsewhere_) return elsewhere_->BufferFrames();
     return device_ ? device_->BufferFrames() : 0;
 }
 
 bool AudioSystem::HasDevice() const {
-#if defined(__EMSCRIPTEN__)
-    if (worklet_) return true;
-#endif
+    if (elsewhere_) return true;
     return device_ != nullptr;
 }
 
@@ -340,9 +322,7 @@ VoiceId AudioSystem::StartVoice(AudioSource& owner, std::shared_ptr<const AudioC
     s.sentAzimuth = c.azimuth;
     s.sentFar = c.far;
 
-#if defined(__EMSCRIPTEN__)
-    if (worklet_) worklet_->WillPlay(clip);
-#endif
+    if (elsewhere_) elsewhere_->WillPlay(clip);
     mixer_->Claim(c.slot);
     if (!mixer_->Send(c)) {
         mixer_->Release(c.slot);
@@ -529,9 +509,7 @@ void AudioSystem::DrainCapture() {
 }
 
 void AudioSystem::AfterUpdate(World& world) {
-#if defined(__EMSCRIPTEN__)
-    if (worklet_ && worklet_->Failed()) LeaveWorklet();
-#endif
+    if (elsewhere_ && elsewhere_->Failed()) LeaveElsewhere();
     if (reading_ && reading_->Ready()) FinishReading();
     const double now = world.Time().RealTime();
     mix_.Advance(now - lastRealTime_);
@@ -543,10 +521,8 @@ void AudioSystem::AfterUpdate(World& world) {
     else DrainCapture();
     // A device without a decoding thread: the streams are filled here, a frame's worth ahead of it.
     if (HasDevice() && !StreamDecoder::kHasThreads) decoder_->FillAll();
-#if defined(__EMSCRIPTEN__)
-    // What this frame asked of the mix goes to the worklet, and what it reported comes back.
-    if (worklet_) worklet_->Pump();
-#endif
+    // What this frame asked of the mix goes to the output elsewhere, and what it reported comes back.
+    if (elsewhere_) elsewhere_->Pump();
     FreeEnded();
 }
 

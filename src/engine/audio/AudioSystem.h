@@ -22,6 +22,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioFormat.h"
+#include "engine/audio/MixElsewhere.h"
 #include "engine/audio/Mixer.h"
 #include "engine/audio/MixTap.h"
 #include "engine/audio/MixerState.h"
@@ -40,7 +41,6 @@ class OfflineRenderer;
 class SdlAudioDevice;
 class StreamDecoder;
 class World;
-class WorkletAudioDevice;
 
 enum class AudioOutput { Device, Offline, Null };
 
@@ -53,6 +53,9 @@ struct AudioOptions {
     // The same, for an output that tells when each buffer left it (the page's audio worklet):
     // called on the main thread with the buffer's steady-clock time.
     void (*deviceTimedObserver)(void* user, int frames, int64_t leftNs) = nullptr;
+    // Where the platform renders the mix outside this process's callback (the page's audio
+    // worklet): tried first for a Device output; SDL's device when it gives null or fails later.
+    MixElsewhereOpener openElsewhere = nullptr;
 };
 
 // Raised on the main thread each time a voice starts, for whoever traces what the game plays.
@@ -187,21 +190,17 @@ private:
     void UpdateDeviceCapture();
     bool HasDevice() const;
     void OpenSdlDevice(const AudioOptions& options);
-#if defined(__EMSCRIPTEN__)
-    // The page's worklet failed to start: SDL's device (or silence) from now on.
-    void LeaveWorklet();
+    // The output elsewhere failed to start: SDL's device (or silence) from now on.
+    void LeaveElsewhere();
     AudioOptions options_;
-#endif
 
     World& world_;
     AudioOutput output_;
     std::unique_ptr<Mixer> mixer_;
     std::unique_ptr<StreamDecoder> decoder_;
     std::unique_ptr<SdlAudioDevice> device_;
-#if defined(__EMSCRIPTEN__)
-    // In the page: the mix rendered by the page's audio worklet instead of SDL's device.
-    std::unique_ptr<WorkletAudioDevice> worklet_;
-#endif
+    // The mix rendered elsewhere (the page's audio worklet) instead of by SDL's device.
+    std::unique_ptr<MixElsewhere> elsewhere_;
     std::unique_ptr<OfflineRenderer> offline_;
     std::unique_ptr<AudioRecorder> recorder_;
     MixerState mix_;

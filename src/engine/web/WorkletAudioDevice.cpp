@@ -53,6 +53,16 @@ WorkletAudioDevice* WorkletAudioDevice::current_ = nullptr;
 
 bool WorkletAudioDevice::Wanted() { return earshot_worklet_wanted() != 0; }
 
+MixElsewhereOpener WorkletAudioDevice::Opener() {
+    return [](Mixer& mixer, MixElsewhereObserver observer, void* observerUser) -> std::unique_ptr<MixElsewhere> {
+        if (!Wanted()) return nullptr;
+        Options options;
+        options.observer = observer;
+        options.observerUser = observerUser;
+        return Open(mixer, options);
+    };
+}
+
 bool WorkletAudioDevice::Failed() const { return earshot_worklet_failed() != 0; }
 
 std::unique_ptr<WorkletAudioDevice> WorkletAudioDevice::Open(Mixer& mixer, const Options& options) {

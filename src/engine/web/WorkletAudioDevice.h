@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/audio/AudioFormat.h"
+#include "engine/audio/MixElsewhere.h"
 #include "engine/web/WorkletCommand.h"
 
 namespace engine {
@@ -27,7 +28,7 @@ class HrtfSet;
 class Mixer;
 struct MixerCommand;
 
-class WorkletAudioDevice {
+class WorkletAudioDevice : public MixElsewhere {
 public:
     // The worklet's block: the browser renders 128 frames at a time.
     static constexpr int kBufferFrames = 128;
@@ -45,7 +46,9 @@ public:
     static bool Wanted();
     // Starts the page's audio context and its worklet; null when the page cannot.
     static std::unique_ptr<WorkletAudioDevice> Open(Mixer& mixer, const Options& options);
-    ~WorkletAudioDevice();
+    // The opener the start-up code hands to the audio system: the worklet when the page wants it.
+    static MixElsewhereOpener Opener();
+    ~WorkletAudioDevice() override;
     WorkletAudioDevice(const WorkletAudioDevice&) = delete;
     WorkletAudioDevice& operator=(const WorkletAudioDevice&) = delete;
 
@@ -53,12 +56,13 @@ public:
     static WorkletAudioDevice* Current() { return current_; }
 
     // Before a Start of this clip is sent: its samples go to the worklet if they are not there.
-    void WillPlay(const std::shared_ptr<const AudioClip>& clip);
+    int BufferFrames() const override { return kBufferFrames; }
+    void WillPlay(const std::shared_ptr<const AudioClip>& clip) override;
     // Once a frame, after the audio system's commands: forwards them, applies what came back.
-    void Pump();
+    void Pump() override;
     // The worklet could not start after all (its files did not load, its module would not run):
     // the page has said why once, and the audio system goes back to SDL's device.
-    bool Failed() const;
+    bool Failed() const override;
 
     // ---- from the page, between frames
     uint8_t* Inbox(int bytes);
