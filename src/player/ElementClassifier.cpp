@@ -95,8 +95,28 @@ void ElementClassifier::LearnOpening(std::vector<float> hearingClip, int windowF
 
 ElementClassifier::BySize& ElementClassifier::Size(size_t n) {
     auto it = sizes.find(n);
-    if (it == sizes.end()) it = sizes.emplace(n, BySize(n)).first;
+    if (it == sizes.end()) {
+        it = sizes.emplace(n, BySize(n)).first;
+        MakeTurns(n, it->second);
+    }
     return it->second;
+}
+
+void ElementClassifier::MakeTurns(size_t n, BySize& at) const {
+    at.turnCos.assign(earDelays.size(), {});
+    at.turnSin.assign(earDelays.size(), {});
+    for (size_t di = 0; di < earDelays.size(); ++di) {
+        if (earDelays[di] == 0.0f) continue;   // in step already
+        // R(t + d) has R's spectrum turned by 2 pi f d / n, f the bin's signed frequency.
+        const double turn = 2.0 * std::numbers::pi * static_cast<double>(earDelays[di]) / static_cast<double>(n);
+        at.turnCos[di].resize(n);
+        at.turnSin[di].resize(n);
+        for (size_t k = 0; k < n; ++k) {
+            const double f = k <= n / 2 ? static_cast<double>(k) : static_cast<double>(k) - static_cast<double>(n);
+            at.turnCos[di][k] = static_cast<float>(std::cos(turn * f));
+            at.turnSin[di][k] = static_cast<float>(std::sin(turn * f));
+        }
+    }
 }
 
 void ElementClassifier::Transform(const std::vector<float>& samples, Split& out) {
@@ -299,19 +319,18 @@ void ElementClassifier::MatchAll(const std::vector<float>& left, const std::vect
         // loop of the size.
         const bool several = earDelays.size() > 1;
         for (size_t di = 0; di < earDelays.size(); ++di) {
-            const double turn = 2.0 * std::numbers::pi * static_cast<double>(earDelays[di]) / static_cast<double>(n);
             const bool inStep = earDelays[di] == 0.0f;
+            const float* turnCos = at.turnCos[di].data();
+            const float* turnSin = at.turnSin[di].data();
             for (size_t i = 0; i < n; ++i) {
                 const size_t k = at.fft.Reversed(static_cast<int>(i));
                 const size_t m = (n - k) % n;
                 const float ar = a.re[k], ai = a.im[k], br = a.re[m], bi = a.im[m];
                 float sr = 0.5f * (ar + br - ai - bi), si = 0.5f * (ai - bi + ar - br);
                 if (!inStep) {
-                    // R(t + d) has R's spectrum turned by 2 pi f d / n, f the bin's signed frequency.
                     const float lr = 0.5f * (ar + br), li = 0.5f * (ai - bi);
                     const float rr = -0.5f * (ai + bi), ri = 0.5f * (ar - br);
-                    const double f = k <= n / 2 ? static_cast<double>(k) : static_cast<double>(k) - static_cast<double>(n);
-                    const float c = static_cast<float>(std::cos(turn * f)), sn = static_cast<float>(std::sin(turn * f));
+                    const float c = turnCos[k], sn = turnSin[k];
                     sr = lr + rr * c - ri * sn;
                     si = li + rr * sn + ri * c;
                 }
@@ -375,8 +394,9 @@ void ElementClassifier::MatchAll(const std::vector<float>& left, const std::vect
 
 void ElementClassifier::SetEarDelays(std::vector<float> rightEarLags) {
     assert(rightEarLags.size() < 256 && "a few ear delays, one for each place a sound may come from");
-    // The buffers the delays are matched in were made with the loops (Learn).
+    // The match buffers were made with the loops (Learn); the bins' turns are made here.
     earDelays = rightEarLags.empty() ? std::vector<float>{0.0f} : std::move(rightEarLags);
+    for (auto& [n, at] : sizes) MakeTurns(n, at);
     widestShift = 0;
     for (float d : earDelays) widestShift = std::max(widestShift, static_cast<int>(std::lround(std::abs(d))));
 }
@@ -424,9 +444,11 @@ const std::vector<ElementClassifier::Detection>& ElementClassifier::Hear(const s
             auto gain = [&](const std::vector<float>& ear, int shift, double& recentPart) {
                 double at = 0;
                 recentPart = 0;
-                for (int i = std::max(0, -shift); i < window && i + shift < window; ++i) {
-                    const double x = static_cast<double>(ear[static_cast<size_t>(i + shift)]) *
-                                     loop.samples[(lag + static_cast<size_t>(i)) % loop.period];
+                const int from = std::max(0, -shift);
+                size_t p = (lag + static_cast<size_t>(from)) % loop.period;   // where in the loop, wrapping
+                for (int i = from; i < window && i + shift < window; ++i) {
+                    const double x = static_cast<double>(ear[static_cast<size_t>(i + shift)]) * loop.samples[p];
+                    if (++p == loop.period) p = 0;
                     at += x;
                     if (i >= recentFrom) recentPart += x;
                 }

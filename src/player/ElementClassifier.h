@@ -127,10 +127,15 @@ private:
         std::vector<float> mixPower;
         std::vector<float> weight;
         std::vector<size_t> members;    // the loops of this size, in the order learnt
+        // By ear delay, each bin's turn that brings the right ear into step (cosines and sines, in
+        // natural order): made when the delays are set or the size first learnt, never while listening.
+        std::vector<std::vector<float>> turnCos, turnSin;
     };
     // Every loop's match against the window, into `scores` and `spreads`.
     void MatchAll(const std::vector<float>& left, const std::vector<float>& right);
     BySize& Size(size_t n);
+    // The turns of one size's bins for each ear delay (BySize::turnCos, turnSin).
+    void MakeTurns(size_t n, BySize& at) const;
     // The real signal `samples` (zero-padded to the size) transformed into `out`.
     void Transform(const std::vector<float>& samples, Split& out);
     // The best match of a loop against a window (left - i right already transformed, in natural
