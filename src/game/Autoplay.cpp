@@ -1,6 +1,7 @@
 #include "game/Autoplay.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <optional>
 #include <string>
@@ -256,6 +257,21 @@ void Autoplay::StartListening() {
         const LaneEstimator stereo(heard.sideBalance);
         heard.lanesByLoop.assign(classifier.LoopCount(), stereo.LaneBalances());
         for (const auto& loop : plainLoops) heard.lanesByLoop[loop.index] = headphones.Learn(loop.element, loop.mono);
+        // The head delays the far ear: the ears are brought into step at each lane's delay before
+        // they are summed. Each lane's delay is the middle one of those the loops were heard at.
+        std::array<std::vector<float>, 3> lags;
+        for (const auto& loop : plainLoops) {
+            const auto byLane = headphones.RightEarLags(loop.mono);
+            for (size_t lane = 0; lane < lags.size(); ++lane) lags[lane].push_back(byLane[lane]);
+        }
+        std::vector<float> delays;
+        for (auto& byLoop : lags) {
+            if (byLoop.empty()) continue;
+            std::nth_element(byLoop.begin(), byLoop.begin() + static_cast<std::ptrdiff_t>(byLoop.size() / 2), byLoop.end());
+            const float lag = byLoop[byLoop.size() / 2];
+            if (std::find(delays.begin(), delays.end(), lag) == delays.end()) delays.push_back(lag);
+        }
+        classifier.SetEarDelays(std::move(delays));
     }
     ears = std::make_shared<EarListener>(heard, std::move(classifier), engine::kMixRate);
     if (audio) {

@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cmath>
 #include <map>
+#include <numbers>
 #include <utility>
 
 #include "engine/audio/AudioFormat.h"
@@ -94,8 +95,28 @@ void ElementClassifier::LearnOpening(std::vector<float> hearingClip, int windowF
 
 ElementClassifier::BySize& ElementClassifier::Size(size_t n) {
     auto it = sizes.find(n);
-    if (it == sizes.end()) it = sizes.emplace(n, BySize(n)).first;
+    if (it == sizes.end()) {
+        it = sizes.emplace(n, BySize(n)).first;
+        MakeTurns(n, it->second);
+    }
     return it->second;
+}
+
+void ElementClassifier::MakeTurns(size_t n, BySize& at) const {
+    at.turnCos.assign(earDelays.size(), {});
+    at.turnSin.assign(earDelays.size(), {});
+    for (size_t di = 0; di < earDelays.size(); ++di) {
+        if (earDelays[di] == 0.0f) continue;   // in step already
+        // R(t + d) has R's spectrum turned by 2 pi f d / n, f the bin's signed frequency.
+        const double turn = 2.0 * std::numbers::pi * static_cast<double>(earDelays[di]) / static_cast<double>(n);
+        at.turnCos[di].resize(n);
+        at.turnSin[di].resize(n);
+        for (size_t k = 0; k < n; ++k) {
+            const double f = k <= n / 2 ? static_cast<double>(k) : static_cast<double>(k) - static_cast<double>(n);
+            at.turnCos[di][k] = static_cast<float>(std::cos(turn * f));
+            at.turnSin[di][k] = static_cast<float>(std::sin(turn * f));
+        }
+    }
 }
 
 void ElementClassifier::Transform(const std::vector<float>& samples, Split& out) {
@@ -181,6 +202,7 @@ void ElementClassifier::Learn(Loop loop, const std::vector<float>& hearingLoop, 
     }
     at.members.push_back(loops.size());
     scores.emplace_back(loop.period, 0.0f);
+    if (delayScore.size() < loop.period) delayScore.resize(loop.period, 0.0f);
     spreads.push_back(0.0f);
     loops.push_back(std::move(loop));
     // Room for every peak Hear may keep, so that it never grows these while listening.
@@ -290,56 +312,93 @@ void ElementClassifier::MatchAll(const std::vector<float>& left, const std::vect
             average[k] = first ? p : average[k] + kMixPowerShare * (p - average[k]);
         }
         Whiten(average, at.weight, whitenSums);
-        // A loop's match at the two ears together is its match with the ears' sum. The sum's
-        // spectrum, from the packed one: L = (A(k) + conj A(-k)) / 2, R = i (A(k) - conj A(-k)) / 2.
-        // Conjugated and weighted once here, in reversed order, for every loop of the size.
-        for (size_t i = 0; i < n; ++i) {
-            const size_t k = at.fft.Reversed(static_cast<int>(i));
-            const size_t m = (n - k) % n;
-            const float ar = a.re[k], ai = a.im[k], br = a.re[m], bi = a.im[m];
-            const float sr = 0.5f * (ar + br - ai - bi), si = 0.5f * (ai - bi + ar - br);
-            at.sum.re[i] = at.weight[k] * sr;
-            at.sum.im[i] = -at.weight[k] * si;
-        }
-        // The sum is real and so are the loops: two loops' matches come out of one inverse, the
-        // first as its real part, the second as its imaginary part.
-        const float scale = 1.0f / static_cast<float>(n);
-        for (size_t pair = 0; pair < at.members.size(); pair += 2) {
-            const size_t first = at.members[pair];
-            const bool two = pair + 1 < at.members.size();
-            const size_t second = two ? at.members[pair + 1] : first;
-            const Split& b1 = loops[first].spectrum;
-            const float* xr = at.sum.re.data();
-            const float* xi = at.sum.im.data();
-            float* pr = at.product.re.data();
-            float* pi = at.product.im.data();
-            if (two) {
-                const Split& b2 = loops[second].spectrum;
-                for (size_t i = 0; i < n; ++i) {
-                    const float qr = b1.re[i] - b2.im[i], qi = b1.im[i] + b2.re[i];   // b1 + i b2
-                    pr[i] = xr[i] * qr - xi[i] * qi;
-                    pi[i] = xr[i] * qi + xi[i] * qr;
+        // A loop's match at the two ears together is its match with the ears' sum. The ears'
+        // spectra, from the packed one: L = (A(k) + conj A(-k)) / 2, R = i (A(k) - conj A(-k)) / 2.
+        // The right ear is brought into step by each ear delay in turn (a delay is a turn of each
+        // bin's phase), then the sum is conjugated and weighted once, in reversed order, for every
+        // loop of the size.
+        const bool several = earDelays.size() > 1;
+        for (size_t di = 0; di < earDelays.size(); ++di) {
+            const bool inStep = earDelays[di] == 0.0f;
+            const float* turnCos = at.turnCos[di].data();
+            const float* turnSin = at.turnSin[di].data();
+            for (size_t i = 0; i < n; ++i) {
+                const size_t k = at.fft.Reversed(static_cast<int>(i));
+                const size_t m = (n - k) % n;
+                const float ar = a.re[k], ai = a.im[k], br = a.re[m], bi = a.im[m];
+                float sr = 0.5f * (ar + br - ai - bi), si = 0.5f * (ai - bi + ar - br);
+                if (!inStep) {
+                    const float lr = 0.5f * (ar + br), li = 0.5f * (ai - bi);
+                    const float rr = -0.5f * (ai + bi), ri = 0.5f * (ar - br);
+                    const float c = turnCos[k], sn = turnSin[k];
+                    sr = lr + rr * c - ri * sn;
+                    si = li + rr * sn + ri * c;
                 }
-            } else {
-                for (size_t i = 0; i < n; ++i) {
-                    pr[i] = xr[i] * b1.re[i] - xi[i] * b1.im[i];
-                    pi[i] = xr[i] * b1.im[i] + xi[i] * b1.re[i];
-                }
+                at.sum.re[i] = at.weight[k] * sr;
+                at.sum.im[i] = -at.weight[k] * si;
             }
-            at.fft.InverseOfReversed(pr, pi);
-            for (int which = 0; which < (two ? 2 : 1); ++which) {
-                const size_t li = which == 0 ? first : second;
-                const float* from = which == 0 ? pr : pi;
-                auto& out = scores[li];
-                double spread = 0;
-                for (size_t k = 0; k < out.size(); ++k) {
-                    out[k] = from[k] * scale;
-                    spread += static_cast<double>(out[k]) * out[k];
+            // The sum is real and so are the loops: two loops' matches come out of one inverse, the
+            // first as its real part, the second as its imaginary part.
+            const float scale = 1.0f / static_cast<float>(n);
+            for (size_t pair = 0; pair < at.members.size(); pair += 2) {
+                const size_t first = at.members[pair];
+                const bool two = pair + 1 < at.members.size();
+                const size_t second = two ? at.members[pair + 1] : first;
+                const Split& b1 = loops[first].spectrum;
+                const float* xr = at.sum.re.data();
+                const float* xi = at.sum.im.data();
+                float* pr = at.product.re.data();
+                float* pi = at.product.im.data();
+                if (two) {
+                    const Split& b2 = loops[second].spectrum;
+                    for (size_t i = 0; i < n; ++i) {
+                        const float qr = b1.re[i] - b2.im[i], qi = b1.im[i] + b2.re[i];   // b1 + i b2
+                        pr[i] = xr[i] * qr - xi[i] * qi;
+                        pi[i] = xr[i] * qi + xi[i] * qr;
+                    }
+                } else {
+                    for (size_t i = 0; i < n; ++i) {
+                        pr[i] = xr[i] * b1.re[i] - xi[i] * b1.im[i];
+                        pi[i] = xr[i] * b1.im[i] + xi[i] * b1.re[i];
+                    }
                 }
-                spreads[li] = static_cast<float>(std::sqrt(spread / static_cast<double>(out.size())));
+                at.fft.InverseOfReversed(pr, pi);
+                for (int which = 0; which < (two ? 2 : 1); ++which) {
+                    const size_t lo = which == 0 ? first : second;
+                    const float* from = which == 0 ? pr : pi;
+                    auto& out = scores[lo];
+                    // With one delay the match is kept as it is; with several, each delay's match
+                    // over its own spread, the best of them at each offset.
+                    float* into = several ? delayScore.data() : out.data();
+                    double spread = 0;
+                    for (size_t k = 0; k < out.size(); ++k) {
+                        into[k] = from[k] * scale;
+                        spread += static_cast<double>(into[k]) * into[k];
+                    }
+                    const float rms = static_cast<float>(std::sqrt(spread / static_cast<double>(out.size())));
+                    if (!several) {
+                        spreads[lo] = rms;
+                        continue;
+                    }
+                    spreads[lo] = 1.0f;
+                    const float over = rms > 0 ? 1.0f / rms : 0.0f;
+                    for (size_t k = 0; k < out.size(); ++k) {
+                        const float v = into[k] * over;
+                        if (di == 0 || v > out[k]) out[k] = v;
+                    }
+                }
             }
         }
     }
+}
+
+void ElementClassifier::SetEarDelays(std::vector<float> rightEarLags) {
+    assert(rightEarLags.size() < 256 && "a few ear delays, one for each place a sound may come from");
+    // The match buffers were made with the loops (Learn); the bins' turns are made here.
+    earDelays = rightEarLags.empty() ? std::vector<float>{0.0f} : std::move(rightEarLags);
+    for (auto& [n, at] : sizes) MakeTurns(n, at);
+    widestShift = 0;
+    for (float d : earDelays) widestShift = std::max(widestShift, static_cast<int>(std::lround(std::abs(d))));
 }
 
 const std::vector<ElementClassifier::Detection>& ElementClassifier::Hear(const std::vector<float>& left,
@@ -377,16 +436,45 @@ const std::vector<ElementClassifier::Detection>& ElementClassifier::Hear(const s
             if (!balances.empty() && top < kSecondPeakShare * firstScore) break;
             if (balances.empty()) firstScore = top;
             // The gains are the plain (unweighted) match at that point, worked out directly.
-            double atLeft = 0, atRight = 0, recent = 0;
+            // Each ear's gain is its plain (unweighted) match at that point, worked out directly. With
+            // the ears in step at one delay, the right ear is read that far on; with several, the
+            // sum of the ears is matched where neither need be quite in step, so each ear is read
+            // where it matches best, no further off than the largest delay.
             const int recentFrom = window - window / kRecentShare;
-            for (int i = 0; i < window; ++i) {
-                const float v = loop.samples[(lag + static_cast<size_t>(i)) % loop.period];
-                const double l = static_cast<double>(left[static_cast<size_t>(i)]) * v;
-                const double r = static_cast<double>(right[static_cast<size_t>(i)]) * v;
-                atLeft += l;
-                atRight += r;
-                if (i >= recentFrom) recent += l + r;
+            auto gain = [&](const std::vector<float>& ear, int shift, double& recentPart) {
+                double at = 0;
+                recentPart = 0;
+                const int from = std::max(0, -shift);
+                size_t p = (lag + static_cast<size_t>(from)) % loop.period;   // where in the loop, wrapping
+                for (int i = from; i < window && i + shift < window; ++i) {
+                    const double x = static_cast<double>(ear[static_cast<size_t>(i + shift)]) * loop.samples[p];
+                    if (++p == loop.period) p = 0;
+                    at += x;
+                    if (i >= recentFrom) recentPart += x;
+                }
+                return at;
+            };
+            double atLeft = 0, atRight = 0, recentLeft = 0, recentRight = 0;
+            if (earDelays.size() == 1) {
+                atLeft = gain(left, 0, recentLeft);
+                atRight = gain(right, static_cast<int>(std::lround(earDelays[0])), recentRight);
+            } else {
+                atLeft = atRight = -1e30;
+                for (int shift = -widestShift; shift <= widestShift; ++shift) {
+                    double r = 0;
+                    const double l = gain(left, shift, r);
+                    if (l > atLeft) {
+                        atLeft = l;
+                        recentLeft = r;
+                    }
+                    const double g = gain(right, shift, r);
+                    if (g > atRight) {
+                        atRight = g;
+                        recentRight = r;
+                    }
+                }
             }
+            const double recent = recentLeft + recentRight;
             d.left = std::max(0.0f, static_cast<float>(atLeft) / energy);
             d.right = std::max(0.0f, static_cast<float>(atRight) / energy);
             // A loop that has stopped (its enemy died) still fills most of the window for a while:

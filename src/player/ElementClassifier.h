@@ -74,6 +74,12 @@ public:
     // A one-shot that says a foe can be struck now where it sounds (a boss's shield breaking, its
     // cry): heard, it is reported with where it was heard (OpeningsHeard), never as an enemy.
     void LearnOpening(std::vector<float> hearingClip, int window);
+    // How much later than the left ear the right ear hears each place a sound may come from, in
+    // hearing frames (through headphones the head delays the far ear: a side lane's sound reaches
+    // it a few frames late, and the two ears summed as they are would blur its loop). The loops are
+    // listened for in the ears' sum with the right ear brought into step at each of these, and a
+    // sound's gain at the right ear is read where it is in step. None (or one of 0): the ears in step.
+    void SetEarDelays(std::vector<float> rightEarLags);
     bool Ready() const { return std::any_of(loops.begin(), loops.end(), [](const Loop& l) { return l.enemy; }); }
     size_t LoopCount() const { return loops.size(); }
     // A learnt loop's length in hearing frames (a one-shot's with its trailing silence).
@@ -121,10 +127,15 @@ private:
         std::vector<float> mixPower;
         std::vector<float> weight;
         std::vector<size_t> members;    // the loops of this size, in the order learnt
+        // By ear delay, each bin's turn that brings the right ear into step (cosines and sines, in
+        // natural order): made when the delays are set or the size first learnt, never while listening.
+        std::vector<std::vector<float>> turnCos, turnSin;
     };
     // Every loop's match against the window, into `scores` and `spreads`.
     void MatchAll(const std::vector<float>& left, const std::vector<float>& right);
     BySize& Size(size_t n);
+    // The turns of one size's bins for each ear delay (BySize::turnCos, turnSin).
+    void MakeTurns(size_t n, BySize& at) const;
     // The real signal `samples` (zero-padded to the size) transformed into `out`.
     void Transform(const std::vector<float>& samples, Split& out);
     // The best match of a loop against a window (left - i right already transformed, in natural
@@ -168,6 +179,9 @@ private:
     std::vector<float> score;                  // a learning match's
     std::vector<std::vector<float>> scores;    // each loop's match in the latest window, by offset
     std::vector<float> spreads;                // and its root mean square over the offsets
+    std::vector<float> earDelays{0.0f};        // see SetEarDelays
+    int widestShift = 0;                       // the largest delay, in whole frames
+    std::vector<float> delayScore;             // with several delays, the match at one of them
     std::vector<double> whitenSums;
     std::vector<float> balances;
     std::vector<Peak> peaks;

@@ -23,13 +23,8 @@ constexpr float kRadiansPerDegree = std::numbers::pi_v<float> / 180.0f;
 HeadphoneLanes::HeadphoneLanes(const engine::HrtfSet& s, float degrees, float pan)
     : set(s), panDegrees(degrees), sidePan(std::clamp(pan, 0.0f, 1.0f)) {}
 
-bool HeadphoneLanes::HeardBalance(Element element, const std::vector<float>& monoLoop, float pan, float& balance) const {
-    if (monoLoop.empty()) return false;
+void HeadphoneLanes::Render(const std::vector<float>& monoLoop, float pan, std::vector<float>& l, std::vector<float>& r) const {
     EarFeatures ear(engine::kMixRate);
-    ElementClassifier alone;
-    alone.LearnLoop(element, ear.DecimateLoop(monoLoop), EarFeatures::kWindow);
-    if (!alone.Ready()) return false;
-
     // The loop played on and on at the lane's direction, as the mixer places it (positive to the left).
     auto renderer = std::make_unique<engine::BinauralRenderer>();
     renderer->SetFilters(&set);
@@ -55,8 +50,52 @@ bool HeadphoneLanes::HeardBalance(Element element, const std::vector<float>& mon
         ear.Push(interleaved.data(), n);
         done += n;
     }
-    std::vector<float> l, r;
     ear.Latest(l, r);
+}
+
+float HeadphoneLanes::RightEarLag(const std::vector<float>& left, const std::vector<float>& right) {
+    const int n = static_cast<int>(std::min(left.size(), right.size()));
+    std::array<double, 2 * kMostLag + 1> match{};
+    for (int lag = -kMostLag; lag <= kMostLag; ++lag) {
+        double sum = 0;
+        for (int i = std::max(0, -lag); i < n && i + lag < n; ++i) {
+            sum += static_cast<double>(left[static_cast<size_t>(i)]) * right[static_cast<size_t>(i + lag)];
+        }
+        match[static_cast<size_t>(lag + kMostLag)] = sum;
+    }
+    const size_t best = static_cast<size_t>(std::max_element(match.begin(), match.end()) - match.begin());
+    float lag = static_cast<float>(static_cast<int>(best) - kMostLag);
+    // Between frames: the top of the parabola through the peak and its neighbours.
+    if (best > 0 && best + 1 < match.size()) {
+        const double a = match[best - 1], b = match[best], c = match[best + 1];
+        const double bend = a - 2 * b + c;
+        if (bend < 0) lag += static_cast<float>(0.5 * (a - c) / bend);
+    }
+    return lag;
+}
+
+std::array<float, 3> HeadphoneLanes::RightEarLags(const std::vector<float>& monoLoop) const {
+    std::array<float, 3> lags{};
+    if (monoLoop.empty()) return lags;
+    const std::array<float, 3> pans{-sidePan, 0.0f, sidePan};
+    std::vector<float> l, r;
+    for (size_t lane = 0; lane < pans.size(); ++lane) {
+        Render(monoLoop, pans[lane], l, r);
+        lags[lane] = RightEarLag(l, r);
+    }
+    return lags;
+}
+
+bool HeadphoneLanes::HeardBalance(Element element, const std::vector<float>& monoLoop, float pan, float& balance) const {
+    if (monoLoop.empty()) return false;
+    EarFeatures ear(engine::kMixRate);
+    ElementClassifier alone;
+    alone.LearnLoop(element, ear.DecimateLoop(monoLoop), EarFeatures::kWindow);
+    if (!alone.Ready()) return false;
+    std::vector<float> l, r;
+    Render(monoLoop, pan, l, r);
+    // Heard as the bot hears it: with the ears in step at this lane's delay.
+    alone.SetEarDelays({RightEarLag(l, r)});
     std::minstd_rand guess;
     const auto& heard = alone.Hear(l, r, guess);
     if (heard.empty()) return false;

@@ -144,6 +144,44 @@ TEST(ElementFromSound, PicksEachLoopOutOfNoiseAndPlacesItAtItsEar) {
     }
 }
 
+// Through headphones a side lane's sound reaches the far ear a little late. Summed as they are, the
+// two ears blur the loop; brought into step at the delays the bot listens at, the loop is heard at
+// its own level in each ear, whichever ear is late.
+TEST(ElementFromSound, ALoopTheFarEarHearsLateIsHeardAtItsLevelInEachEarOnceTheEarsAreInStep) {
+    Loops loops;
+    ASSERT_EQ(loops.samples.size(), 4u) << "the baked enemy loops";
+    constexpr int kLag = 4;   // hearing frames, about what a head delays its far ear by
+    loops.classifier.SetEarDelays({kLag, 0, -kLag});
+    constexpr float kNear = 0.5f, kFar = 0.25f;
+    std::minstd_rand guess(1);
+    for (Element element : {Element::Fire, Element::Water}) {
+        for (bool rightLate : {true, false}) {
+            earshot::EarFeatures ear(48000);
+            std::minstd_rand noise(7);
+            std::normal_distribution<float> hiss(0.0f, 0.03f);
+            std::vector<float> stereo;
+            const size_t frames = static_cast<size_t>(earshot::EarFeatures::kWindow * earshot::EarFeatures::kDecimation);
+            const size_t late = static_cast<size_t>(kLag * earshot::EarFeatures::kDecimation);
+            const auto& loop = loops.samples[element];
+            for (size_t i = 0; i < frames; ++i) {
+                const float common = hiss(noise);
+                const float now = loop[i + 90000], before = loop[i + 90000 - late];
+                stereo.push_back((rightLate ? kNear * now : kFar * before) + common);
+                stereo.push_back((rightLate ? kFar * before : kNear * now) + common);
+            }
+            ear.Push(stereo.data(), static_cast<int64_t>(frames));
+            std::vector<float> l, r;
+            ear.Latest(l, r);
+            const auto heard = loops.classifier.Hear(l, r, guess);
+            const std::string what = std::string(earshot::ElementName(element)) + (rightLate ? ", right ear late" : ", left ear late");
+            ASSERT_EQ(heard.size(), 1u) << what;
+            EXPECT_EQ(heard[0].element, element) << what;
+            EXPECT_NEAR(rightLate ? heard[0].left : heard[0].right, kNear, 0.1f * kNear) << what << ": the near ear";
+            EXPECT_NEAR(rightLate ? heard[0].right : heard[0].left, kFar, 0.1f * kFar) << what << ": the far ear";
+        }
+    }
+}
+
 TEST(ElementFromSound, TwoLoopsThatAreTheSameAreOneSoundOfEitherElement) {
     Loops loops;
     ASSERT_EQ(loops.samples.size(), 4u);
@@ -362,4 +400,26 @@ TEST(ElementFromSound, ThroughHeadphonesEachLoopsLanesAreLearntWhereItsPitchPuts
         sides.insert(static_cast<int>(std::lround(100 * b.right)));
     }
     EXPECT_GT(sides.size(), 1u) << "every loop's side lane at one balance: nothing of the filters' pitch is learnt";
+}
+
+// The head's delay to the far ear, as the bot's ear finds it for each loop: a side lane's sound is
+// heard later in the far ear, by the same small time on either side (under a millisecond), the
+// middle lane's in both ears at once.
+TEST(ElementFromSound, ThroughHeadphonesTheFarEarHearsASideLaneLate) {
+    if (!std::filesystem::exists(kDefaultSofa)) GTEST_SKIP() << kDefaultSofa << " is not installed (scripts/setup installs it)";
+    std::string error;
+    const auto set = engine::HrtfSet::Load(kDefaultSofa, error);
+    ASSERT_TRUE(set) << error;
+    Loops loops;
+    ASSERT_EQ(loops.samples.size(), 4u);
+    const earshot::HeadphoneLanes headphones(*set, 70, 1.0f);
+    constexpr float kMillisecond = 48000.0f / earshot::EarFeatures::kDecimation / 1000.0f;   // in hearing frames
+    for (const auto& [element, samples] : loops.samples) {
+        const auto lags = headphones.RightEarLags(samples);
+        const std::string what(earshot::ElementName(element));
+        EXPECT_NEAR(lags[1], 0.0f, 0.5f) << what << ": straight ahead";
+        EXPECT_GT(lags[0], 1.0f) << what << ": the left lane reaches the right ear late";
+        EXPECT_LT(lags[0], kMillisecond) << what;
+        EXPECT_NEAR(-lags[2], lags[0], 1.0f) << what << ": the right lane, the left ear as late";
+    }
 }
