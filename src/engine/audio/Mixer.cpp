@@ -82,9 +82,11 @@ void Mixer::Apply(const MixerCommand& c) {
         }
         v.active = true;
         // Commands are applied before the first block of a Render call, so the voice is mixed from
-        // that call's first frame on.
-        status_[c.slot.index].firstFrame.store(rendered_.load(std::memory_order_relaxed) + limiter_.Latency(),
-                                               std::memory_order_release);
+        // that call's first frame on. A stream's sound begins where its first frame comes in.
+        if (!v.stream) {
+            status_[c.slot.index].firstFrame.store(rendered_.load(std::memory_order_relaxed) + limiter_.Latency(),
+                                                   std::memory_order_release);
+        }
         break;
     case MixerCommandType::SetGains:
         v.wantLeft = c.gainLeft;
@@ -154,6 +156,7 @@ void Mixer::Render(float* interleaved, int frames) {
     int done = 0;
     while (done < frames) {
         const int n = std::min(frames - done, kMaxBlockFrames);
+        blockStart_ = rendered_.load(std::memory_order_relaxed) + done;
         RenderBlock(interleaved + static_cast<ptrdiff_t>(done) * kMixChannels, n);
         done += n;
     }
@@ -310,11 +313,21 @@ int Mixer::MixStream(Voice& v, const Route& route, int n, bool& ended) {
             v.position = 0;
         }
         const int seg = static_cast<int>(std::min<int64_t>(n - done, v.frames - v.position));
+        // Asked before reading: whatever the feed held when it ended is read before the end is seen.
+        const bool fedAll = v.stream->FeedEnded();
         const int got = static_cast<int>(v.stream->Read(streamScratch_, static_cast<size_t>(seg)));
         if (got == 0) {
+            if (fedAll) {
+                ended = true;   // a live stream played to its end
+                break;
+            }
             // The decoder is behind; before the first frame that is the normal start-up wait.
             if (v.streamStarted) v.stream->NoteUnderrun();
             break;
+        }
+        if (!v.streamStarted) {
+            status_[static_cast<size_t>(&v - voices_)].firstFrame.store(blockStart_ + done + limiter_.Latency(),
+                                                                      std::memory_order_release);
         }
         v.streamStarted = true;
         if (v.channels == 2) {
