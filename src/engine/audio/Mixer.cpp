@@ -434,18 +434,11 @@ void Mixer::ProcessBus(Bus& bus, int n) {
     float* right = bus.buffer[1];
     if (a < 1.0f) {
         // Two one-pole stages: 12 dB per octave above the cutoff.
-        float l1 = bus.state[0][0], l2 = bus.state[0][1];
-        float r1 = bus.state[1][0], r2 = bus.state[1][1];
-        LowPass2(left, n, a, l1, l2);
-        LowPass2(right, n, a, r1, r2);
-        float* state[4] = {&l1, &l2, &r1, &r2};
-        for (float* y : state) {
-            if (std::fabs(*y) < kDenormal) *y = 0;
+        float y[2][2] = {{bus.state[0][0], bus.state[0][1]}, {bus.state[1][0], bus.state[1][1]}};
+        LowPass2Stereo(width_, left, right, n, a, y);
+        for (int c = 0; c < 2; ++c) {
+            for (int k = 0; k < 2; ++k) bus.state[c][k] = std::fabs(y[c][k]) < kDenormal ? 0.0f : y[c][k];
         }
-        bus.state[0][0] = l1;
-        bus.state[0][1] = l2;
-        bus.state[1][0] = r1;
-        bus.state[1][1] = r2;
     } else {
         // Open: the stages follow the signal, so closing the filter later starts without a jump.
         bus.state[0][0] = bus.state[0][1] = left[n - 1];
