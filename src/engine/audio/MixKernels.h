@@ -391,19 +391,21 @@ EARSHOT_MIX_EIGHT inline void LowPass2Stereo(float* __restrict left, float* __re
     const F8 zero{};
     const F8 carry{b, b * b, b * b * b, b * b * b * b, b, b * b, b * b * b, b * b * b * b};
     const F8 b1 = zero + b, b2 = zero + b * b;
-    const auto stage = [&](F8 u, int k) {
+    // Works in place: a wide vector passed by value would cross a call's ABI.
+    const auto stage = [&](F8& u, int k) {
         u += b1 * __builtin_shufflevector(u, zero, 8, 0, 1, 2, 8, 4, 5, 6);
         u += b2 * __builtin_shufflevector(u, zero, 8, 9, 0, 1, 8, 9, 4, 5);
         const float l = y[0][k], r = y[1][k];
         u += carry * F8{l, l, l, l, r, r, r, r};
         y[0][k] = u[3];
         y[1][k] = u[7];
-        return u;
     };
     int i = 0;
     for (; i + 4 <= n; i += 4) {
-        const F8 x = __builtin_shufflevector(Load4(left + i), Load4(right + i), 0, 1, 2, 3, 4, 5, 6, 7);
-        const F8 out = stage(a * stage(a * x, 0), 1);
+        F8 out = a * __builtin_shufflevector(Load4(left + i), Load4(right + i), 0, 1, 2, 3, 4, 5, 6, 7);
+        stage(out, 0);
+        out = a * out;
+        stage(out, 1);
         Store4(left + i, __builtin_shufflevector(out, out, 0, 1, 2, 3));
         Store4(right + i, __builtin_shufflevector(out, out, 4, 5, 6, 7));
     }
