@@ -1,14 +1,18 @@
 // Start-up as a player meets it: from launching the game to the splash's first sound and to its
 // first spoken word, headless and windowed (off-screen video, the dummy audio driver, our own voice).
 // The game writes its trace line by line; this watches the file from the moment of the launch, so
-// the figures hold the process start, the asset scan and the first scene's build. The first sound
-// is the frame it is started on: the device's buffer (about 10 ms at 512 frames) comes on top.
-// The goal is 300 ms or less to each.
+// the figures hold the process start, the asset scan and the first scene's build.
+//
+// Windowed, the first sound is what is heard: the moment the buffer holding the first sample of any
+// sound (speech included) left the mixer for the sound card, from the trace's "sound_out" lines,
+// whose steady-clock times this process shares. The goal there is 50 ms or less. Headless there is
+// no sound card: the first sound and word are the frames they are started on (goal 300 ms).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -29,6 +33,18 @@ struct Times {
     double firstSoundMs = 0;
     double firstSpeechMs = 0;
 };
+
+int64_t SteadyNs(Clock::time_point t) {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(t.time_since_epoch()).count();
+}
+
+// The "left_ns" figure of a "sound_out" line; -1 when the line has none.
+int64_t LeftNs(const std::string& line) {
+    const std::string key = "\"left_ns\":";
+    const size_t at = line.find(key);
+    if (at == std::string::npos) return -1;
+    return std::strtoll(line.c_str() + at + key.size(), nullptr, 10);
+}
 
 // The splash's first sound is whatever starts first: music, an effect, ambience or its spoken title.
 bool IsSound(const std::string& line) {
@@ -62,7 +78,13 @@ Times Launch(bool windowed) {
         size_t from = 0;
         for (size_t nl; (nl = text.find('\n', from)) != std::string::npos; from = nl + 1) {
             const std::string line = text.substr(from, nl - from);
-            if (!sound && IsSound(line)) {
+            if (!sound && windowed && line.find("\"event\":\"sound_out\"") != std::string::npos) {
+                if (const int64_t left = LeftNs(line); left > 0) {
+                    sound = true;
+                    t.firstSoundMs = static_cast<double>(left - SteadyNs(start)) / 1e6;
+                }
+            }
+            if (!sound && !windowed && IsSound(line)) {
                 sound = true;
                 t.firstSoundMs = ms;
             }
@@ -94,10 +116,13 @@ void Measure(benchmark::State& state, bool windowed) {
     }
     std::sort(sound.begin(), sound.end());
     std::sort(speech.begin(), speech.end());
-    state.counters["first_sound_ms_p50"] = sound[sound.size() / 2];
-    state.counters["first_speech_ms_p50"] = speech[speech.size() / 2];
-    state.counters["first_sound_ms_max"] = sound.back();
-    state.counters["first_speech_ms_max"] = speech.back();
+    // Windowed: the first sample out of the mixer; headless: the frame the first sound starts on.
+    const std::string first = windowed ? "first_sound_out_ms" : "first_sound_ms";
+    state.counters[first + "_p50"] = sound[sound.size() / 2];
+    state.counters[first + "_min"] = sound.front();
+    state.counters[first + "_max"] = sound.back();
+    state.counters["first_speech_line_ms_p50"] = speech[speech.size() / 2];
+    state.counters["first_speech_line_ms_max"] = speech.back();
 }
 
 void BM_StartUp_Headless(benchmark::State& s) { Measure(s, false); }

@@ -120,7 +120,7 @@ void WorkletMixer::FeedStream(uint32_t slot, uint32_t generation, int frames) {
     Slot& s = slots_[slot];
     if (!s.stream || s.generation != generation) return;   // a stream already gone
     const auto wanted = std::min(static_cast<size_t>(frames), streamFrames_.size() / static_cast<size_t>(s.stream->Channels()));
-    s.stream->Push(streamFrames_.data(), wanted);
+    s.stream->Feed(streamFrames_.data(), wanted);
     // Frames that found no room count as played, so the main thread's count stays in step.
     s.streamReceived += frames;
 }

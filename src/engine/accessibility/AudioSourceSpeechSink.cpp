@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioStream.h"
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -25,6 +26,14 @@ void AudioSourceSpeechSink::Play(std::vector<float> mono, int sampleRate) {
     }
     s->SetClip(AudioClip::FromSamples("Screen reader speech", mono, 1, sampleRate));
     s->Play();
+}
+
+std::shared_ptr<AudioStream> AudioSourceSpeechSink::Begin() {
+    AudioSource* s = Source();
+    auto feed = AudioStream::Live(1);
+    s->SetClip(AudioClip::Live("Screen reader speech", feed));
+    s->Play();
+    return feed;
 }
 
 void AudioSourceSpeechSink::Stop() {

@@ -19,6 +19,7 @@ public:
     explicit AudioSourceSpeechSink(World& world) : world_(world) {}
 
     void Play(std::vector<float> mono, int sampleRate) override;
+    std::shared_ptr<AudioStream> Begin() override;
     void Stop() override;
     bool IsPlaying() const override;
 

@@ -1,7 +1,10 @@
 #pragma once
-// Our own synthesizer (espeak-ng), used when there is no speech service: each utterance is
-// synthesized at once into a float buffer (about 20 ms for 6 s of speech) and played through the
-// audio sink, the game's voice mixer group. Rate (1 to 100) and language apply here.
+// Our own synthesizer (espeak-ng), used when there is no speech service, speaking through the audio
+// sink, the game's voice mixer group. Where there are threads, synthesis runs on a thread of its own
+// (EspeakThread) and each piece plays as soon as it is made, so an utterance is heard a few
+// milliseconds after Speak, which returns at once. The single-threaded web page synthesizes each
+// utterance whole on the caller's thread (about 20 ms for 6 s of speech), then plays it. Rate (1 to
+// 100) and language apply here.
 #include <memory>
 #include <string>
 
@@ -9,6 +12,7 @@
 
 namespace engine {
 
+class EspeakThread;
 class SpeechAudioSink;
 
 class EspeakBackend : public SpeechBackend {
@@ -27,6 +31,13 @@ public:
 
     void SetSink(SpeechAudioSink* sink) { sink_ = sink; }
     int SampleRate() const { return sampleRate_; }
+    // Nothing is being synthesized or waiting to be (for tests waiting on speech, with a deadline).
+    bool SynthesisIdle() const;
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    static constexpr bool kSynthesisThread = false;
+#else
+    static constexpr bool kSynthesisThread = true;
+#endif
     // espeak-ng's words per minute for a rate of 1 to 100 (50 is espeak-ng's own default pace).
     static int WordsPerMinute(int rate);
     // A language name or code as espeak-ng names its voices ("English" -> "en").
@@ -34,8 +45,11 @@ public:
 
 private:
     EspeakBackend() = default;
+    void SpeakWhole(const Utterance& utterance);
+
     SpeechAudioSink* sink_ = nullptr;
     int sampleRate_ = 22050;
+    std::unique_ptr<EspeakThread> thread_;
 };
 
 } // namespace engine

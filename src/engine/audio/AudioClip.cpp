@@ -1,11 +1,13 @@
 #include "engine/audio/AudioClip.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cctype>
 #include <cmath>
 
 #include "engine/audio/AudioFileReader.h"
 #include "engine/audio/AudioFormat.h"
+#include "engine/audio/AudioStream.h"
 #include "engine/audio/Resampler.h"
 #include "engine/log/Log.h"
 
@@ -101,6 +103,19 @@ std::shared_ptr<const AudioClip> AudioClip::Load(const std::filesystem::path& pa
     }
     if (fileChannels > 2) data = KeepTwoChannels(data, fileChannels, frames);
     return Decoded(path.stem().string(), path, std::move(data), channels, reader->SampleRate(), frames);
+}
+
+std::shared_ptr<const AudioClip> AudioClip::Live(std::string name, std::shared_ptr<AudioStream> feed) {
+    assert(feed && feed->IsLive() && "a live clip plays from a stream made by AudioStream::Live");
+    auto clip = std::make_shared<AudioClip>(Token{});
+    clip->name_ = std::move(name);
+    clip->channels_ = feed->Channels();
+    clip->sourceRate_ = kMixRate;
+    clip->sourceFrames_ = kLiveFrames;
+    clip->frames_ = kLiveFrames;
+    clip->streamed_ = true;
+    clip->live_ = std::move(feed);
+    return clip;
 }
 
 std::shared_ptr<const AudioClip> AudioClip::FromSamples(std::string name, std::span<const float> interleaved,

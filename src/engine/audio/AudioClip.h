@@ -17,6 +17,8 @@
 
 namespace engine {
 
+class AudioStream;
+
 class AudioClip {
 public:
     struct LoadOptions {
@@ -36,6 +38,12 @@ public:
     static std::shared_ptr<const AudioClip> FromSamples(std::string name, std::span<const float> interleaved,
                                                         int channels, int sampleRate);
 
+    // A clip whose sound is made while it plays (speech as it is synthesized): a streamed clip of
+    // the feed's channels at the mix rate, played from the feed. Its length is unknown: Frames and
+    // Length are kLiveFrames' worth, and its voice ends when the feed does. Played once.
+    static std::shared_ptr<const AudioClip> Live(std::string name, std::shared_ptr<AudioStream> feed);
+    static constexpr int64_t kLiveFrames = int64_t{1} << 40;
+
     const std::string& Name() const { return name_; }
     // Seconds, exact to the sample of the source: its frames divided by its rate.
     double Length() const { return static_cast<double>(sourceFrames_) / sourceRate_; }
@@ -45,6 +53,8 @@ public:
     int SourceRate() const { return sourceRate_; }
     int64_t SourceFrames() const { return sourceFrames_; }
     bool IsStreamed() const { return streamed_; }
+    // A live clip's feed; null for every other clip.
+    const std::shared_ptr<AudioStream>& LiveFeed() const { return live_; }
     const std::filesystem::path& Path() const { return path_; }
     enum class SampleFormat : uint8_t { Float, Pcm16 };
     // How a decoded clip holds its samples (a streamed one: Float, though it holds none).
@@ -82,6 +92,7 @@ private:
     int64_t sourceFrames_ = 0;
     int64_t frames_ = 0;
     bool streamed_ = false;
+    std::shared_ptr<AudioStream> live_;
     SampleFormat format_ = SampleFormat::Float;
     std::vector<float> samples_[2];
     std::vector<int16_t> pcm16_[2];

@@ -1,6 +1,7 @@
 #include "engine/audio/AudioStream.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "engine/audio/AudioFileReader.h"
 #include "engine/audio/AudioFormat.h"
@@ -14,7 +15,17 @@ constexpr int64_t kReadFrames = 4096;
 }
 
 AudioStream::AudioStream(std::shared_ptr<const AudioClip> clip, bool loop)
-    : clip_(std::move(clip)), ring_(kRingFrames * static_cast<size_t>(clip_->Channels())), loop_(loop) {}
+    : clip_(std::move(clip)), channels_(clip_->Channels()), ring_(kRingFrames * static_cast<size_t>(channels_)),
+      loop_(loop) {}
+
+AudioStream::AudioStream(int channels)
+    : channels_(channels), ring_(kRingFrames * static_cast<size_t>(channels)), loop_(false) {
+    assert((channels == 1 || channels == 2) && "a live stream has one or two channels");
+}
+
+std::shared_ptr<AudioStream> AudioStream::Live(int channels) {
+    return std::shared_ptr<AudioStream>(new AudioStream(channels));
+}
 
 AudioStream::~AudioStream() = default;
 
@@ -51,6 +62,7 @@ void AudioStream::PushPending() {
 }
 
 bool AudioStream::Fill() {
+    assert(!IsLive() && "a live stream is fed by its producer; do not hand it to the stream decoder");
     if (failed_) return false;
     if (!reader_ && !OpenFile()) return false;
     const int channels = clip_->Channels();

@@ -306,7 +306,12 @@ VoiceId AudioSystem::StartVoice(AudioSource& owner, std::shared_ptr<const AudioC
     c.loop = s.loopSent;
     c.channels = clip->Channels();
     c.frames = clip->Frames();
-    if (clip->IsStreamed()) {
+    if (clip->LiveFeed()) {
+        s.loopSent = false;
+        c.loop = false;
+        s.stream = clip->LiveFeed();
+        c.stream = s.stream.get();
+    } else if (clip->IsStreamed()) {
         s.stream = decoder_->Open(clip, s.loopSent);
         c.stream = s.stream.get();
     } else {

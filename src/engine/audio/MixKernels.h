@@ -339,6 +339,12 @@ inline void LowPass2(float* __restrict buf, int n, float a, float& y1, float& y2
     }
 }
 
+// A bus's two channels through LowPass2, each with its own two stages' states (y[channel][stage]).
+inline void LowPass2Stereo(float* __restrict left, float* __restrict right, int n, float a, float (&y)[2][2]) {
+    LowPass2(left, n, a, y[0][0], y[0][1]);
+    LowPass2(right, n, a, y[1][0], y[1][1]);
+}
+
 // dst[i] += src[i]
 inline void Add(float* __restrict dst, const float* __restrict src, int n) { AddOf<F4>(dst, src, n); }
 
@@ -377,6 +383,43 @@ EARSHOT_MIX_EIGHT void AddBlocks(float* dstL, float* dstR, const Block* blocks, 
 EARSHOT_MIX_EIGHT inline void ClampInterleave(float* out, const float* left, const float* right, int n) {
     ClampInterleaveOf<F8>(out, left, right, n);
 }
+// LowPass2Stereo with both channels' four frames in one vector, left in the low half and right in
+// the high one: each half takes the four-wide form's steps in its order, so the bits are the same.
+EARSHOT_MIX_EIGHT inline void LowPass2Stereo(float* __restrict left, float* __restrict right, int n, float a,
+                                             float (&y)[2][2]) {
+    const float b = 1.0f - a;
+    const F8 zero{};
+    const F8 carry{b, b * b, b * b * b, b * b * b * b, b, b * b, b * b * b, b * b * b * b};
+    const F8 b1 = zero + b, b2 = zero + b * b;
+    // Works in place: a wide vector passed by value would cross a call's ABI.
+    const auto stage = [&](F8& u, int k) {
+        u += b1 * __builtin_shufflevector(u, zero, 8, 0, 1, 2, 8, 4, 5, 6);
+        u += b2 * __builtin_shufflevector(u, zero, 8, 9, 0, 1, 8, 9, 4, 5);
+        const float l = y[0][k], r = y[1][k];
+        u += carry * F8{l, l, l, l, r, r, r, r};
+        y[0][k] = u[3];
+        y[1][k] = u[7];
+    };
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        F8 out = a * __builtin_shufflevector(Load4(left + i), Load4(right + i), 0, 1, 2, 3, 4, 5, 6, 7);
+        stage(out, 0);
+        out = a * out;
+        stage(out, 1);
+        Store4(left + i, __builtin_shufflevector(out, out, 0, 1, 2, 3));
+        Store4(right + i, __builtin_shufflevector(out, out, 4, 5, 6, 7));
+    }
+    for (int c = 0; c < 2; ++c) {
+        float* buf = c == 0 ? left : right;
+        float& y1 = y[c][0];
+        float& y2 = y[c][1];
+        for (int j = i; j < n; ++j) {
+            y1 = b * y1 + a * buf[j];
+            y2 = b * y2 + a * y1;
+            buf[j] = y2;
+        }
+    }
+}
 } // namespace eight
 #endif
 
@@ -389,6 +432,7 @@ using mixkernels::Add;
 using mixkernels::AddBlocks;
 using mixkernels::AddScaled;
 using mixkernels::ClampInterleave;
+using mixkernels::LowPass2Stereo;
 using mixkernels::Scale;
 using mixkernels::Widen;
 } // namespace eight
@@ -420,6 +464,10 @@ inline void AddBlocks(KernelWidth w, float* dstL, float* dstR, const Block* bloc
 inline void ClampInterleave(KernelWidth w, float* out, const float* left, const float* right, int n) {
     if (Eight(w)) eight::ClampInterleave(out, left, right, n);
     else ClampInterleave(out, left, right, n);
+}
+inline void LowPass2Stereo(KernelWidth w, float* left, float* right, int n, float a, float (&y)[2][2]) {
+    if (Eight(w)) eight::LowPass2Stereo(left, right, n, a, y);
+    else LowPass2Stereo(left, right, n, a, y);
 }
 
 } // namespace engine::mixkernels

@@ -100,9 +100,11 @@ void Mixer::Apply(const MixerCommand& c) {
         }
         v.active = true;
         // Commands are applied before the first block of a Render call, so the voice is mixed from
-        // that call's first frame on.
-        status_[c.slot.index].firstFrame.store(rendered_.load(std::memory_order_relaxed) + limiter_.Latency(),
-                                               std::memory_order_release);
+        // that call's first frame on. A stream's sound begins where its first frame comes in.
+        if (!v.stream) {
+            status_[c.slot.index].firstFrame.store(rendered_.load(std::memory_order_relaxed) + limiter_.Latency(),
+                                                   std::memory_order_release);
+        }
         break;
     case MixerCommandType::SetGains:
         v.wantLeft = c.gainLeft;
@@ -172,6 +174,7 @@ void Mixer::Render(float* interleaved, int frames) {
     int done = 0;
     while (done < frames) {
         const int n = std::min(frames - done, kMaxBlockFrames);
+        blockStart_ = rendered_.load(std::memory_order_relaxed) + done;
         RenderBlock(interleaved + static_cast<ptrdiff_t>(done) * kMixChannels, n);
         done += n;
     }
@@ -328,11 +331,21 @@ int Mixer::MixStream(Voice& v, const Route& route, int n, bool& ended) {
             v.position = 0;
         }
         const int seg = static_cast<int>(std::min<int64_t>(n - done, v.frames - v.position));
+        // Asked before reading: whatever the feed held when it ended is read before the end is seen.
+        const bool fedAll = v.stream->FeedEnded();
         const int got = static_cast<int>(v.stream->Read(streamScratch_, static_cast<size_t>(seg)));
         if (got == 0) {
+            if (fedAll) {
+                ended = true;   // a live stream played to its end
+                break;
+            }
             // The decoder is behind; before the first frame that is the normal start-up wait.
             if (v.streamStarted) v.stream->NoteUnderrun();
             break;
+        }
+        if (!v.streamStarted) {
+            status_[static_cast<size_t>(&v - voices_)].firstFrame.store(blockStart_ + done + limiter_.Latency(),
+                                                                      std::memory_order_release);
         }
         v.streamStarted = true;
         if (v.channels == 2) {
@@ -439,18 +452,11 @@ void Mixer::ProcessBus(Bus& bus, int n) {
     float* right = bus.buffer[1];
     if (a < 1.0f) {
         // Two one-pole stages: 12 dB per octave above the cutoff.
-        float l1 = bus.state[0][0], l2 = bus.state[0][1];
-        float r1 = bus.state[1][0], r2 = bus.state[1][1];
-        LowPass2(left, n, a, l1, l2);
-        LowPass2(right, n, a, r1, r2);
-        float* state[4] = {&l1, &l2, &r1, &r2};
-        for (float* y : state) {
-            if (std::fabs(*y) < kDenormal) *y = 0;
+        float y[2][2] = {{bus.state[0][0], bus.state[0][1]}, {bus.state[1][0], bus.state[1][1]}};
+        LowPass2Stereo(width_, left, right, n, a, y);
+        for (int c = 0; c < 2; ++c) {
+            for (int k = 0; k < 2; ++k) bus.state[c][k] = std::fabs(y[c][k]) < kDenormal ? 0.0f : y[c][k];
         }
-        bus.state[0][0] = l1;
-        bus.state[0][1] = l2;
-        bus.state[1][0] = r1;
-        bus.state[1][1] = r2;
     } else {
         // Open: the stages follow the signal, so closing the filter later starts without a jump.
         bus.state[0][0] = bus.state[0][1] = left[n - 1];

@@ -210,6 +210,7 @@ private:
     int widenedUsed_ = 0;   // places taken in the piece being rendered
     float streamScratch_[kMaxBlockFrames * 2];
     std::atomic<int64_t> rendered_{0};
+    int64_t blockStart_ = 0;   // output frame the block being rendered begins at
     std::atomic<int64_t> groupFrames_[kMixerGroupCount] = {};
     std::atomic<bool> capture_{false};
     SpscRing<float> captureRing_;

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <thread>
+#include <utility>
 
 #include "engine/app/QuitSignal.h"
 #include "engine/input/InputRouter.h"
@@ -21,13 +22,17 @@ long long WindowedDriver::Run() {
     // One more frame at once after the synthetic touch settles: the gesture recogniser may report
     // a lifted touch's swipe in the frame after the lift.
     bool settling = false;
+    // The first frame counts as a scene's: the first scene is loaded just before it.
+    bool loaded = true;
+    auto onLoaded = world_.OnSceneLoaded.Add([&loaded](Scene&, LoadMode) { loaded = true; });
     while (true) {
         const auto start = Clock::now();
         world_.RunFrame(delta);
         ++frames;
         if (platform_.CloseRequested() || world_.App().QuitRequested() || QuitSignal::Received()) break;
         const bool hurry = platform_.Input().Synth().ChangesNextStep();
-        if (!hurry && !settling) {
+        const bool sceneLoaded = std::exchange(loaded, false);
+        if (!hurry && !settling && !sceneLoaded) {
             const auto deadline = start + framePeriod;
             while (true) {
                 const auto left = deadline - Clock::now();
@@ -46,6 +51,7 @@ long long WindowedDriver::Run() {
         delta = Seconds(now - last).count();
         last = now;
     }
+    world_.OnSceneLoaded.Remove(onLoaded);
     return frames;
 }
 

@@ -8,6 +8,10 @@
 // the next display refresh. A key's swipe plays over three frames (press, move, lift); those run
 // back to back, so the gesture is complete, and its sound queued, a few milliseconds after the key.
 // Frames never come closer than 1 / kMaxFps while events keep arriving (a moving mouse).
+//
+// A frame that loaded a scene is followed at once by the next, so a scene's first sounds and words
+// are not a frame's wait late: at launch the first scene loads in the first frame and the splash in
+// the second, and the splash speaks in the third, all within a few milliseconds.
 namespace engine {
 
 class Platform;

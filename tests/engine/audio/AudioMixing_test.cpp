@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioStream.h"
 #include "engine/audio/OutputClock.h"
 #include "engine/audio/AudioTestKit.h"
 
@@ -287,6 +288,42 @@ TEST(AudioMixing, AVoiceFirstFrameIsWhereItsSoundBeginsInTheMix) {
     EXPECT_EQ(static_cast<int64_t>(heard / 2), first);
     rig.Run(0.3);
     EXPECT_EQ(rig.audio.VoiceFirstFrame(voice), -1) << "a voice that is over has no start to tell";
+}
+
+// A live stream plays what has been fed so far, waits in silence for more without ending, and
+// ends once its feed has ended and all of it is played; its first frame is where its sound begins.
+TEST(AudioMixing, ALiveStreamPlaysWhatIsFedAndEndsAfterItsFeed) {
+    Rig rig;
+    rig.source.SetGroup(MixerGroup::Voice);
+    engine::VoiceId voice;
+    rig.audio.OnPlay.Add([&](const AudioPlayEvent& e) { voice = e.voice; });
+    auto feed = engine::AudioStream::Live(1);
+    rig.source.SetClip(AudioClip::Live("Live", feed));
+    rig.source.Play();
+    std::vector<float> mix = rig.Run(0.1);
+    EXPECT_TRUE(rig.source.IsPlaying()) << "an empty feed that has not ended keeps its voice";
+    EXPECT_EQ(rig.audio.VoiceFirstFrame(voice), -1) << "nothing of it has sounded yet";
+
+    const std::vector<float> piece(2400, 0.5f);
+    for (int i = 0; i < 2; ++i) ASSERT_EQ(feed->Feed(piece.data(), piece.size()), piece.size());
+    auto more = rig.Run(0.2);
+    mix.insert(mix.end(), more.begin(), more.end());
+    size_t heard = 0;
+    while (heard < mix.size() && mix[heard] == 0.0f) ++heard;
+    ASSERT_LT(heard, mix.size());
+    EXPECT_EQ(rig.audio.VoiceFirstFrame(voice), static_cast<int64_t>(heard / 2));
+    size_t sounding = 0;
+    for (size_t f = heard / 2; f < mix.size() / 2; ++f) sounding += mix[f * 2] != 0.0f;
+    EXPECT_EQ(sounding, 4800u) << "every fed frame is played once, then silence while it waits";
+    EXPECT_TRUE(rig.source.IsPlaying());
+    EXPECT_EQ(rig.audio.FramesMixedIn(MixerGroup::Voice), 4800);
+
+    ASSERT_EQ(feed->Feed(piece.data(), piece.size()), piece.size());
+    feed->EndFeed();
+    more = rig.Run(0.2);
+    EXPECT_FALSE(rig.source.IsPlaying()) << "the ended feed's voice ends once it is played";
+    EXPECT_EQ(rig.audio.FramesMixedIn(MixerGroup::Voice), 7200);
+    EXPECT_TRUE(feed->Closed()) << "the stream is let go of";
 }
 
 // The device's observer notes each buffer; the main thread asks when a frame's buffer left. Frames

@@ -204,6 +204,32 @@ TEST(MixKernels, TheOutputIsHeldToFullScaleAndInterleavedAtBothWidths) {
     }
 }
 
+// A bus's two-stage low-pass, both channels at once, gives each channel's bits of the four-wide
+// filter run on it alone, at every length and from any state, for an open and a dark cutoff.
+TEST(MixKernels, TheBusLowPassGivesTheSameBitsForBothChannelsAtBothWidths) {
+    for (const int n : kLengths) {
+        for (const float a : {0.9f, 0.05f}) {
+            SCOPED_TRACE(std::to_string(n) + " frames, coefficient " + std::to_string(a));
+            const std::vector<float> left = Noise(static_cast<size_t>(n), 41, 0.7f), right = Noise(static_cast<size_t>(n), 42, 0.7f);
+            std::vector<float> wantL = left, wantR = right;
+            float l1 = 0.25f, l2 = -0.125f, r1 = -0.5f, r2 = 0.0625f;
+            mk::LowPass2(wantL.data(), n, a, l1, l2);
+            mk::LowPass2(wantR.data(), n, a, r1, r2);
+            for (const KernelWidth w : {KernelWidth::Four, mk::Widest()}) {
+                std::vector<float> gotL = left, gotR = right;
+                float y[2][2] = {{0.25f, -0.125f}, {-0.5f, 0.0625f}};
+                mk::LowPass2Stereo(w, gotL.data(), gotR.data(), n, a, y);
+                EXPECT_EQ(gotL, wantL);
+                EXPECT_EQ(gotR, wantR);
+                EXPECT_EQ(y[0][0], l1);
+                EXPECT_EQ(y[0][1], l2);
+                EXPECT_EQ(y[1][0], r1);
+                EXPECT_EQ(y[1][1], r2);
+            }
+        }
+    }
+}
+
 // The whole mix at each width, on voices of every kind the kernels have a path for: mono and
 // stereo, floats and 16-bit, steady and moving, a loop wrapping inside a buffer, a clip ending in
 // one, through groups with gains and low-passes, in buffers of odd lengths.
