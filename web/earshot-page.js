@@ -93,12 +93,12 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     save: function () {
       FS.syncfs(false, function (err) { if (err) showError('Progress could not be saved in this browser: ' + err); });
     },
-    say: function (text, interrupt, rate) {
+    say: function (text, interrupt, rate, alert) {
       page.said.push(text);
-      // In play, what is said is an alert, read over whatever the screen reader was saying; in the
-      // menus it waits its turn. The same text twice in a row must still be read: clear it first.
-      var region = page.playing ? alertRegion : liveRegion;
-      page.regions.push({ region: page.playing ? 'assertive' : 'polite', text: text });
+      // An alert (a lane call, a lost life) is read over whatever the screen reader was saying;
+      // everything else waits its turn. The same text twice in a row must still be read: clear it first.
+      var region = alert ? alertRegion : liveRegion;
+      page.regions.push({ region: alert ? 'assertive' : 'polite', text: text });
       if (region) {
         region.textContent = '';
         region.textContent = text;

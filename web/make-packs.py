@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Splits the web asset set into the page's first pack and packs fetched later, from the levels' own
 files: what the splash, the menus and the first level need comes with the page; each other level's
-voice lines come in a pack of its own, and so does each music track and each ambience (heard once
-they are in, never waited for). Writes FIRST_DIR (a tree packed into the page, with packs.json: which
+voice lines come in a pack of its own (and its lines in each other language, fetched only for a
+player of that language), the sound effects of each enemy kind the first level never meets come in
+a pack per kind (a level waits for the kinds it spawns, endless mode for them all), and each music
+track and each ambience comes in a pack of its own (heard once it is in, never waited for). Writes FIRST_DIR (a tree packed into the page, with packs.json: which
 packs each level and clip needs) and PACKS_DIR/<name>.pack.
 
 A pack is "EPAK", the length of its listing (4 bytes, little-endian), the listing (JSON: each file's
@@ -19,6 +21,9 @@ from pathlib import Path
 
 MAGIC = b"EPAK"
 VOICE = "Voice Lines"
+SFX = "Sfx"
+ENEMIES = "templates/enemies.json"
+LANE_TWINS = (" Left Lane", " Right Lane")   # a loop's copies marked for the side lanes
 LATE_FOLDERS = ("Music", "Ambience")   # one pack per clip, never waited for
 AUDIO = {".ogg", ".wav", ".flac"}
 
@@ -46,6 +51,35 @@ def clips(root, folder):
     return {p.stem: p.relative_to(root).as_posix() for p in sorted(base.iterdir()) if p.suffix in AUDIO}
 
 
+def read_json(path, what):
+    try:
+        return json.loads(path.read_text(encoding="utf-8-sig"))
+    except (OSError, ValueError) as e:
+        print(f"make-packs: {path}: {e}; {what}", file=sys.stderr)
+        return None
+
+
+def enemy_sounds(root, sfx):
+    """Each enemy kind's sound effects by its name: every clip its template names, with the side
+    lanes' twins of its loops."""
+    data = read_json(root / ENEMIES, "every sound effect stays in the first pack")
+    kinds = {}
+    for kind in (data or {}).get("enemies", []) if isinstance(data, dict) else []:
+        if not isinstance(kind, dict) or not isinstance(kind.get("name"), str):
+            continue
+        named = {s for s in strings_in(kind) if s in sfx}
+        named |= {n + twin for n in named for twin in LANE_TWINS if n + twin in sfx}
+        kinds[kind["name"]] = named
+    return kinds
+
+
+def language_folders(root):
+    """The other languages' voice line folders ("Voice Lines es"), by language code."""
+    prefix = VOICE + " "
+    return {p.name[len(prefix):]: p.name for p in sorted(root.iterdir())
+            if p.is_dir() and p.name.startswith(prefix)}
+
+
 def write_pack(path, root, files):
     listing = json.dumps({"files": [{"path": f, "size": (root / f).stat().st_size} for f in files]}).encode()
     tmp = path.with_suffix(".tmp")
@@ -59,33 +93,62 @@ def write_pack(path, root, files):
 def main():
     root, first, packs_dir = (Path(a) for a in sys.argv[1:4])
     voice = clips(root, VOICE)
+    sfx = clips(root, SFX)
+    kinds = enemy_sounds(root, sfx)
+    languages = {code: clips(root, folder) for code, folder in language_folders(root).items()}
     levels = []
     for path in sorted((root / "Levels").glob("*.json")):
-        try:
-            data = json.loads(path.read_text(encoding="utf-8-sig"))
-        except (OSError, ValueError) as e:
-            print(f"make-packs: {path}: {e}; its assets stay in the first pack", file=sys.stderr)
+        data = read_json(path, "its assets stay in the first pack")
+        if data is None:
             continue
         if not isinstance(data, dict) or not isinstance(data.get("Index"), int):
             print(f"make-packs: {path}: no Index; its assets stay in the first pack", file=sys.stderr)
             continue
-        used = sorted({s for s in strings_in(data) if s in voice})
-        levels.append((data["Index"], used))
+        named = set(strings_in(data))
+        levels.append((data["Index"], sorted(named & voice.keys()), sorted(named & kinds.keys())))
     if not levels:
         print(f"make-packs: no level under {root / 'Levels'}", file=sys.stderr)
         return 1
     levels.sort()
-    # The first level in story order is played straight after the menus: it comes with the page.
-    first_level_lines = set(levels[0][1])
+    # The first level in story order is played straight after the menus: it comes with the page,
+    # and so do the sounds of the enemies it spawns and every effect no enemy kind owns (menus,
+    # spells, the player's own sounds).
+    first_number, first_level_lines, first_kinds = levels[0]
+    first_sounds = set().union(*(kinds[k] for k in first_kinds)) if first_kinds else set()
+    owned = {}   # sound -> the kinds that own it
+    for kind, sounds in kinds.items():
+        for sound in sounds:
+            owned.setdefault(sound, []).append(kind)
     packed = {}          # pack name -> files
-    index = {"levels": [], "clips": []}
-    for number, used in levels[1:]:
-        files = [voice[n] for n in used if n not in first_level_lines]
-        if not files:
-            continue
-        name = f"level-{number:02d}"
-        packed[name] = files
-        index["levels"].append({"index": number, "packs": [name]})
+    index = {"levels": [], "clips": [], "enemies": []}
+    kind_pack = {}       # kind -> the packs its sounds come in
+    for kind, sounds in kinds.items():
+        # A sound two kinds share comes in the pack of the first of them in the template's order.
+        late = [s for s in sorted(sounds) if s not in first_sounds]
+        own = [sfx[s] for s in late if owned[s][0] == kind]
+        if own:
+            packed[f"sfx-{slug(kind)}"] = own
+        if late:
+            kind_pack[kind] = sorted({f"sfx-{slug(owned[s][0])}" for s in late})
+            index["enemies"].append({"name": kind, "packs": kind_pack[kind]})
+    for number, used, spawned in levels:
+        names = []
+        if number != first_number:
+            files = [voice[n] for n in used if n not in first_level_lines]
+            if files:
+                names.append(f"level-{number:02d}")
+                packed[names[-1]] = files
+        for kind in spawned:
+            names += [p for p in kind_pack.get(kind, []) if p not in names]
+        if names:
+            index["levels"].append({"index": number, "packs": names})
+        # The level's lines in each other language: fetched only for a player of that language.
+        for code, lines in languages.items():
+            files = [lines[n] for n in used if n in lines]
+            if files:
+                name = f"level-{number:02d}-{slug(code)}"
+                packed[name] = files
+                index["levels"].append({"index": number, "language": code, "packs": [name]})
     for folder in LATE_FOLDERS:
         for clip, file in clips(root, folder).items():
             name = f"{slug(folder)}-{slug(clip)}"

@@ -58,7 +58,12 @@ void Audio::AddClips(Table& table, const std::vector<Clip>& clips, std::string_v
 
 Audio::Clip Audio::GetSfx(std::string_view name) const {
     auto it = sfxFiles.find(name);
-    if (it == sfxFiles.end()) return nullptr;
+    if (it == sfxFiles.end()) {
+        const engine::Resources& resources = sfxFolder ? *sfxFolder : engine::Resources::Global();
+        auto entry = resources.Find("Sfx", name, engine::AssetKind::Audio);
+        if (!entry) return nullptr;
+        it = sfxFiles.emplace(std::string(name), SfxFile{entry->path, nullptr}).first;
+    }
     if (!it->second.clip) it->second.clip = engine::Resources::LoadCachedClip(it->second.path);
     return it->second.clip;
 }

@@ -111,6 +111,7 @@ public:
     // The sound effect of that name, or null when the "Sfx" folder has none (for components that are
     // configured with a clip: pop-ups, button sounds).
     // A sound effect is decoded the first time it is asked for, so only those a run uses take memory.
+    // One that came in a pack after the start is found on disk then.
     Clip GetSfx(std::string_view name) const;
 
     // Look-ups for tests and tools.

@@ -20,9 +20,22 @@ public:
     struct LevelPacks {
         int index = 0;
         std::vector<std::string> packs;
+        // A language code ("es") for the level's voice lines in that language, fetched only for a
+        // player of it; empty for what every player needs.
+        std::string language;
         static constexpr auto JsonFields() {
             using engine::json::Field;
-            return std::tuple{Field{"index", &LevelPacks::index}, Field{"packs", &LevelPacks::packs}};
+            return std::tuple{Field{"index", &LevelPacks::index}, Field{"packs", &LevelPacks::packs},
+                              Field{"language", &LevelPacks::language}};
+        }
+    };
+    // The packs an enemy kind's sounds come in (a kind the first level never meets).
+    struct EnemyPacks {
+        std::string name;
+        std::vector<std::string> packs;
+        static constexpr auto JsonFields() {
+            using engine::json::Field;
+            return std::tuple{Field{"name", &EnemyPacks::name}, Field{"packs", &EnemyPacks::packs}};
         }
     };
     // A music track or an ambience that comes in a pack of its own (heard once it is in).
@@ -39,9 +52,11 @@ public:
     struct Data {
         std::vector<LevelPacks> levels;
         std::vector<ClipPack> clips;
+        std::vector<EnemyPacks> enemies;
         static constexpr auto JsonFields() {
             using engine::json::Field;
-            return std::tuple{Field{"levels", &Data::levels}, Field{"clips", &Data::clips}};
+            return std::tuple{Field{"levels", &Data::levels}, Field{"clips", &Data::clips},
+                              Field{"enemies", &Data::enemies}};
         }
     };
 
@@ -51,8 +66,13 @@ public:
     // logged and empty: the game then finds what is on disk, as before.
     static PackIndex Load(const engine::Resources& resources);
 
-    // The packs the level of this index needs before it is played (none when they came with the page).
-    std::vector<std::string> ForLevel(int levelIndex) const;
+    // The packs the level of this index needs before it is played by a player of the language
+    // (none when they came with the page), each once.
+    std::vector<std::string> ForLevel(int levelIndex, std::string_view language = {}) const;
+    // What endless mode needs: it may send every enemy kind.
+    std::vector<std::string> ForEveryEnemy() const;
+    // The packs of the sounds of these enemy kinds (a kind not listed came with the page), each once.
+    std::vector<std::string> ForEnemies(const std::vector<std::string>& kinds) const;
     // The pack that brings this clip of the folder ("Music", "Ambience"), or "" when it is there already.
     std::string ForClip(std::string_view folder, std::string_view name) const;
 
