@@ -148,7 +148,8 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     var total = listing.files.reduce(function (sum, f) { return sum + f.size; }, 0);
     if (at + total !== bytes.length) throw new Error('the pack ' + name + ' is damaged');
     listing.files.forEach(function (f) {
-      var path = ASSETS_DIR + f.path;
+      // A path from the root is a file outside the assets (the headphone mode's).
+      var path = f.path.charAt(0) === '/' ? f.path : ASSETS_DIR + f.path;
       FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
       FS.writeFile(path, bytes.subarray(at, at + f.size));
       at += f.size;

@@ -10,7 +10,11 @@ packs each level and clip needs) and PACKS_DIR/<name>.pack.
 A pack is "EPAK", the length of its listing (4 bytes, little-endian), the listing (JSON: each file's
 path under the assets root and size), then the files' bytes one after another.
 
-Usage: make-packs.py WEB_ASSETS FIRST_DIR PACKS_DIR"""
+Files outside the assets come in packs too, each named on the command line (NAME=SOURCE@PATH: the
+pack NAME brings SOURCE to PATH in the page's file system), listed in packs.json "files"; the
+headphone mode's transfer functions come that way, fetched beside the splash.
+
+Usage: make-packs.py WEB_ASSETS FIRST_DIR PACKS_DIR [NAME=SOURCE@PATH ...]"""
 import json
 import os
 import re
@@ -81,17 +85,27 @@ def language_folders(root):
 
 
 def write_pack(path, root, files):
-    listing = json.dumps({"files": [{"path": f, "size": (root / f).stat().st_size} for f in files]}).encode()
+    """files: paths under the assets root, or (path in the page, source file) for a file outside."""
+    entries = [(f, root / f) if isinstance(f, str) else f for f in files]
+    listing = json.dumps({"files": [{"path": p, "size": Path(s).stat().st_size} for p, s in entries]}).encode()
     tmp = path.with_suffix(".tmp")
     with tmp.open("wb") as out:
         out.write(MAGIC + struct.pack("<I", len(listing)) + listing)
-        for f in files:
-            out.write((root / f).read_bytes())
+        for _, source in entries:
+            out.write(Path(source).read_bytes())
     tmp.replace(path)
 
 
 def main():
     root, first, packs_dir = (Path(a) for a in sys.argv[1:4])
+    outside = []
+    for arg in sys.argv[4:]:
+        name, sep, rest = arg.partition("=")
+        source, sep2, target = rest.partition("@")
+        if not (sep and sep2 and name and target.startswith("/") and Path(source).is_file()):
+            print(f"make-packs: '{arg}' is not NAME=SOURCE@/PATH with SOURCE a file", file=sys.stderr)
+            return 2
+        outside.append((name, source, target))
     voice = clips(root, VOICE)
     sfx = clips(root, SFX)
     kinds = enemy_sounds(root, sfx)
@@ -120,7 +134,7 @@ def main():
         for sound in sounds:
             owned.setdefault(sound, []).append(kind)
     packed = {}          # pack name -> files
-    index = {"levels": [], "clips": [], "enemies": []}
+    index = {"levels": [], "clips": [], "enemies": [], "files": []}
     kind_pack = {}       # kind -> the packs its sounds come in
     for kind, sounds in kinds.items():
         # A sound two kinds share comes in the pack of the first of them in the template's order.
@@ -156,6 +170,9 @@ def main():
             index["clips"].append({"folder": folder, "name": clip, "pack": name})
 
     in_packs = {f for files in packed.values() for f in files}
+    for name, source, target in outside:
+        packed.setdefault(name, []).append((target, source))
+        index["files"].append({"path": target, "pack": name})
     # The first pack: every other file, linked (or copied) from the asset set.
     if first.exists():
         shutil.rmtree(first)

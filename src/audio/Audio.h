@@ -63,7 +63,8 @@ public:
     // Music and ambience that come in packs of their own (the browser downloads them): a track asked
     // for before its pack is in starts once it is in, unless another was asked for meanwhile. Play
     // never waits for one. Without this every clip is the one loaded at start.
-    // packOf(folder, name): the pack that brings the clip, "" for one loaded at start.
+    // packOf(folder, name): the pack that brings the clip, "" for one loaded at start; with an empty
+    // folder, name is a file's path (the headphone mode's transfer functions).
     using PackOf = std::function<std::string(std::string_view folder, std::string_view name)>;
     void UseLateClips(engine::AssetPacks& assetPacks, PackOf packOf, const engine::Resources& resources) {
         packs = &assetPacks;
@@ -141,6 +142,9 @@ private:
         std::string folder, name, pack;
     };
     std::optional<LateClip> musicToCome, ambienceToCome;
+    // The headphone mode, chosen while its file is still coming: switched on when it is in.
+    std::optional<LateClip> headphonesToCome;
+    bool AwaitHeadphones(bool on, std::string_view sofaFile);
 
     int ostTrackCount;
     std::map<std::string, std::string, std::less<>> trackTitles;

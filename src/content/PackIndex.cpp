@@ -60,4 +60,11 @@ std::string PackIndex::ForClip(std::string_view folder, std::string_view name) c
     return {};
 }
 
+std::string PackIndex::ForFile(std::string_view path) const {
+    for (const auto& file : data.files) {
+        if (file.path == path) return file.pack;
+    }
+    return {};
+}
+
 } // namespace earshot

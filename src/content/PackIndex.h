@@ -49,14 +49,24 @@ public:
                               Field{"pack", &ClipPack::pack}};
         }
     };
+    // A file outside the assets that comes in a pack (the headphone mode's), by its path.
+    struct FilePack {
+        std::string path;
+        std::string pack;
+        static constexpr auto JsonFields() {
+            using engine::json::Field;
+            return std::tuple{Field{"path", &FilePack::path}, Field{"pack", &FilePack::pack}};
+        }
+    };
     struct Data {
         std::vector<LevelPacks> levels;
         std::vector<ClipPack> clips;
         std::vector<EnemyPacks> enemies;
+        std::vector<FilePack> files;
         static constexpr auto JsonFields() {
             using engine::json::Field;
             return std::tuple{Field{"levels", &Data::levels}, Field{"clips", &Data::clips},
-                              Field{"enemies", &Data::enemies}};
+                              Field{"enemies", &Data::enemies}, Field{"files", &Data::files}};
         }
     };
 
@@ -75,6 +85,8 @@ public:
     std::vector<std::string> ForEnemies(const std::vector<std::string>& kinds) const;
     // The pack that brings this clip of the folder ("Music", "Ambience"), or "" when it is there already.
     std::string ForClip(std::string_view folder, std::string_view name) const;
+    // The pack that brings the file at this path, or "" when it is there already.
+    std::string ForFile(std::string_view path) const;
 
 private:
     Data data;

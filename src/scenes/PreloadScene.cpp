@@ -128,7 +128,9 @@ void BuildPreloadScene(engine::World& world, engine::Scene&) {
     auto& audio = app.AddComponent<Audio>(sound.ostTrackCount, LoadClips(resources, packs, "Music", sound.music),
                                           LoadClips(resources, packs, "Ambience", sound.ambience), players);
     audio.UseLateClips(engine::AssetPacks::Current(),
-                       [packs](std::string_view folder, std::string_view name) { return packs.ForClip(folder, name); },
+                       [packs](std::string_view folder, std::string_view name) {
+                           return folder.empty() ? packs.ForFile(name) : packs.ForClip(folder, name);
+                       },
                        resources);
     std::map<std::string, std::string, std::less<>> titles;
     for (const auto& t : sound.titles) {

@@ -48,10 +48,11 @@ test('the first level, the menus and the sounds no enemy kind owns come with the
       'Voice Lines/T1 Intro.ogg': clip, 'Voice Lines/L2 Intro.ogg': clip, 'Voice Lines/Praise.ogg': clip,
       'Voice Lines es/T1 Intro.ogg': clip, 'Voice Lines es/L2 Intro.ogg': clip, 'Voice Lines es/Praise.ogg': clip,
       'Music/Tea Time.ogg': clip,
+      'outside/default.sofa': 'HDF sofa',
     });
     const first = join(root, 'first');
     const packs = join(root, 'packs');
-    execFileSync('python3', [PACKER, assets, first, packs]);
+    execFileSync('python3', [PACKER, assets, first, packs, `headphones=${join(assets, 'outside', 'default.sofa')}@/usr/share/hrtf.sofa`]);
 
     for (const file of ['Sfx/Fire Loop.ogg', 'Sfx/Fire Loop Left Lane.ogg', 'Sfx/Monster Attack.ogg', 'Sfx/Button Click.ogg',
       'Voice Lines/T1 Intro.ogg', 'Voice Lines/Praise.ogg', 'Voice Lines es/Praise.ogg']) {
@@ -67,7 +68,9 @@ test('the first level, the menus and the sounds no enemy kind owns come with the
     assert.deepEqual(packed(packs, 'level-02'), ['Voice Lines/L2 Intro.ogg']);
     assert.deepEqual(packed(packs, 'level-01-es'), ['Voice Lines es/T1 Intro.ogg']);
     assert.deepEqual(packed(packs, 'level-02-es'), ['Voice Lines es/L2 Intro.ogg', 'Voice Lines es/T1 Intro.ogg']);
-    assert.deepEqual(readdirSync(packs).sort(), ['level-01-es.pack', 'level-02-es.pack', 'level-02.pack',
+    // A file outside the assets keeps its own path in the page.
+    assert.deepEqual(packed(packs, 'headphones'), ['/usr/share/hrtf.sofa']);
+    assert.deepEqual(readdirSync(packs).sort(), ['headphones.pack', 'level-01-es.pack', 'level-02-es.pack', 'level-02.pack',
       'music-tea-time.pack', 'sfx-fire-trickster.pack', 'sfx-water-tank.pack']);
 
     const index = JSON.parse(readFileSync(join(first, 'packs.json'), 'utf8'));
@@ -83,12 +86,13 @@ test('the first level, the menus and the sounds no enemy kind owns come with the
       { name: 'Fire Trickster', packs: ['sfx-fire-trickster', 'sfx-water-tank'] },
     ]);
     assert.deepEqual(index.clips, [{ folder: 'Music', name: 'Tea Time', pack: 'music-tea-time' }]);
+    assert.deepEqual(index.files, [{ path: '/usr/share/hrtf.sofa', pack: 'headphones' }]);
   } finally {
     rmSync(root, { recursive: true, force: true });
   }
 });
 
-test('a level file that cannot be read is named, and its assets stay with the page', () => {
+test('a level file that cannot be read is named and its assets stay with the page; a bad file to pack stops the packer', () => {
   const root = mkdtempSync(join(tmpdir(), 'earshot-packs-'));
   try {
     const assets = join(root, 'assets');
@@ -101,6 +105,12 @@ test('a level file that cannot be read is named, and its assets stay with the pa
     assert.equal(run.status, 0, run.stderr);
     assert.match(run.stderr, /Level 02\.json: .*its assets stay in the first pack/);
     assert.ok(existsSync(join(root, 'first', 'Voice Lines', 'L2 Intro.ogg')));
+    // A file to pack from outside that is not there, or a target that is not a path from the root.
+    for (const arg of ['headphones=/nowhere/default.sofa@/usr/share/hrtf.sofa', `headphones=${join(assets, 'Levels', 'Level 01.json')}@usr/x`]) {
+      const bad = spawnSync('python3', [PACKER, assets, join(root, 'first'), join(root, 'packs'), arg], { encoding: 'utf8' });
+      assert.equal(bad.status, 2);
+      assert.match(bad.stderr, /is not NAME=SOURCE@\/PATH/);
+    }
   } finally {
     rmSync(root, { recursive: true, force: true });
   }
