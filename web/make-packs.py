@@ -2,7 +2,8 @@
 """Splits the web asset set into the page's first pack and packs fetched later, from the levels' own
 files: what the splash, the menus and the first level need comes with the page; each other level's
 voice lines come in a pack of its own (and its lines in each other language, fetched only for a
-player of that language), the sound effects of each enemy kind the first level never meets come in
+player of that language), the lines no level names (the commentator's) in one pack every level but
+the first waits for, the sound effects of each enemy kind the first level never meets come in
 a pack per kind (a level waits for the kinds it spawns, endless mode for them all), and each music
 track and each ambience comes in a pack of its own (heard once it is in, never waited for). Writes FIRST_DIR (a tree packed into the page, with packs.json: which
 packs each level and clip needs) and PACKS_DIR/<name>.pack.
@@ -28,6 +29,7 @@ VOICE = "Voice Lines"
 SFX = "Sfx"
 ENEMIES = "templates/enemies.json"
 LANE_TWINS = (" Left Lane", " Right Lane")   # a loop's copies marked for the side lanes
+COMMON = "voice-lines"                 # the lines of play no level names
 LATE_FOLDERS = ("Music", "Ambience")   # one pack per clip, never waited for
 AUDIO = {".ogg", ".wav", ".flac"}
 
@@ -111,12 +113,13 @@ def main():
     kinds = enemy_sounds(root, sfx)
     languages = {code: clips(root, folder) for code, folder in language_folders(root).items()}
     levels = []
+    all_read = True      # else a line no level seems to name may be an unread level's: kept
     for path in sorted((root / "Levels").glob("*.json")):
         data = read_json(path, "its assets stay in the first pack")
-        if data is None:
-            continue
         if not isinstance(data, dict) or not isinstance(data.get("Index"), int):
-            print(f"make-packs: {path}: no Index; its assets stay in the first pack", file=sys.stderr)
+            if data is not None:
+                print(f"make-packs: {path}: no Index; its assets stay in the first pack", file=sys.stderr)
+            all_read = False
             continue
         named = set(strings_in(data))
         levels.append((data["Index"], sorted(named & voice.keys()), sorted(named & kinds.keys())))
@@ -134,7 +137,7 @@ def main():
         for sound in sounds:
             owned.setdefault(sound, []).append(kind)
     packed = {}          # pack name -> files
-    index = {"levels": [], "clips": [], "enemies": [], "files": []}
+    index = {"levels": [], "clips": [], "enemies": [], "files": [], "endless": []}
     kind_pack = {}       # kind -> the packs its sounds come in
     for kind, sounds in kinds.items():
         # A sound two kinds share comes in the pack of the first of them in the template's order.
@@ -142,9 +145,19 @@ def main():
         own = [sfx[s] for s in late if owned[s][0] == kind]
         if own:
             packed[f"sfx-{slug(kind)}"] = own
+            # Each late sound by name too, for what plays one outside a level (the sound gallery).
+            index["clips"] += [{"folder": SFX, "name": s, "pack": f"sfx-{slug(kind)}"}
+                               for s in late if owned[s][0] == kind]
         if late:
             kind_pack[kind] = sorted({f"sfx-{slug(owned[s][0])}" for s in late})
             index["enemies"].append({"name": kind, "packs": kind_pack[kind]})
+    # The lines no level names (the commentator's, endless mode's) are heard only in play, and the
+    # first level does without them: one pack every other level and endless mode wait for.
+    named_anywhere = {n for _, used, _ in levels for n in used}
+    common = [voice[n] for n in sorted(voice) if n not in named_anywhere] if all_read else []
+    if common:
+        packed[COMMON] = common
+        index["endless"] = [COMMON]
     for number, used, spawned in levels:
         names = []
         if number != first_number:
@@ -152,6 +165,8 @@ def main():
             if files:
                 names.append(f"level-{number:02d}")
                 packed[names[-1]] = files
+            if common:
+                names.append(COMMON)
         for kind in spawned:
             names += [p for p in kind_pack.get(kind, []) if p not in names]
         if names:

@@ -39,8 +39,9 @@ std::vector<std::string> PackIndex::ForLevel(int levelIndex, std::string_view la
     return out;
 }
 
-std::vector<std::string> PackIndex::ForEveryEnemy() const {
+std::vector<std::string> PackIndex::ForEndless() const {
     std::vector<std::string> out;
+    AddOnce(out, data.endless);
     for (const auto& kind : data.enemies) AddOnce(out, kind.packs);
     return out;
 }

@@ -63,10 +63,12 @@ public:
         std::vector<ClipPack> clips;
         std::vector<EnemyPacks> enemies;
         std::vector<FilePack> files;
+        std::vector<std::string> endless;   // what endless mode needs besides every enemy kind's sounds
         static constexpr auto JsonFields() {
             using engine::json::Field;
             return std::tuple{Field{"levels", &Data::levels}, Field{"clips", &Data::clips},
-                              Field{"enemies", &Data::enemies}, Field{"files", &Data::files}};
+                              Field{"enemies", &Data::enemies}, Field{"files", &Data::files},
+                              Field{"endless", &Data::endless}};
         }
     };
 
@@ -79,8 +81,8 @@ public:
     // The packs the level of this index needs before it is played by a player of the language
     // (none when they came with the page), each once.
     std::vector<std::string> ForLevel(int levelIndex, std::string_view language = {}) const;
-    // What endless mode needs: it may send every enemy kind.
-    std::vector<std::string> ForEveryEnemy() const;
+    // What endless mode needs: its own packs, and every enemy kind's (it may send any).
+    std::vector<std::string> ForEndless() const;
     // The packs of the sounds of these enemy kinds (a kind not listed came with the page), each once.
     std::vector<std::string> ForEnemies(const std::vector<std::string>& kinds) const;
     // The pack that brings this clip of the folder ("Music", "Ambience"), or "" when it is there already.

@@ -55,37 +55,48 @@ test('the first level, the menus and the sounds no enemy kind owns come with the
     execFileSync('python3', [PACKER, assets, first, packs, `headphones=${join(assets, 'outside', 'default.sofa')}@/usr/share/hrtf.sofa`]);
 
     for (const file of ['Sfx/Fire Loop.ogg', 'Sfx/Fire Loop Left Lane.ogg', 'Sfx/Monster Attack.ogg', 'Sfx/Button Click.ogg',
-      'Voice Lines/T1 Intro.ogg', 'Voice Lines/Praise.ogg', 'Voice Lines es/Praise.ogg']) {
+      'Voice Lines/T1 Intro.ogg', 'Voice Lines es/Praise.ogg']) {
       assert.ok(existsSync(join(first, file)), `${file} should come with the page`);
     }
     for (const file of ['Sfx/Water Tank Loop.ogg', 'Sfx/Growl.ogg', 'Sfx/Trickster Loop.ogg', 'Voice Lines/L2 Intro.ogg',
-      'Voice Lines es/T1 Intro.ogg', 'Music/Tea Time.ogg']) {
+      'Voice Lines/Praise.ogg', 'Voice Lines es/T1 Intro.ogg', 'Music/Tea Time.ogg']) {
       assert.ok(!existsSync(join(first, file)), `${file} should come in a pack, not with the page`);
     }
     assert.deepEqual(packed(packs, 'sfx-water-tank'),
       ['Sfx/Growl.ogg', 'Sfx/Water Tank Loop.ogg', 'Sfx/Water Tank Loop Left Lane.ogg', 'Sfx/Water Tank Loop Right Lane.ogg']);
     assert.deepEqual(packed(packs, 'sfx-fire-trickster'), ['Sfx/Trickster Loop.ogg']);
     assert.deepEqual(packed(packs, 'level-02'), ['Voice Lines/L2 Intro.ogg']);
+    // The lines no level names are heard in play only, and the first level does without them.
+    assert.deepEqual(packed(packs, 'voice-lines'), ['Voice Lines/Praise.ogg']);
     assert.deepEqual(packed(packs, 'level-01-es'), ['Voice Lines es/T1 Intro.ogg']);
     assert.deepEqual(packed(packs, 'level-02-es'), ['Voice Lines es/L2 Intro.ogg', 'Voice Lines es/T1 Intro.ogg']);
     // A file outside the assets keeps its own path in the page.
     assert.deepEqual(packed(packs, 'headphones'), ['/usr/share/hrtf.sofa']);
     assert.deepEqual(readdirSync(packs).sort(), ['headphones.pack', 'level-01-es.pack', 'level-02-es.pack', 'level-02.pack',
-      'music-tea-time.pack', 'sfx-fire-trickster.pack', 'sfx-water-tank.pack']);
+      'music-tea-time.pack', 'sfx-fire-trickster.pack', 'sfx-water-tank.pack', 'voice-lines.pack']);
 
     const index = JSON.parse(readFileSync(join(first, 'packs.json'), 'utf8'));
     assert.deepEqual(index.levels, [
       { index: 1, language: 'es', packs: ['level-01-es'] },
-      { index: 2, packs: ['level-02', 'sfx-water-tank'] },
+      { index: 2, packs: ['level-02', 'voice-lines', 'sfx-water-tank'] },
       { index: 2, language: 'es', packs: ['level-02-es'] },
       // The trickster's growl came with the tank's sounds.
-      { index: 3, packs: ['sfx-fire-trickster', 'sfx-water-tank'] },
+      { index: 3, packs: ['voice-lines', 'sfx-fire-trickster', 'sfx-water-tank'] },
     ]);
     assert.deepEqual(index.enemies, [
       { name: 'Water Tank', packs: ['sfx-water-tank'] },
       { name: 'Fire Trickster', packs: ['sfx-fire-trickster', 'sfx-water-tank'] },
     ]);
-    assert.deepEqual(index.clips, [{ folder: 'Music', name: 'Tea Time', pack: 'music-tea-time' }]);
+    assert.deepEqual(index.endless, ['voice-lines']);
+    // Each late sound by name, for the sound gallery.
+    assert.deepEqual(index.clips, [
+      { folder: 'Sfx', name: 'Growl', pack: 'sfx-water-tank' },
+      { folder: 'Sfx', name: 'Water Tank Loop', pack: 'sfx-water-tank' },
+      { folder: 'Sfx', name: 'Water Tank Loop Left Lane', pack: 'sfx-water-tank' },
+      { folder: 'Sfx', name: 'Water Tank Loop Right Lane', pack: 'sfx-water-tank' },
+      { folder: 'Sfx', name: 'Trickster Loop', pack: 'sfx-fire-trickster' },
+      { folder: 'Music', name: 'Tea Time', pack: 'music-tea-time' },
+    ]);
     assert.deepEqual(index.files, [{ path: '/usr/share/hrtf.sofa', pack: 'headphones' }]);
   } finally {
     rmSync(root, { recursive: true, force: true });

@@ -71,7 +71,7 @@ std::vector<std::string> SceneSwitcher::LevelPacks(const Level& level) const {
     // The sounds of the enemies it sends: endless mode may send any kind.
     std::vector<std::string> kinds;
     for (const auto& wave : level.EnemySpawnData) kinds.insert(kinds.end(), wave.EnemiesToSpawn.begin(), wave.EnemiesToSpawn.end());
-    for (const auto& pack : IsEndless(level) ? packIndex.ForEveryEnemy() : packIndex.ForEnemies(kinds)) {
+    for (const auto& pack : IsEndless(level) ? packIndex.ForEndless() : packIndex.ForEnemies(kinds)) {
         if (std::find(out.begin(), out.end(), pack) == out.end()) out.push_back(pack);
     }
     return out;

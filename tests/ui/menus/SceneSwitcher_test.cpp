@@ -405,6 +405,7 @@ TEST_F(SwitchWorld, ALevelAsksForItsLinesInThePlayersLanguageAndTheSoundsOfTheEn
     // The trickster's loop comes in its own pack, its lane-switch sounds in the tank's.
     data.enemies.push_back({"Water Tank", {"sfx-water-tank"}});
     data.enemies.push_back({"Fire Trickster", {"sfx-fire-trickster", "sfx-water-tank"}});
+    data.endless = {"voice-lines"};
     struct Case {
         const char* what;
         int index;
@@ -418,13 +419,13 @@ TEST_F(SwitchWorld, ALevelAsksForItsLinesInThePlayersLanguageAndTheSoundsOfTheEn
         {"a kind its list left out (a level of the player's own)", 5, {"Fire Trickster", "Fire Elemental"}, "en",
          {"level-05", "sfx-water-tank", "sfx-fire-trickster"}},
         {"another language's lines are never fetched", 6, {"Fire Elemental"}, "es", {}},
-        {"endless: every kind", earshot::Level::ENDLESS_INDEX, {"Fire Elemental"}, "es",
-         {"sfx-water-tank", "sfx-fire-trickster"}},
+        {"endless: its own and every kind's", earshot::Level::ENDLESS_INDEX, {"Fire Elemental"}, "es",
+         {"voice-lines", "sfx-water-tank", "sfx-fire-trickster"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ScriptedPacks packs;
-        for (const char* name : {"level-05", "level-05-es", "level-06-fr", "sfx-water-tank", "sfx-fire-trickster"}) {
+        for (const char* name : {"level-05", "level-05-es", "level-06-fr", "sfx-water-tank", "sfx-fire-trickster", "voice-lines"}) {
             packs.scripts[name] = {engine::PackState::Ready, 0, ""};
         }
         switcher->UsePacks(packs, earshot::PackIndex(data), [&c] { return c.language; });
