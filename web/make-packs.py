@@ -28,8 +28,10 @@ MAGIC = b"EPAK"
 VOICE = "Voice Lines"
 SFX = "Sfx"
 ENEMIES = "templates/enemies.json"
+SPELLS = "templates/spells.json"
+SUPER_ELEMENT = "Elementless"   # the super spell: in a level only with "EnableSuperSpell"
 LANE_TWINS = (" Left Lane", " Right Lane")   # a loop's copies marked for the side lanes
-COMMON = "voice-lines"                 # the lines of play no level names
+COMMON = "in-play"                     # what play needs beyond the first level
 LATE_FOLDERS = ("Music", "Ambience")   # one pack per clip, never waited for
 AUDIO = {".ogg", ".wav", ".flac"}
 
@@ -79,6 +81,24 @@ def enemy_sounds(root, sfx):
     return kinds
 
 
+def spell_sounds(root, sfx):
+    """Each spell's sound effects by its element, with the side lanes' twins of its flight."""
+    data = read_json(root / SPELLS, "every spell's sounds stay in the first pack")
+    spells = {}
+    for spell in (data or {}).get("spells", []) if isinstance(data, dict) else []:
+        if isinstance(spell, dict) and isinstance(spell.get("element"), str):
+            named = {s for s in strings_in(spell) if s in sfx}
+            spells[spell["element"]] = named | {n + t for n in named for t in LANE_TWINS if n + t in sfx}
+    return spells
+
+
+def casts(level, element):
+    """Whether the level lets the player cast the spell of this element."""
+    if element == SUPER_ELEMENT:
+        return level.get("EnableSuperSpell") is True
+    return level.get(f"Disable{element}Spell") is not True
+
+
 def language_folders(root):
     """The other languages' voice line folders ("Voice Lines es"), by language code."""
     prefix = VOICE + " "
@@ -113,6 +133,7 @@ def main():
     kinds = enemy_sounds(root, sfx)
     languages = {code: clips(root, folder) for code, folder in language_folders(root).items()}
     levels = []
+    level_data = {}
     all_read = True      # else a line no level seems to name may be an unread level's: kept
     for path in sorted((root / "Levels").glob("*.json")):
         data = read_json(path, "its assets stay in the first pack")
@@ -123,6 +144,7 @@ def main():
             continue
         named = set(strings_in(data))
         levels.append((data["Index"], sorted(named & voice.keys()), sorted(named & kinds.keys())))
+        level_data[data["Index"]] = data
     if not levels:
         print(f"make-packs: no level under {root / 'Levels'}", file=sys.stderr)
         return 1
@@ -152,9 +174,15 @@ def main():
             kind_pack[kind] = sorted({f"sfx-{slug(owned[s][0])}" for s in late})
             index["enemies"].append({"name": kind, "packs": kind_pack[kind]})
     # The lines no level names (the commentator's, endless mode's) are heard only in play, and the
-    # first level does without them: one pack every other level and endless mode wait for.
+    # first level does without them: one pack every other level and endless mode wait for, which
+    # also brings the sounds of the spells the first level never lets the player cast.
     named_anywhere = {n for _, used, _ in levels for n in used}
     common = [voice[n] for n in sorted(voice) if n not in named_anywhere] if all_read else []
+    late_spells = set().union(*(sounds for element, sounds in spell_sounds(root, sfx).items()
+                                if not casts(level_data[first_number], element)))
+    late_spells -= first_sounds | set(owned)
+    common += [sfx[s] for s in sorted(late_spells)]
+    index["clips"] += [{"folder": SFX, "name": s, "pack": COMMON} for s in sorted(late_spells)]
     if common:
         packed[COMMON] = common
         index["endless"] = [COMMON]

@@ -33,7 +33,8 @@ test('the first level, the menus and the sounds no enemy kind owns come with the
     const assets = join(root, 'assets');
     const clip = 'OggS clip';
     tree(assets, {
-      'Levels/Level 01.json': { Index: 1, IntroVoiceLines: ['T1 Intro'], EnemySpawnData: [{ EnemiesToSpawn: ['Fire Elemental'] }] },
+      'Levels/Level 01.json': { Index: 1, DisableLightningSpell: true, IntroVoiceLines: ['T1 Intro'],
+        EnemySpawnData: [{ EnemiesToSpawn: ['Fire Elemental'] }] },
       'Levels/Level 02.json': { Index: 2, IntroVoiceLines: ['L2 Intro', 'T1 Intro'], EnemySpawnData: [{ EnemiesToSpawn: ['Water Tank', 'Fire Elemental'] }] },
       'Levels/Level 03.json': { Index: 3, EnemySpawnData: [{ EnemiesToSpawn: ['Fire Trickster'] }] },
       'templates/enemies.json': { enemies: [
@@ -44,6 +45,14 @@ test('the first level, the menus and the sounds no enemy kind owns come with the
       ] },
       'Sfx/Fire Loop.ogg': clip, 'Sfx/Fire Loop Left Lane.ogg': clip, 'Sfx/Monster Attack.ogg': clip,
       'Sfx/Water Tank Loop.ogg': clip, 'Sfx/Water Tank Loop Left Lane.ogg': clip, 'Sfx/Water Tank Loop Right Lane.ogg': clip,
+      'templates/spells.json': { spells: [
+        { name: 'Water Spell', element: 'Water', castClip: 'Water Cast', flightLoop: 'Water Flight' },
+        { name: 'Lightning Spell', element: 'Lightning', castClip: 'Lightning Cast', flightLoop: 'Lightning Flight' },
+        { name: 'Super Spell', element: 'Elementless', castClip: 'Super Cast' },
+      ] },
+      'Sfx/Water Cast.ogg': clip, 'Sfx/Water Flight.ogg': clip, 'Sfx/Water Flight Left Lane.ogg': clip,
+      'Sfx/Lightning Cast.ogg': clip, 'Sfx/Lightning Flight.ogg': clip, 'Sfx/Lightning Flight Right Lane.ogg': clip,
+      'Sfx/Super Cast.ogg': clip,
       'Sfx/Growl.ogg': clip, 'Sfx/Trickster Loop.ogg': clip, 'Sfx/Button Click.ogg': clip,
       'Voice Lines/T1 Intro.ogg': clip, 'Voice Lines/L2 Intro.ogg': clip, 'Voice Lines/Praise.ogg': clip,
       'Voice Lines es/T1 Intro.ogg': clip, 'Voice Lines es/L2 Intro.ogg': clip, 'Voice Lines es/Praise.ogg': clip,
@@ -55,7 +64,7 @@ test('the first level, the menus and the sounds no enemy kind owns come with the
     execFileSync('python3', [PACKER, assets, first, packs, `headphones=${join(assets, 'outside', 'default.sofa')}@/usr/share/hrtf.sofa`]);
 
     for (const file of ['Sfx/Fire Loop.ogg', 'Sfx/Fire Loop Left Lane.ogg', 'Sfx/Monster Attack.ogg', 'Sfx/Button Click.ogg',
-      'Voice Lines/T1 Intro.ogg', 'Voice Lines es/Praise.ogg']) {
+      'Sfx/Water Cast.ogg', 'Sfx/Water Flight Left Lane.ogg', 'Voice Lines/T1 Intro.ogg', 'Voice Lines es/Praise.ogg']) {
       assert.ok(existsSync(join(first, file)), `${file} should come with the page`);
     }
     for (const file of ['Sfx/Water Tank Loop.ogg', 'Sfx/Growl.ogg', 'Sfx/Trickster Loop.ogg', 'Voice Lines/L2 Intro.ogg',
@@ -66,28 +75,30 @@ test('the first level, the menus and the sounds no enemy kind owns come with the
       ['Sfx/Growl.ogg', 'Sfx/Water Tank Loop.ogg', 'Sfx/Water Tank Loop Left Lane.ogg', 'Sfx/Water Tank Loop Right Lane.ogg']);
     assert.deepEqual(packed(packs, 'sfx-fire-trickster'), ['Sfx/Trickster Loop.ogg']);
     assert.deepEqual(packed(packs, 'level-02'), ['Voice Lines/L2 Intro.ogg']);
-    // The lines no level names are heard in play only, and the first level does without them.
-    assert.deepEqual(packed(packs, 'voice-lines'), ['Voice Lines/Praise.ogg']);
+    // The lines no level names are heard in play only, and the first level does without them; so
+    // are the spells it never lets the player cast (the super spell only where a level enables it).
+    assert.deepEqual(packed(packs, 'in-play'), ['Voice Lines/Praise.ogg', 'Sfx/Lightning Cast.ogg',
+      'Sfx/Lightning Flight.ogg', 'Sfx/Lightning Flight Right Lane.ogg', 'Sfx/Super Cast.ogg']);
     assert.deepEqual(packed(packs, 'level-01-es'), ['Voice Lines es/T1 Intro.ogg']);
     assert.deepEqual(packed(packs, 'level-02-es'), ['Voice Lines es/L2 Intro.ogg', 'Voice Lines es/T1 Intro.ogg']);
     // A file outside the assets keeps its own path in the page.
     assert.deepEqual(packed(packs, 'headphones'), ['/usr/share/hrtf.sofa']);
-    assert.deepEqual(readdirSync(packs).sort(), ['headphones.pack', 'level-01-es.pack', 'level-02-es.pack', 'level-02.pack',
-      'music-tea-time.pack', 'sfx-fire-trickster.pack', 'sfx-water-tank.pack', 'voice-lines.pack']);
+    assert.deepEqual(readdirSync(packs).sort(), ['headphones.pack', 'in-play.pack', 'level-01-es.pack', 'level-02-es.pack',
+      'level-02.pack', 'music-tea-time.pack', 'sfx-fire-trickster.pack', 'sfx-water-tank.pack']);
 
     const index = JSON.parse(readFileSync(join(first, 'packs.json'), 'utf8'));
     assert.deepEqual(index.levels, [
       { index: 1, language: 'es', packs: ['level-01-es'] },
-      { index: 2, packs: ['level-02', 'voice-lines', 'sfx-water-tank'] },
+      { index: 2, packs: ['level-02', 'in-play', 'sfx-water-tank'] },
       { index: 2, language: 'es', packs: ['level-02-es'] },
       // The trickster's growl came with the tank's sounds.
-      { index: 3, packs: ['voice-lines', 'sfx-fire-trickster', 'sfx-water-tank'] },
+      { index: 3, packs: ['in-play', 'sfx-fire-trickster', 'sfx-water-tank'] },
     ]);
     assert.deepEqual(index.enemies, [
       { name: 'Water Tank', packs: ['sfx-water-tank'] },
       { name: 'Fire Trickster', packs: ['sfx-fire-trickster', 'sfx-water-tank'] },
     ]);
-    assert.deepEqual(index.endless, ['voice-lines']);
+    assert.deepEqual(index.endless, ['in-play']);
     // Each late sound by name, for the sound gallery.
     assert.deepEqual(index.clips, [
       { folder: 'Sfx', name: 'Growl', pack: 'sfx-water-tank' },
@@ -95,6 +106,10 @@ test('the first level, the menus and the sounds no enemy kind owns come with the
       { folder: 'Sfx', name: 'Water Tank Loop Left Lane', pack: 'sfx-water-tank' },
       { folder: 'Sfx', name: 'Water Tank Loop Right Lane', pack: 'sfx-water-tank' },
       { folder: 'Sfx', name: 'Trickster Loop', pack: 'sfx-fire-trickster' },
+      { folder: 'Sfx', name: 'Lightning Cast', pack: 'in-play' },
+      { folder: 'Sfx', name: 'Lightning Flight', pack: 'in-play' },
+      { folder: 'Sfx', name: 'Lightning Flight Right Lane', pack: 'in-play' },
+      { folder: 'Sfx', name: 'Super Cast', pack: 'in-play' },
       { folder: 'Music', name: 'Tea Time', pack: 'music-tea-time' },
     ]);
     assert.deepEqual(index.files, [{ path: '/usr/share/hrtf.sofa', pack: 'headphones' }]);

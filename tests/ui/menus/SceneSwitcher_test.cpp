@@ -405,7 +405,7 @@ TEST_F(SwitchWorld, ALevelAsksForItsLinesInThePlayersLanguageAndTheSoundsOfTheEn
     // The trickster's loop comes in its own pack, its lane-switch sounds in the tank's.
     data.enemies.push_back({"Water Tank", {"sfx-water-tank"}});
     data.enemies.push_back({"Fire Trickster", {"sfx-fire-trickster", "sfx-water-tank"}});
-    data.endless = {"voice-lines"};
+    data.endless = {"in-play"};
     struct Case {
         const char* what;
         int index;
@@ -420,12 +420,12 @@ TEST_F(SwitchWorld, ALevelAsksForItsLinesInThePlayersLanguageAndTheSoundsOfTheEn
          {"level-05", "sfx-water-tank", "sfx-fire-trickster"}},
         {"another language's lines are never fetched", 6, {"Fire Elemental"}, "es", {}},
         {"endless: its own and every kind's", earshot::Level::ENDLESS_INDEX, {"Fire Elemental"}, "es",
-         {"voice-lines", "sfx-water-tank", "sfx-fire-trickster"}},
+         {"in-play", "sfx-water-tank", "sfx-fire-trickster"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ScriptedPacks packs;
-        for (const char* name : {"level-05", "level-05-es", "level-06-fr", "sfx-water-tank", "sfx-fire-trickster", "voice-lines"}) {
+        for (const char* name : {"level-05", "level-05-es", "level-06-fr", "sfx-water-tank", "sfx-fire-trickster", "in-play"}) {
             packs.scripts[name] = {engine::PackState::Ready, 0, ""};
         }
         switcher->UsePacks(packs, earshot::PackIndex(data), [&c] { return c.language; });
