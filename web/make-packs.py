@@ -27,6 +27,7 @@ from pathlib import Path
 MAGIC = b"EPAK"
 VOICE = "Voice Lines"
 SFX = "Sfx"
+PICTURES = "Pictures"
 ENEMIES = "templates/enemies.json"
 SPELLS = "templates/spells.json"
 SUPER_ELEMENT = "Elementless"   # the super spell: in a level only with "EnableSuperSpell"
@@ -34,6 +35,7 @@ LANE_TWINS = (" Left Lane", " Right Lane")   # a loop's copies marked for the si
 COMMON = "in-play"                     # what play needs beyond the first level
 LATE_FOLDERS = ("Music", "Ambience")   # one pack per clip, never waited for
 AUDIO = {".ogg", ".wav", ".flac"}
+PICTURE = {".png"}
 
 
 def strings_in(value):
@@ -51,12 +53,12 @@ def slug(text):
     return re.sub(r"[^a-z0-9]+", "-", text.lower()).strip("-")
 
 
-def clips(root, folder):
-    """Each audio asset of the folder, by name (its file name without the extension)."""
+def clips(root, folder, kinds=AUDIO):
+    """Each asset of the folder (audio unless told), by name (its file name without the extension)."""
     base = root / folder
     if not base.is_dir():
         return {}
-    return {p.stem: p.relative_to(root).as_posix() for p in sorted(base.iterdir()) if p.suffix in AUDIO}
+    return {p.stem: p.relative_to(root).as_posix() for p in sorted(base.iterdir()) if p.suffix in kinds}
 
 
 def read_json(path, what):
@@ -130,10 +132,12 @@ def main():
         outside.append((name, source, target))
     voice = clips(root, VOICE)
     sfx = clips(root, SFX)
+    pictures = clips(root, PICTURES, PICTURE)
     kinds = enemy_sounds(root, sfx)
     languages = {code: clips(root, folder) for code, folder in language_folders(root).items()}
     levels = []
     level_data = {}
+    faces = set()        # the pictures levels name (their intro faces)
     all_read = True      # else a line no level seems to name may be an unread level's: kept
     for path in sorted((root / "Levels").glob("*.json")):
         data = read_json(path, "its assets stay in the first pack")
@@ -145,6 +149,7 @@ def main():
         named = set(strings_in(data))
         levels.append((data["Index"], sorted(named & voice.keys()), sorted(named & kinds.keys())))
         level_data[data["Index"]] = data
+        faces |= named & pictures.keys()
     if not levels:
         print(f"make-packs: no level under {root / 'Levels'}", file=sys.stderr)
         return 1
@@ -175,13 +180,16 @@ def main():
             index["enemies"].append({"name": kind, "packs": kind_pack[kind]})
     # The lines no level names (the commentator's, endless mode's) are heard only in play, and the
     # first level does without them: one pack every other level and endless mode wait for, which
-    # also brings the sounds of the spells the first level never lets the player cast.
+    # also brings the sounds of the spells the first level never lets the player cast and the
+    # pictures only other levels name.
     named_anywhere = {n for _, used, _ in levels for n in used}
     common = [voice[n] for n in sorted(voice) if n not in named_anywhere] if all_read else []
     late_spells = set().union(*(sounds for element, sounds in spell_sounds(root, sfx).items()
                                 if not casts(level_data[first_number], element)))
     late_spells -= first_sounds | set(owned)
     common += [sfx[s] for s in sorted(late_spells)]
+    # And the faces of the other levels' intros.
+    common += [pictures[p] for p in sorted(faces - set(strings_in(level_data[first_number])))]
     index["clips"] += [{"folder": SFX, "name": s, "pack": COMMON} for s in sorted(late_spells)]
     if common:
         packed[COMMON] = common

@@ -33,9 +33,10 @@ test('the first level, the menus and the sounds no enemy kind owns come with the
     const assets = join(root, 'assets');
     const clip = 'OggS clip';
     tree(assets, {
-      'Levels/Level 01.json': { Index: 1, DisableLightningSpell: true, IntroVoiceLines: ['T1 Intro'],
+      'Levels/Level 01.json': { Index: 1, IntroFace: 'Smiling', DisableLightningSpell: true, IntroVoiceLines: ['T1 Intro'],
         EnemySpawnData: [{ EnemiesToSpawn: ['Fire Elemental'] }] },
-      'Levels/Level 02.json': { Index: 2, IntroVoiceLines: ['L2 Intro', 'T1 Intro'], EnemySpawnData: [{ EnemiesToSpawn: ['Water Tank', 'Fire Elemental'] }] },
+      'Levels/Level 02.json': { Index: 2, IntroFace: 'Worried', IntroVoiceLines: ['L2 Intro', 'T1 Intro'],
+        EnemySpawnData: [{ EnemiesToSpawn: ['Water Tank', 'Fire Elemental'] }] },
       'Levels/Level 03.json': { Index: 3, EnemySpawnData: [{ EnemiesToSpawn: ['Fire Trickster'] }] },
       'templates/enemies.json': { enemies: [
         { name: 'Fire Elemental', loop: 'Fire Loop', attackSound: 'Monster Attack' },
@@ -58,13 +59,15 @@ test('the first level, the menus and the sounds no enemy kind owns come with the
       'Voice Lines es/T1 Intro.ogg': clip, 'Voice Lines es/L2 Intro.ogg': clip, 'Voice Lines es/Praise.ogg': clip,
       'Music/Tea Time.ogg': clip,
       'outside/default.sofa': 'HDF sofa',
+      'Pictures/Smiling.png': 'PNG', 'Pictures/Worried.png': 'PNG', 'Pictures/Star.png': 'PNG',
     });
     const first = join(root, 'first');
     const packs = join(root, 'packs');
     execFileSync('python3', [PACKER, assets, first, packs, `headphones=${join(assets, 'outside', 'default.sofa')}@/usr/share/hrtf.sofa`]);
 
     for (const file of ['Sfx/Fire Loop.ogg', 'Sfx/Fire Loop Left Lane.ogg', 'Sfx/Monster Attack.ogg', 'Sfx/Button Click.ogg',
-      'Sfx/Water Cast.ogg', 'Sfx/Water Flight Left Lane.ogg', 'Voice Lines/T1 Intro.ogg', 'Voice Lines es/Praise.ogg']) {
+      'Sfx/Water Cast.ogg', 'Sfx/Water Flight Left Lane.ogg', 'Voice Lines/T1 Intro.ogg', 'Voice Lines es/Praise.ogg',
+      'Pictures/Smiling.png', 'Pictures/Star.png']) {
       assert.ok(existsSync(join(first, file)), `${file} should come with the page`);
     }
     for (const file of ['Sfx/Water Tank Loop.ogg', 'Sfx/Growl.ogg', 'Sfx/Trickster Loop.ogg', 'Voice Lines/L2 Intro.ogg',
@@ -76,9 +79,10 @@ test('the first level, the menus and the sounds no enemy kind owns come with the
     assert.deepEqual(packed(packs, 'sfx-fire-trickster'), ['Sfx/Trickster Loop.ogg']);
     assert.deepEqual(packed(packs, 'level-02'), ['Voice Lines/L2 Intro.ogg']);
     // The lines no level names are heard in play only, and the first level does without them; so
-    // are the spells it never lets the player cast (the super spell only where a level enables it).
+    // are the spells it never lets the player cast (the super spell only where a level enables it),
+    // and the faces only other levels' intros show.
     assert.deepEqual(packed(packs, 'in-play'), ['Voice Lines/Praise.ogg', 'Sfx/Lightning Cast.ogg',
-      'Sfx/Lightning Flight.ogg', 'Sfx/Lightning Flight Right Lane.ogg', 'Sfx/Super Cast.ogg']);
+      'Sfx/Lightning Flight.ogg', 'Sfx/Lightning Flight Right Lane.ogg', 'Sfx/Super Cast.ogg', 'Pictures/Worried.png']);
     assert.deepEqual(packed(packs, 'level-01-es'), ['Voice Lines es/T1 Intro.ogg']);
     assert.deepEqual(packed(packs, 'level-02-es'), ['Voice Lines es/L2 Intro.ogg', 'Voice Lines es/T1 Intro.ogg']);
     // A file outside the assets keeps its own path in the page.
