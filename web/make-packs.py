@@ -189,7 +189,9 @@ def main():
     late_spells -= first_sounds | set(owned)
     common += [sfx[s] for s in sorted(late_spells)]
     # And the faces of the other levels' intros.
-    common += [pictures[p] for p in sorted(faces - set(strings_in(level_data[first_number])))]
+    late_faces = sorted(faces - set(strings_in(level_data[first_number])))
+    common += [pictures[p] for p in late_faces]
+    index["clips"] += [{"folder": PICTURES, "name": p, "pack": COMMON} for p in late_faces]
     index["clips"] += [{"folder": SFX, "name": s, "pack": COMMON} for s in sorted(late_spells)]
     if common:
         packed[COMMON] = common

@@ -136,7 +136,8 @@ std::vector<LevelFinding> LevelReviewer::Review(const nlohmann::json& doc, Level
 
     const std::string defaultFace = Level{}.IntroFace;
     if (level.IntroFace != defaultFace &&
-        (!engine::Resources::IsSafeName(level.IntroFace) || (!pictures.empty() && !pictures.count(level.IntroFace)))) {
+        (!engine::Resources::IsSafeName(level.IntroFace) || (!pictures.empty() && !pictures.count(level.IntroFace) &&
+                                                               packs.ForClip("Pictures", level.IntroFace).empty()))) {
         findings.push_back({"IntroFace",
                             "\"" + level.IntroFace + "\" is no picture of the \"Pictures\" folder; \"" + defaultFace +
                                 "\" is shown",

@@ -40,7 +40,8 @@ private:
     const engine::Resources& content;
     EnemyRoster roster;
     bool checkSounds = false;
-    // Kinds whose sounds come in a pack when a level needs them (the web build): not on disk yet.
+    // Kinds whose sounds, and pictures, that come in a pack when a level needs them (the web
+    // build): not on disk yet.
     PackIndex packs;
     std::set<std::string, std::less<>> pictures;
     mutable std::map<std::string, std::string, std::less<>> soundProblems;   // by kind

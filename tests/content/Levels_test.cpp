@@ -216,3 +216,27 @@ TEST(Levels, AnEnemyWhoseSoundsComeInAPackKeepsItsLevel) {
         EXPECT_EQ(kept, c.kept) << engine::Log::TakeCaptured();
     }
 }
+
+// An intro face that comes in a pack is the level's face, not replaced by the default as a missing one is.
+TEST(Levels, AnIntroFaceThatComesInAPackIsKept) {
+    const struct {
+        const char* what;
+        std::string packs;
+        std::string face;
+    } cases[] = {
+        {"not on disk, no pack", "", Level{}.IntroFace},
+        {"in a pack", R"({"clips": [{"folder": "Pictures", "name": "Worried", "pack": "in-play"}]})", "Worried"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::Files files = {
+            {"Pictures/Star.png", "not read"},
+            {"Levels/a.json", R"({"Name": "A", "Index": 4, "IntroFace": "Worried", "EnemySpawnData": [{}]})"},
+        };
+        if (!c.packs.empty()) files.push_back({"packs.json", c.packs});
+        ContentWorld content(files);
+        const auto levels = content.levels->GetLevels();
+        ASSERT_EQ(levels.size(), 1u) << engine::Log::TakeCaptured();
+        EXPECT_EQ(levels[0]->IntroFace, c.face);
+    }
+}

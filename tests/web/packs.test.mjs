@@ -110,6 +110,7 @@ test('the first level, the menus and the sounds no enemy kind owns come with the
       { folder: 'Sfx', name: 'Water Tank Loop Left Lane', pack: 'sfx-water-tank' },
       { folder: 'Sfx', name: 'Water Tank Loop Right Lane', pack: 'sfx-water-tank' },
       { folder: 'Sfx', name: 'Trickster Loop', pack: 'sfx-fire-trickster' },
+      { folder: 'Pictures', name: 'Worried', pack: 'in-play' },
       { folder: 'Sfx', name: 'Lightning Cast', pack: 'in-play' },
       { folder: 'Sfx', name: 'Lightning Flight', pack: 'in-play' },
       { folder: 'Sfx', name: 'Lightning Flight Right Lane', pack: 'in-play' },
