@@ -229,10 +229,24 @@ void Audio::Update() {
     }
 }
 
-std::string Audio::TrackTitle(const Clip& clip) const {
-    if (!clip) return {};
-    auto it = trackTitles.find(clip->Name());
-    return it == trackTitles.end() ? clip->Name() : it->second;
+std::string Audio::TrackTitle(const Clip& clip) const { return clip ? TrackTitle(clip->Name()) : std::string(); }
+
+std::string Audio::TrackTitle(std::string_view name) const {
+    auto it = trackTitles.find(name);
+    return it == trackTitles.end() ? std::string(name) : it->second;
+}
+
+std::vector<std::string> Audio::TrackNames() const {
+    std::vector<std::string> names;
+    if (trackNames.empty()) {
+        for (const auto& clip : music) names.push_back(clip->Name());
+        return names;
+    }
+    // A track that failed to load (logged) is left out; one still coming is listed.
+    for (const auto& name : trackNames) {
+        if (HasTrack(name) || (packOfClip && !packOfClip("Music", name).empty())) names.push_back(name);
+    }
+    return names;
 }
 
 Audio::Clip Audio::GetCurrentMusicClip() const {

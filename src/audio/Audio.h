@@ -78,6 +78,14 @@ public:
     // name. TrackTitle gives a clip's title, or its name when it has none; "" for no clip.
     void SetTrackTitles(std::map<std::string, std::string, std::less<>> titles) { trackTitles = std::move(titles); }
     std::string TrackTitle(const Clip& clip) const;
+    std::string TrackTitle(std::string_view name) const;
+    // Every configured track by name, in the configured order, whether it is in yet or still comes
+    // in a pack (the music room lists them all; one that failed to load is left out); without a
+    // list, the names of the loaded tracks.
+    void SetTrackNames(std::vector<std::string> names) { trackNames = std::move(names); }
+    std::vector<std::string> TrackNames() const;
+    // The track is loaded (not still coming in a pack).
+    bool HasTrack(std::string_view name) const { return Lookup(musicClips, name) != nullptr; }
 
     void TransitionToMixerSnapshot(MixerSnapshot snapshot, float duration);
     // The music player's volume becomes value squared, clamped to 0..1 (the slider's square law).
@@ -148,6 +156,7 @@ private:
 
     int ostTrackCount;
     std::map<std::string, std::string, std::less<>> trackTitles;
+    std::vector<std::string> trackNames;
     std::vector<Clip> music;
     std::vector<Clip> ambience;
     engine::Weak<engine::AudioSource> sfxAudioSource, musicAudioSource, ambienceAudioSource;

@@ -142,6 +142,7 @@ void BuildPreloadScene(engine::World& world, engine::Scene&) {
         titles.emplace(t.music, t.title);
     }
     audio.SetTrackTitles(std::move(titles));
+    audio.SetTrackNames(sound.music);
     ReportMissingSoundNames(resources);   // once per process: Log::Once drops the repeats
     auto& preferences = app.AddComponent<Preferences>(Preferences::LoadDefaults(resources));
     app.AddComponent<SaveFailureNotice>(preferences, Settings<SaveFailureNotice::Settings>(resources, "save-notice"));
