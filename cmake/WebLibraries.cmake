@@ -37,5 +37,9 @@ add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)
 # Every file of the game is compiled with these. The shim folder brings <coroutine> to a standard
 # library that has it only as <experimental/coroutine>.
 add_compile_options(-fexceptions -mtail-call -msimd128 -Wno-deprecated-experimental-coroutine)
+# Small rather than fastest: the module is the largest file of the first download, and -Oz makes it
+# a tenth smaller; the 64-voice mixer still runs some 600 times real time (bench/web/mixer-in-chromium.mjs).
+add_compile_options($<$<CONFIG:Release>:-Oz>)
+add_link_options($<$<CONFIG:Release>:-Oz>)
 include_directories(SYSTEM "${PROJECT_SOURCE_DIR}/src/engine/web/compat")
 add_link_options(-fexceptions -mtail-call)

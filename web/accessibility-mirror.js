@@ -90,7 +90,7 @@
       canvas.removeAttribute('aria-hidden');
       canvas.tabIndex = 0;
       canvas.focus({ preventScroll: true });
-      if (window.earshot.voice === 'reader') Module.earshotPage.say(HOW_TO_PLAY_WITH_A_SCREEN_READER, true, 50);
+      if (window.earshot.voice === 'reader') Module.earshotPage.say(HOW_TO_PLAY_WITH_A_SCREEN_READER, true, 50, true);
     } else {
       canvas.removeAttribute('role');
       canvas.removeAttribute('aria-label');

@@ -99,12 +99,12 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     save: function () {
       FS.syncfs(false, function (err) { if (err) showError('Progress could not be saved in this browser: ' + err); });
     },
-    say: function (text, interrupt, rate) {
+    say: function (text, interrupt, rate, alert) {
       page.said.push(text);
-      // In play, what is said is an alert, read over whatever the screen reader was saying; in the
-      // menus it waits its turn. The same text twice in a row must still be read: clear it first.
-      var region = page.playing ? alertRegion : liveRegion;
-      page.regions.push({ region: page.playing ? 'assertive' : 'polite', text: text });
+      // An alert (a lane call, a lost life) is read over whatever the screen reader was saying;
+      // everything else waits its turn. The same text twice in a row must still be read: clear it first.
+      var region = alert ? alertRegion : liveRegion;
+      page.regions.push({ region: alert ? 'assertive' : 'polite', text: text });
       if (region) {
         region.textContent = '';
         region.textContent = text;
@@ -154,7 +154,8 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     var total = listing.files.reduce(function (sum, f) { return sum + f.size; }, 0);
     if (at + total !== bytes.length) throw new Error('the pack ' + name + ' is damaged');
     listing.files.forEach(function (f) {
-      var path = ASSETS_DIR + f.path;
+      // A path from the root is a file outside the assets (the headphone mode's).
+      var path = f.path.charAt(0) === '/' ? f.path : ASSETS_DIR + f.path;
       FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
       FS.writeFile(path, bytes.subarray(at, at + f.size));
       at += f.size;

@@ -1,14 +1,21 @@
 #!/usr/bin/env python3
 """Splits the web asset set into the page's first pack and packs fetched later, from the levels' own
 files: what the splash, the menus and the first level need comes with the page; each other level's
-voice lines come in a pack of its own, and so does each music track and each ambience (heard once
-they are in, never waited for). Writes FIRST_DIR (a tree packed into the page, with packs.json: which
+voice lines come in a pack of its own (and its lines in each other language, fetched only for a
+player of that language), the lines no level names (the commentator's) in one pack every level but
+the first waits for, the sound effects of each enemy kind the first level never meets come in
+a pack per kind (a level waits for the kinds it spawns, endless mode for them all), and each music
+track and each ambience comes in a pack of its own (heard once it is in, never waited for). Writes FIRST_DIR (a tree packed into the page, with packs.json: which
 packs each level and clip needs) and PACKS_DIR/<name>.pack.
 
 A pack is "EPAK", the length of its listing (4 bytes, little-endian), the listing (JSON: each file's
 path under the assets root and size), then the files' bytes one after another.
 
-Usage: make-packs.py WEB_ASSETS FIRST_DIR PACKS_DIR"""
+Files outside the assets come in packs too, each named on the command line (NAME=SOURCE@PATH: the
+pack NAME brings SOURCE to PATH in the page's file system), listed in packs.json "files"; the
+headphone mode's transfer functions come that way, fetched beside the splash.
+
+Usage: make-packs.py WEB_ASSETS FIRST_DIR PACKS_DIR [NAME=SOURCE@PATH ...]"""
 import json
 import os
 import re
@@ -19,8 +26,16 @@ from pathlib import Path
 
 MAGIC = b"EPAK"
 VOICE = "Voice Lines"
+SFX = "Sfx"
+PICTURES = "Pictures"
+ENEMIES = "templates/enemies.json"
+SPELLS = "templates/spells.json"
+SUPER_ELEMENT = "Elementless"   # the super spell: in a level only with "EnableSuperSpell"
+LANE_TWINS = (" Left Lane", " Right Lane")   # a loop's copies marked for the side lanes
+COMMON = "in-play"                     # what play needs beyond the first level
 LATE_FOLDERS = ("Music", "Ambience")   # one pack per clip, never waited for
 AUDIO = {".ogg", ".wav", ".flac"}
+PICTURE = {".png"}
 
 
 def strings_in(value):
@@ -38,54 +53,169 @@ def slug(text):
     return re.sub(r"[^a-z0-9]+", "-", text.lower()).strip("-")
 
 
-def clips(root, folder):
-    """Each audio asset of the folder, by name (its file name without the extension)."""
+def clips(root, folder, kinds=AUDIO):
+    """Each asset of the folder (audio unless told), by name (its file name without the extension)."""
     base = root / folder
     if not base.is_dir():
         return {}
-    return {p.stem: p.relative_to(root).as_posix() for p in sorted(base.iterdir()) if p.suffix in AUDIO}
+    return {p.stem: p.relative_to(root).as_posix() for p in sorted(base.iterdir()) if p.suffix in kinds}
+
+
+def read_json(path, what):
+    try:
+        return json.loads(path.read_text(encoding="utf-8-sig"))
+    except (OSError, ValueError) as e:
+        print(f"make-packs: {path}: {e}; {what}", file=sys.stderr)
+        return None
+
+
+def enemy_sounds(root, sfx):
+    """Each enemy kind's sound effects by its name: every clip its template names, with the side
+    lanes' twins of its loops."""
+    data = read_json(root / ENEMIES, "every sound effect stays in the first pack")
+    kinds = {}
+    for kind in (data or {}).get("enemies", []) if isinstance(data, dict) else []:
+        if not isinstance(kind, dict) or not isinstance(kind.get("name"), str):
+            continue
+        named = {s for s in strings_in(kind) if s in sfx}
+        named |= {n + twin for n in named for twin in LANE_TWINS if n + twin in sfx}
+        kinds[kind["name"]] = named
+    return kinds
+
+
+def spell_sounds(root, sfx):
+    """Each spell's sound effects by its element, with the side lanes' twins of its flight."""
+    data = read_json(root / SPELLS, "every spell's sounds stay in the first pack")
+    spells = {}
+    for spell in (data or {}).get("spells", []) if isinstance(data, dict) else []:
+        if isinstance(spell, dict) and isinstance(spell.get("element"), str):
+            named = {s for s in strings_in(spell) if s in sfx}
+            spells[spell["element"]] = named | {n + t for n in named for t in LANE_TWINS if n + t in sfx}
+    return spells
+
+
+def casts(level, element):
+    """Whether the level lets the player cast the spell of this element."""
+    if element == SUPER_ELEMENT:
+        return level.get("EnableSuperSpell") is True
+    return level.get(f"Disable{element}Spell") is not True
+
+
+def language_folders(root):
+    """The other languages' voice line folders ("Voice Lines es"), by language code."""
+    prefix = VOICE + " "
+    return {p.name[len(prefix):]: p.name for p in sorted(root.iterdir())
+            if p.is_dir() and p.name.startswith(prefix)}
 
 
 def write_pack(path, root, files):
-    listing = json.dumps({"files": [{"path": f, "size": (root / f).stat().st_size} for f in files]}).encode()
+    """files: paths under the assets root, or (path in the page, source file) for a file outside."""
+    entries = [(f, root / f) if isinstance(f, str) else f for f in files]
+    listing = json.dumps({"files": [{"path": p, "size": Path(s).stat().st_size} for p, s in entries]}).encode()
     tmp = path.with_suffix(".tmp")
     with tmp.open("wb") as out:
         out.write(MAGIC + struct.pack("<I", len(listing)) + listing)
-        for f in files:
-            out.write((root / f).read_bytes())
+        for _, source in entries:
+            out.write(Path(source).read_bytes())
     tmp.replace(path)
 
 
 def main():
     root, first, packs_dir = (Path(a) for a in sys.argv[1:4])
+    outside = []
+    for arg in sys.argv[4:]:
+        name, sep, rest = arg.partition("=")
+        source, sep2, target = rest.partition("@")
+        if not (sep and sep2 and name and target.startswith("/") and Path(source).is_file()):
+            print(f"make-packs: '{arg}' is not NAME=SOURCE@/PATH with SOURCE a file", file=sys.stderr)
+            return 2
+        outside.append((name, source, target))
     voice = clips(root, VOICE)
+    sfx = clips(root, SFX)
+    pictures = clips(root, PICTURES, PICTURE)
+    kinds = enemy_sounds(root, sfx)
+    languages = {code: clips(root, folder) for code, folder in language_folders(root).items()}
     levels = []
+    level_data = {}
+    faces = set()        # the pictures levels name (their intro faces)
+    all_read = True      # else a line no level seems to name may be an unread level's: kept
     for path in sorted((root / "Levels").glob("*.json")):
-        try:
-            data = json.loads(path.read_text(encoding="utf-8-sig"))
-        except (OSError, ValueError) as e:
-            print(f"make-packs: {path}: {e}; its assets stay in the first pack", file=sys.stderr)
-            continue
+        data = read_json(path, "its assets stay in the first pack")
         if not isinstance(data, dict) or not isinstance(data.get("Index"), int):
-            print(f"make-packs: {path}: no Index; its assets stay in the first pack", file=sys.stderr)
+            if data is not None:
+                print(f"make-packs: {path}: no Index; its assets stay in the first pack", file=sys.stderr)
+            all_read = False
             continue
-        used = sorted({s for s in strings_in(data) if s in voice})
-        levels.append((data["Index"], used))
+        named = set(strings_in(data))
+        levels.append((data["Index"], sorted(named & voice.keys()), sorted(named & kinds.keys())))
+        level_data[data["Index"]] = data
+        faces |= named & pictures.keys()
     if not levels:
         print(f"make-packs: no level under {root / 'Levels'}", file=sys.stderr)
         return 1
     levels.sort()
-    # The first level in story order is played straight after the menus: it comes with the page.
-    first_level_lines = set(levels[0][1])
+    # The first level in story order is played straight after the menus: it comes with the page,
+    # and so do the sounds of the enemies it spawns and every effect no enemy kind owns (menus,
+    # spells, the player's own sounds).
+    first_number, first_level_lines, first_kinds = levels[0]
+    first_sounds = set().union(*(kinds[k] for k in first_kinds)) if first_kinds else set()
+    owned = {}   # sound -> the kinds that own it
+    for kind, sounds in kinds.items():
+        for sound in sounds:
+            owned.setdefault(sound, []).append(kind)
     packed = {}          # pack name -> files
-    index = {"levels": [], "clips": []}
-    for number, used in levels[1:]:
-        files = [voice[n] for n in used if n not in first_level_lines]
-        if not files:
-            continue
-        name = f"level-{number:02d}"
-        packed[name] = files
-        index["levels"].append({"index": number, "packs": [name]})
+    index = {"levels": [], "clips": [], "enemies": [], "files": [], "endless": []}
+    kind_pack = {}       # kind -> the packs its sounds come in
+    for kind, sounds in kinds.items():
+        # A sound two kinds share comes in the pack of the first of them in the template's order.
+        late = [s for s in sorted(sounds) if s not in first_sounds]
+        own = [sfx[s] for s in late if owned[s][0] == kind]
+        if own:
+            packed[f"sfx-{slug(kind)}"] = own
+            # Each late sound by name too, for what plays one outside a level (the sound gallery).
+            index["clips"] += [{"folder": SFX, "name": s, "pack": f"sfx-{slug(kind)}"}
+                               for s in late if owned[s][0] == kind]
+        if late:
+            kind_pack[kind] = sorted({f"sfx-{slug(owned[s][0])}" for s in late})
+            index["enemies"].append({"name": kind, "packs": kind_pack[kind]})
+    # The lines no level names (the commentator's, endless mode's) are heard only in play, and the
+    # first level does without them: one pack every other level and endless mode wait for, which
+    # also brings the sounds of the spells the first level never lets the player cast and the
+    # pictures only other levels name.
+    named_anywhere = {n for _, used, _ in levels for n in used}
+    common = [voice[n] for n in sorted(voice) if n not in named_anywhere] if all_read else []
+    late_spells = set().union(*(sounds for element, sounds in spell_sounds(root, sfx).items()
+                                if not casts(level_data[first_number], element)))
+    late_spells -= first_sounds | set(owned)
+    common += [sfx[s] for s in sorted(late_spells)]
+    # And the faces of the other levels' intros.
+    late_faces = sorted(faces - set(strings_in(level_data[first_number])))
+    common += [pictures[p] for p in late_faces]
+    index["clips"] += [{"folder": PICTURES, "name": p, "pack": COMMON} for p in late_faces]
+    index["clips"] += [{"folder": SFX, "name": s, "pack": COMMON} for s in sorted(late_spells)]
+    if common:
+        packed[COMMON] = common
+        index["endless"] = [COMMON]
+    for number, used, spawned in levels:
+        names = []
+        if number != first_number:
+            files = [voice[n] for n in used if n not in first_level_lines]
+            if files:
+                names.append(f"level-{number:02d}")
+                packed[names[-1]] = files
+            if common:
+                names.append(COMMON)
+        for kind in spawned:
+            names += [p for p in kind_pack.get(kind, []) if p not in names]
+        if names:
+            index["levels"].append({"index": number, "packs": names})
+        # The level's lines in each other language: fetched only for a player of that language.
+        for code, lines in languages.items():
+            files = [lines[n] for n in used if n in lines]
+            if files:
+                name = f"level-{number:02d}-{slug(code)}"
+                packed[name] = files
+                index["levels"].append({"index": number, "language": code, "packs": [name]})
     for folder in LATE_FOLDERS:
         for clip, file in clips(root, folder).items():
             name = f"{slug(folder)}-{slug(clip)}"
@@ -93,6 +223,9 @@ def main():
             index["clips"].append({"folder": folder, "name": clip, "pack": name})
 
     in_packs = {f for files in packed.values() for f in files}
+    for name, source, target in outside:
+        packed.setdefault(name, []).append((target, source))
+        index["files"].append({"path": target, "pack": name})
     # The first pack: every other file, linked (or copied) from the asset set.
     if first.exists():
         shutil.rmtree(first)

@@ -61,7 +61,12 @@ void Audio::AddClips(Table& table, const std::vector<Clip>& clips, std::string_v
 
 Audio::Clip Audio::GetSfx(std::string_view name) const {
     auto it = sfxFiles.find(name);
-    if (it == sfxFiles.end()) return nullptr;
+    if (it == sfxFiles.end()) {
+        const engine::Resources& resources = sfxFolder ? *sfxFolder : engine::Resources::Global();
+        auto entry = resources.Find("Sfx", name, engine::AssetKind::Audio);
+        if (!entry) return nullptr;
+        it = sfxFiles.emplace(std::string(name), SfxFile{entry->path, nullptr}).first;
+    }
     if (!it->second.clip) it->second.clip = engine::Resources::LoadCachedClip(it->second.path);
     return it->second.clip;
 }
@@ -97,6 +102,7 @@ void Audio::SetMono(bool mono) {
 bool Audio::SetHeadphones(bool on, std::string_view sofaFile) {
     auto* system = engine::AudioSystem::Of(GetWorld());
     if (!system) return true;
+    if (AwaitHeadphones(on, sofaFile)) return true;
     if (!on) {
         system->UseStereo();
         return true;
@@ -104,11 +110,26 @@ bool Audio::SetHeadphones(bool on, std::string_view sofaFile) {
     return system->UseHeadphones(std::filesystem::path(sofaFile));
 }
 
+bool Audio::AwaitHeadphones(bool on, std::string_view sofaFile) {
+    headphonesToCome.reset();
+    if (!packs || !packOfClip) return false;
+    std::string pack = packOfClip("", sofaFile);
+    if (pack.empty()) return false;
+    // Asked for whether or not the mode is on, so that it is in by the time a player chooses it.
+    packs->Request(pack);
+    if (!on || packs->State(pack) == engine::PackState::Ready) return false;
+    // Stereo until the file is in (a failure is logged when it is known).
+    if (auto* system = engine::AudioSystem::Of(GetWorld())) system->UseStereo();
+    headphonesToCome = LateClip{"", std::string(sofaFile), std::move(pack)};
+    return true;
+}
+
 void Audio::StartHeadphones(bool on, std::string_view sofaFile) {
     auto* system = engine::AudioSystem::Of(GetWorld());
     if (!system) return;
     // A headless run mixes offline, frame by frame as it is told: the mode is in place from the
     // first frame there, so the same run always sounds the same. No player waits on it.
+    if (AwaitHeadphones(on, sofaFile)) return;
     if (!on || GetWorld().App().IsHeadless()) SetHeadphones(on, sofaFile);
     else system->UseHeadphonesWhenRead(std::filesystem::path(sofaFile));
 }
@@ -177,6 +198,16 @@ void Audio::AwaitLate(std::string_view folder, std::string_view name) {
 
 void Audio::Update() {
     if (!packs) return;
+    if (headphonesToCome && packs->State(headphonesToCome->pack) != engine::PackState::Loading) {
+        const LateClip late = std::move(*headphonesToCome);
+        headphonesToCome.reset();
+        if (packs->State(late.pack) == engine::PackState::Failed) {
+            engine::Log::Once(engine::LogLevel::Warning, "The headphone mode's file could not be had (" + packs->Failure(late.pack) +
+                                                             "); the sound stays in stereo.");
+        } else {
+            StartHeadphones(true, late.name);
+        }
+    }
     for (auto* slot : {&musicToCome, &ambienceToCome}) {
         if (!*slot) continue;
         const engine::PackState state = packs->State((*slot)->pack);
@@ -201,10 +232,24 @@ void Audio::Update() {
     }
 }
 
-std::string Audio::TrackTitle(const Clip& clip) const {
-    if (!clip) return {};
-    auto it = trackTitles.find(clip->Name());
-    return it == trackTitles.end() ? clip->Name() : it->second;
+std::string Audio::TrackTitle(const Clip& clip) const { return clip ? TrackTitle(clip->Name()) : std::string(); }
+
+std::string Audio::TrackTitle(std::string_view name) const {
+    auto it = trackTitles.find(name);
+    return it == trackTitles.end() ? std::string(name) : it->second;
+}
+
+std::vector<std::string> Audio::TrackNames() const {
+    std::vector<std::string> names;
+    if (trackNames.empty()) {
+        for (const auto& clip : music) names.push_back(clip->Name());
+        return names;
+    }
+    // A track that failed to load (logged) is left out; one still coming is listed.
+    for (const auto& name : trackNames) {
+        if (HasTrack(name) || (packOfClip && !packOfClip("Music", name).empty())) names.push_back(name);
+    }
+    return names;
 }
 
 Audio::Clip Audio::GetCurrentMusicClip() const {

@@ -64,7 +64,8 @@ public:
     // Music and ambience that come in packs of their own (the browser downloads them): a track asked
     // for before its pack is in starts once it is in, unless another was asked for meanwhile. Play
     // never waits for one. Without this every clip is the one loaded at start.
-    // packOf(folder, name): the pack that brings the clip, "" for one loaded at start.
+    // packOf(folder, name): the pack that brings the clip, "" for one loaded at start; with an empty
+    // folder, name is a file's path (the headphone mode's transfer functions).
     using PackOf = std::function<std::string(std::string_view folder, std::string_view name)>;
     void UseLateClips(engine::AssetPacks& assetPacks, PackOf packOf, const engine::Resources& resources) {
         packs = &assetPacks;
@@ -78,6 +79,14 @@ public:
     // name. TrackTitle gives a clip's title, or its name when it has none; "" for no clip.
     void SetTrackTitles(std::map<std::string, std::string, std::less<>> titles) { trackTitles = std::move(titles); }
     std::string TrackTitle(const Clip& clip) const;
+    std::string TrackTitle(std::string_view name) const;
+    // Every configured track by name, in the configured order, whether it is in yet or still comes
+    // in a pack (the music room lists them all; one that failed to load is left out); without a
+    // list, the names of the loaded tracks.
+    void SetTrackNames(std::vector<std::string> names) { trackNames = std::move(names); }
+    std::vector<std::string> TrackNames() const;
+    // The track is loaded (not still coming in a pack).
+    bool HasTrack(std::string_view name) const { return Lookup(musicClips, name) != nullptr; }
 
     void TransitionToMixerSnapshot(MixerSnapshot snapshot, float duration);
     // The music player's volume becomes value squared, clamped to 0..1 (the slider's square law).
@@ -112,6 +121,7 @@ public:
     // The sound effect of that name, or null when the "Sfx" folder has none (for components that are
     // configured with a clip: pop-ups, button sounds).
     // A sound effect is decoded the first time it is asked for, so only those a run uses take memory.
+    // One that came in a pack after the start is found on disk then.
     Clip GetSfx(std::string_view name) const;
 
     // Look-ups for tests and tools.
@@ -141,9 +151,13 @@ private:
         std::string folder, name, pack;
     };
     std::optional<LateClip> musicToCome, ambienceToCome;
+    // The headphone mode, chosen while its file is still coming: switched on when it is in.
+    std::optional<LateClip> headphonesToCome;
+    bool AwaitHeadphones(bool on, std::string_view sofaFile);
 
     int ostTrackCount;
     std::map<std::string, std::string, std::less<>> trackTitles;
+    std::vector<std::string> trackNames;
     std::vector<Clip> music;
     std::vector<Clip> ambience;
     engine::Weak<engine::AudioSource> sfxAudioSource, musicAudioSource, ambienceAudioSource;

@@ -76,7 +76,7 @@ bool LeavesOut(const std::vector<LevelFinding>& findings) {
 LevelReviewer::LevelReviewer(const engine::Resources& content) : LevelReviewer(content, EnemyRoster::Read(content)) {}
 
 LevelReviewer::LevelReviewer(const engine::Resources& content, EnemyRoster roster)
-    : content(content), roster(std::move(roster)) {
+    : content(content), roster(std::move(roster)), packs(PackIndex::Load(content)) {
     checkSounds = !content.List("Sfx", engine::AssetKind::Audio).empty();
     for (const auto& entry : content.List("Pictures", engine::AssetKind::Picture)) pictures.insert(entry.name);
 }
@@ -95,6 +95,8 @@ const std::string& LevelReviewer::SoundProblem(const std::string& kind) const {
     if (auto it = soundProblems.find(kind); it != soundProblems.end()) return it->second;
     // The kind is heard while any one of its clips plays; the first clip's trouble is the one told.
     std::string problem;
+    // Their sounds were checked when they were packed; a level that sends the kind waits for them.
+    if (!packs.ForEnemies({kind}).empty()) return soundProblems.emplace(kind, std::move(problem)).first->second;
     const auto clips = roster.HeardBy(kind);
     if (clips.empty()) problem = "the enemy \"" + kind + "\" names no loop in templates/enemies, so nobody could hear it";
     for (const auto& clip : clips) {
@@ -134,7 +136,8 @@ std::vector<LevelFinding> LevelReviewer::Review(const nlohmann::json& doc, Level
 
     const std::string defaultFace = Level{}.IntroFace;
     if (level.IntroFace != defaultFace &&
-        (!engine::Resources::IsSafeName(level.IntroFace) || (!pictures.empty() && !pictures.count(level.IntroFace)))) {
+        (!engine::Resources::IsSafeName(level.IntroFace) || (!pictures.empty() && !pictures.count(level.IntroFace) &&
+                                                               packs.ForClip("Pictures", level.IntroFace).empty()))) {
         findings.push_back({"IntroFace",
                             "\"" + level.IntroFace + "\" is no picture of the \"Pictures\" folder; \"" + defaultFace +
                                 "\" is shown",

@@ -12,6 +12,7 @@
 
 #include "content/EnemyRoster.h"
 #include "content/LevelFinding.h"
+#include "content/PackIndex.h"
 #include "engine/resources/Resources.h"
 
 namespace earshot {
@@ -39,6 +40,9 @@ private:
     const engine::Resources& content;
     EnemyRoster roster;
     bool checkSounds = false;
+    // Kinds whose sounds, and pictures, that come in a pack when a level needs them (the web
+    // build): not on disk yet.
+    PackIndex packs;
     std::set<std::string, std::less<>> pictures;
     mutable std::map<std::string, std::string, std::less<>> soundProblems;   // by kind
 };

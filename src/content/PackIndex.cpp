@@ -1,5 +1,6 @@
 #include "content/PackIndex.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "engine/log/Log.h"
@@ -22,16 +23,47 @@ PackIndex PackIndex::Load(const engine::Resources& resources) {
     }
 }
 
-std::vector<std::string> PackIndex::ForLevel(int levelIndex) const {
-    for (const auto& level : data.levels) {
-        if (level.index == levelIndex) return level.packs;
+namespace {
+void AddOnce(std::vector<std::string>& out, const std::vector<std::string>& packs) {
+    for (const auto& pack : packs) {
+        if (std::find(out.begin(), out.end(), pack) == out.end()) out.push_back(pack);
     }
-    return {};
+}
+} // namespace
+
+std::vector<std::string> PackIndex::ForLevel(int levelIndex, std::string_view language) const {
+    std::vector<std::string> out;
+    for (const auto& level : data.levels) {
+        if (level.index == levelIndex && (level.language.empty() || level.language == language)) AddOnce(out, level.packs);
+    }
+    return out;
+}
+
+std::vector<std::string> PackIndex::ForEndless() const {
+    std::vector<std::string> out;
+    AddOnce(out, data.endless);
+    for (const auto& kind : data.enemies) AddOnce(out, kind.packs);
+    return out;
+}
+
+std::vector<std::string> PackIndex::ForEnemies(const std::vector<std::string>& kinds) const {
+    std::vector<std::string> out;
+    for (const auto& kind : data.enemies) {
+        if (std::find(kinds.begin(), kinds.end(), kind.name) != kinds.end()) AddOnce(out, kind.packs);
+    }
+    return out;
 }
 
 std::string PackIndex::ForClip(std::string_view folder, std::string_view name) const {
     for (const auto& clip : data.clips) {
         if (clip.folder == folder && clip.name == name) return clip.pack;
+    }
+    return {};
+}
+
+std::string PackIndex::ForFile(std::string_view path) const {
+    for (const auto& file : data.files) {
+        if (file.path == path) return file.pack;
     }
     return {};
 }

@@ -4,12 +4,14 @@
 #include "audio/Audio.h"
 #include "content/Level.h"
 #include "content/Levels.h"
+#include "content/PackIndex.h"
 #include "content/Preferences.h"
 #include "core/Lane.h"
 #include "core/LaneMarkNames.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/log/Log.h"
 #include "engine/app/Screen.h"
+#include "engine/resources/AssetPacks.h"
 #include "engine/resources/ResourceData.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/World.h"
@@ -22,6 +24,7 @@
 #include "scenes/MenuTexts.h"
 #include "scenes/MenuWidgets.h"
 #include "scenes/SoundGalleryData.h"
+#include "ui/menus/LoadingTexts.h"
 #include "ui/menus/SoundGallery.h"
 
 namespace earshot {
@@ -29,6 +32,14 @@ namespace earshot {
 namespace {
 
 constexpr float LIST_TOP = 140;
+
+// The entry's clip, and a lane sound's marked clips when it has them (enemy loops and spell flights).
+void FillClips(const Audio& audio, SoundGallery::Entry& entry) {
+    entry.clip = audio.GetSfx(entry.sound);
+    LaneLoops marked{entry.clip, audio.GetSfx(LaneMarkedName(entry.sound, Lane::Left)),
+                     audio.GetSfx(LaneMarkedName(entry.sound, Lane::Right))};
+    entry.marked = marked.left || marked.right ? marked : LaneLoops{};
+}
 
 // The entries a player with this progress has met, with their clips.
 std::vector<SoundGallery::Entry> MetEntries(const MenuBuild& b, const SoundGalleryData& data) {
@@ -43,13 +54,33 @@ std::vector<SoundGallery::Entry> MetEntries(const MenuBuild& b, const SoundGalle
             engine::Log::Once(engine::LogLevel::Warning, "data/sound-gallery: '" + e.label + "' names the lane '" + e.lane +
                                                              "'; it is heard in the middle.");
         }
-        auto clip = b.audio.GetSfx(e.sound);
-        // A lane sound's marked clips, when it has them (enemy loops and spell flights).
-        LaneLoops marked{clip, b.audio.GetSfx(LaneMarkedName(e.sound, Lane::Left)), b.audio.GetSfx(LaneMarkedName(e.sound, Lane::Right))};
-        if (!marked.left && !marked.right) marked = {};
-        out.push_back({e.label, e.text, e.sound, clip, marked, lane.value_or(Lane::Middle), e.near ? 1.0f : data.farVolume});
+        SoundGallery::Entry entry{e.label, e.text, e.sound, nullptr, {}, lane.value_or(Lane::Middle), e.near ? 1.0f : data.farVolume};
+        FillClips(b.audio, entry);
+        out.push_back(std::move(entry));
     }
     return out;
+}
+
+// The packs that bring the entries' clips (the web build's later downloads), asked for as the page
+// is built; an entry played before its pack is in says "Loading", and sounds once it is.
+void FetchLateClips(MenuBuild& b, SoundGallery& gallery) {
+    const auto& resources = engine::Resources::Global();
+    const PackIndex packs = PackIndex::Load(resources);
+    auto& assetPacks = engine::AssetPacks::Current();
+    for (const auto& entry : gallery.Entries()) {
+        if (entry.clip) continue;
+        const std::string pack = packs.ForClip("Sfx", entry.sound);
+        if (!pack.empty()) assetPacks.Request(pack);
+    }
+    const auto texts = resources.LoadData<LoadingTexts>("data", "scene-switching").value_or(LoadingTexts{});
+    gallery.UseLateClips(
+        [&audio = b.audio, packs, &assetPacks](SoundGallery::Entry& entry) {
+            const std::string pack = packs.ForClip("Sfx", entry.sound);
+            if (!pack.empty() && assetPacks.State(pack) == engine::PackState::Loading) return true;
+            FillClips(audio, entry);
+            return false;
+        },
+        texts.loading);
 }
 
 } // namespace
@@ -67,6 +98,7 @@ void BuildSoundGalleryPage(MenuBuild& b) {
     auto& source = speaker.AddComponent<engine::AudioSource>();
     source.SetGroup(engine::MixerGroup::Effects);
     auto& gallery = page.AddComponent<SoundGallery>(source, b.prefs, MetEntries(b, data));
+    FetchLateClips(b, gallery);
     engine::Button* first = nullptr;
     for (size_t i = 0; i < gallery.Entries().size(); ++i) {
         auto& button = b.ui.MakeButton(list, gallery.Entries()[i].label, [&gallery, i] { gallery.Play(i); });

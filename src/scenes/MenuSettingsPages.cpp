@@ -14,6 +14,7 @@
 #include "engine/accessibility/ScreenReader.h"
 #include "engine/app/Screen.h"
 #include "engine/draw/Picture.h"
+#include "engine/resources/ResourceData.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
@@ -37,6 +38,7 @@
 #include "ui/menus/EndlessModePage.h"
 #include "ui/menus/GameSpeedSlider.h"
 #include "ui/menus/HatSelect.h"
+#include "ui/menus/LoadingTexts.h"
 #include "ui/menus/MenuNavigator.h"
 #include "ui/menus/MusicRoom.h"
 #include "ui/menus/LookSwitch.h"
@@ -222,7 +224,8 @@ void BuildMusicRoomPage(MenuBuild& b) {
     b.ui.BackButton(page, b.nav);
     parts.volumePopUp = &BuildPopUp(b, "Volume Pop Up", t.volume);
     parts.musicRoomPopUp = &BuildPopUp(b, "Locked Tracks Pop Up", t.lockedTracks);
-    page.AddComponent<MusicRoom>(parts, b.audio, b.prefs);
+    page.AddComponent<MusicRoom>(parts, b.audio, b.prefs)
+        .SetLoadingText(engine::Resources::Global().LoadData<LoadingTexts>("data", "scene-switching").value_or(LoadingTexts{}).loading);
     Prefer(page, {&now.Object()});
 }
 

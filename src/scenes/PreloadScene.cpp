@@ -27,6 +27,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/OverlayGroup.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiCanvas.h"
 #include "input/TouchInput.h"
@@ -36,10 +37,13 @@
 #include "scenes/Scenes.h"
 #include "scenes/TouchInputSettings.h"
 #include "ui/menus/Fader.h"
+#include "ui/menus/LoadingTexts.h"
 #include "ui/menus/SceneSwitcher.h"
 
 namespace earshot {
 namespace {
+
+constexpr float kNoticeTextSize = 40;
 
 template <class T> T Settings(const engine::Resources& resources, std::string_view name) {
     return resources.LoadData<T>("data", name).value_or(T{});
@@ -54,6 +58,10 @@ engine::SceneObject& BuildFaderTemplate(engine::World& world, const FaderSetting
     templ.AddComponent<engine::RectTransform>().StretchToParent();
     templ.AddComponent<engine::Image>(color.value_or(engine::Color{0, 0, 0, 1}));
     templ.AddComponent<engine::OverlayGroup>(settings.initialAlpha);
+    // The word the covered screen shows while a level comes in, centred; empty until then.
+    auto& notice = world.CreateObject("Notice", &templ);
+    notice.AddComponent<engine::RectTransform>().StretchToParent();
+    notice.AddComponent<engine::Label>(std::string(), kNoticeTextSize);
     templ.AddComponent<Fader>(settings.fadeDuration);
     // The start-up scene goes at the first scene load; the template must stay for every later one.
     world.DontDestroyOnLoad(templ);
@@ -115,11 +123,15 @@ void BuildPreloadScene(engine::World& world, engine::Scene&) {
     app.AddComponent<Levels>();
     app.AddComponent<Hats>(Hats::LoadThresholds(resources));
     const PackIndex packs = PackIndex::Load(resources);
-    app.AddComponent<SceneSwitcher>(&faderTemplate).UsePacks(engine::AssetPacks::Current(), packs);
+    auto& switcher = app.AddComponent<SceneSwitcher>(&faderTemplate);
+    switcher.UseLoadingTexts(Settings<LoadingTexts>(resources, "scene-switching"));
+    switcher.UsePacks(engine::AssetPacks::Current(), packs, [&languages] { return languages.Current(); });
     auto& audio = app.AddComponent<Audio>(sound.ostTrackCount, LoadClips(resources, packs, "Music", sound.music),
                                           LoadClips(resources, packs, "Ambience", sound.ambience), players);
     audio.UseLateClips(engine::AssetPacks::Current(),
-                       [packs](std::string_view folder, std::string_view name) { return packs.ForClip(folder, name); },
+                       [packs](std::string_view folder, std::string_view name) {
+                           return folder.empty() ? packs.ForFile(name) : packs.ForClip(folder, name);
+                       },
                        resources);
     std::map<std::string, std::string, std::less<>> titles;
     for (const auto& t : sound.titles) {
@@ -131,6 +143,7 @@ void BuildPreloadScene(engine::World& world, engine::Scene&) {
         titles.emplace(t.music, t.title);
     }
     audio.SetTrackTitles(std::move(titles));
+    audio.SetTrackNames(sound.music);
     ReportMissingSoundNames(resources);   // once per process: Log::Once drops the repeats
     auto& preferences = app.AddComponent<Preferences>(Preferences::LoadDefaults(resources));
     app.AddComponent<SaveFailureNotice>(preferences, Settings<SaveFailureNotice::Settings>(resources, "save-notice"));

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/log/Log.h"
+#include "engine/resources/AssetPacks.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/World.h"
 #include "engine/audio/AudioTestKit.h"
@@ -205,3 +207,46 @@ TEST_F(AudioService, AmbienceAndSnapshotsAreTracedByName) {
 }
 
 } // namespace
+
+namespace {
+// Packs that are in once the test says so; every other is never asked about.
+class LatePacks final : public engine::AssetPacks {
+public:
+    std::vector<std::string> requested;
+    std::set<std::string> ready;
+    void Request(const std::string& pack) override { requested.push_back(pack); }
+    engine::PackState State(const std::string& pack) const override {
+        return ready.count(pack) ? engine::PackState::Ready : engine::PackState::Loading;
+    }
+    std::string Failure(const std::string&) const override { return {}; }
+};
+} // namespace
+
+// What comes in a pack after the start: the music room's list holds a track still coming, asked
+// for when chosen; a sound effect written later is found.
+TEST_F(AudioService, TracksAndEffectsThatComeInPacksAreListedAndAskedFor) {
+    Audio& audio = Make({Track("Main Theme")});
+    LatePacks packs;
+    audio.UseLateClips(
+        packs,
+        [](std::string_view folder, std::string_view name) -> std::string {
+            if (folder == "Music" && name == "Tea Time") return "music-tea-time";
+            return {};
+        },
+        *resources);
+    audio.SetTrackNames({"Main Theme", "Tea Time", "Gone"});
+    Frames(1);
+    EXPECT_EQ(audio.TrackNames(), (std::vector<std::string>{"Main Theme", "Tea Time"})) << "a track that failed to load is left out";
+    EXPECT_FALSE(audio.HasTrack("Tea Time"));
+
+    audio.PlayMusic("Tea Time");
+    EXPECT_EQ(packs.requested, std::vector<std::string>{"music-tea-time"});
+    Frames(3);
+    EXPECT_EQ(audio.GetCurrentMusicClip(), nullptr) << "nothing plays while the track is coming";
+
+    EXPECT_FALSE(audio.HasSfx("Water Loop"));
+    EXPECT_EQ(audio.GetSfx("Water Loop"), nullptr);
+    WriteSfx("Water Loop", 0.5);
+    ASSERT_NE(audio.GetSfx("Water Loop"), nullptr) << "an effect that came after the start is found on disk";
+    EXPECT_EQ(audio.GetSfx("Water Loop")->Name(), "Water Loop");
+}

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <set>
+#include <string>
 
 #include "content/Level.h"
 #include "content/Levels.h"
@@ -167,5 +169,74 @@ TEST(Levels, EveryWaveKnowsTheFileItCameFrom) {
     ASSERT_FALSE(level->EnemySpawnData.empty());
     for (const auto& wave : level->EnemySpawnData) {
         EXPECT_NE(wave.Source.find("Level 04.json"), std::string::npos) << wave.Source;
+    }
+}
+
+namespace {
+// A WAV of a few silent 16-bit mono frames: a clip the level check can open.
+std::string TinyWav() {
+    const auto le = [](std::uint32_t v, int bytes) {
+        std::string out;
+        for (int i = 0; i < bytes; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+        return out;
+    };
+    constexpr std::uint32_t kFrames = 8, kRate = 48000;
+    return "RIFF" + le(36 + kFrames * 2, 4) + "WAVEfmt " + le(16, 4) + le(1, 2) + le(1, 2) + le(kRate, 4) +
+           le(kRate * 2, 4) + le(2, 2) + le(16, 2) + "data" + le(kFrames * 2, 4) + std::string(kFrames * 2, '\0');
+}
+} // namespace
+
+// A level whose enemy's sounds are not on disk is left out, unless they come in a pack the level
+// waits for (the web build's first download holds only the first level's enemies).
+TEST(Levels, AnEnemyWhoseSoundsComeInAPackKeepsItsLevel) {
+    const struct {
+        const char* what;
+        std::string packs;   // "" for no list of packs
+        std::set<std::string> kept;
+    } cases[] = {
+        {"no packs: the silent enemies' levels are left out", "", {"Heard"}},
+        {"the kind's sounds come in a pack", R"({"enemies": [{"name": "Water Tank", "packs": ["sfx-water-tank"]}]})",
+         {"Heard", "Tank"}},
+        {"another kind's do", R"({"enemies": [{"name": "Fire Tank", "packs": ["sfx-fire-tank"]}]})", {"Heard", "Fire"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::Files files = {
+            {"templates/enemies.json", R"({"enemies": [{"name": "Fire Elemental", "loop": "Fire Loop"},
+                {"name": "Water Tank", "loop": "Tank Loop"}, {"name": "Fire Tank", "loop": "Fire Tank Loop"}]})"},
+            {"Sfx/Fire Loop.wav", TinyWav()},
+            {"Levels/a.json", R"({"Name": "Heard", "Index": 4, "EnemySpawnData": [{"EnemiesToSpawn": ["Fire Elemental"]}]})"},
+            {"Levels/b.json", R"({"Name": "Tank", "Index": 5, "EnemySpawnData": [{"EnemiesToSpawn": ["Water Tank"]}]})"},
+            {"Levels/c.json", R"({"Name": "Fire", "Index": 6, "EnemySpawnData": [{"EnemiesToSpawn": ["Fire Tank"]}]})"},
+        };
+        if (!c.packs.empty()) files.push_back({"packs.json", c.packs});
+        ContentWorld content(files);
+        std::set<std::string> kept;
+        for (const auto& level : content.levels->GetLevels()) kept.insert(level->Name);
+        EXPECT_EQ(kept, c.kept) << engine::Log::TakeCaptured();
+    }
+}
+
+// An intro face that comes in a pack is the level's face, not replaced by the default as a missing one is.
+TEST(Levels, AnIntroFaceThatComesInAPackIsKept) {
+    const struct {
+        const char* what;
+        std::string packs;
+        std::string face;
+    } cases[] = {
+        {"not on disk, no pack", "", Level{}.IntroFace},
+        {"in a pack", R"({"clips": [{"folder": "Pictures", "name": "Worried", "pack": "in-play"}]})", "Worried"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::Files files = {
+            {"Pictures/Star.png", "not read"},
+            {"Levels/a.json", R"({"Name": "A", "Index": 4, "IntroFace": "Worried", "EnemySpawnData": [{}]})"},
+        };
+        if (!c.packs.empty()) files.push_back({"packs.json", c.packs});
+        ContentWorld content(files);
+        const auto levels = content.levels->GetLevels();
+        ASSERT_EQ(levels.size(), 1u) << engine::Log::TakeCaptured();
+        EXPECT_EQ(levels[0]->IntroFace, c.face);
     }
 }

@@ -52,7 +52,13 @@ void SpeechQueue::Say(Utterance u) {
         if (u.kind == UtteranceKind::Announcement) {
             std::erase_if(waiting_, [](const Utterance& w) { return IsElementKind(w.kind); });
         }
-        if (backend_.IsSpeaking()) backend_.Stop();
+        if (backend_.IsSpeaking()) {
+            if (current_ && Trace::Enabled()) {
+                Trace::Event("speech_cut").Str("text", current_->text).Str("by", u.text)
+                    .Str("priority", ToString(current_->options.priority)).Write();
+            }
+            backend_.Stop();
+        }
         Start(std::move(u));
     } else {
         waiting_.push_back(std::move(u));

@@ -8,8 +8,8 @@
 // The page's script defines Module.earshotPage; each call is one of its methods.
 EM_JS(void, earshot_page_trace, (const char* line), { Module.earshotPage.trace(UTF8ToString(line)); });
 EM_JS(void, earshot_page_save, (), { Module.earshotPage.save(); });
-EM_JS(void, earshot_page_say, (const char* text, int interrupt, int rate),
-      { Module.earshotPage.say(UTF8ToString(text), interrupt != 0, rate); });
+EM_JS(void, earshot_page_say, (const char* text, int interrupt, int rate, int alert),
+      { Module.earshotPage.say(UTF8ToString(text), interrupt != 0, rate, alert != 0); });
 EM_JS(void, earshot_page_stop_saying, (), { Module.earshotPage.stopSaying(); });
 EM_JS(int, earshot_page_saying, (), { return Module.earshotPage.saying() ? 1 : 0; });
 EM_JS(void, earshot_page_frame, (double ms), { Module.earshotPage.frame(ms); });
@@ -27,9 +27,9 @@ void WebPage::Connect() {
     SettingsStore::SetAfterWrite(&Save);
 }
 
-void WebPage::Say(std::string_view text, bool interrupt, int rate) {
+void WebPage::Say(std::string_view text, bool interrupt, int rate, bool alert) {
     const std::string copy(text);
-    earshot_page_say(copy.c_str(), interrupt ? 1 : 0, rate);
+    earshot_page_say(copy.c_str(), interrupt ? 1 : 0, rate, alert ? 1 : 0);
 }
 
 void WebPage::StopSaying() { earshot_page_stop_saying(); }

@@ -15,7 +15,9 @@ public:
 
     // Puts `text` in the page's live region, for the player's screen reader, and lets the browser's
     // own voice say it where it has one. interrupt: cuts off what the browser's voice was saying.
-    static void Say(std::string_view text, bool interrupt, int rate);
+    // alert: the assertive region, read over whatever the phone's reader was saying (a play alert);
+    // else the polite one, read in turn.
+    static void Say(std::string_view text, bool interrupt, int rate, bool alert = false);
     static void StopSaying();
     // The browser's voice is still speaking, or the page still holds the last text for the time a
     // screen reader takes to read it.

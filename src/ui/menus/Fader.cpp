@@ -5,6 +5,7 @@
 
 #include "core/GameTrace.h"
 #include "engine/time/FrameTime.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/OverlayGroup.h"
 
 namespace earshot {
@@ -14,7 +15,14 @@ Fader::Fader(float fadeDuration) : fadeDuration(fadeDuration) {}
 void Fader::Awake() {
     fadeCanvasGroup = GetComponent<engine::OverlayGroup>();
     assert(fadeCanvasGroup && "Fader needs an engine::OverlayGroup on its own object: add one to the fader template");
+    notice = Object().GetComponentInChildren<engine::Label>(true);
 }
+
+void Fader::ShowNotice(std::string text) {
+    if (notice) notice->SetText(std::move(text));
+}
+
+std::string Fader::Notice() const { return notice ? notice->Text() : std::string(); }
 
 void Fader::FadeOut(float delay) {
     fading = true;

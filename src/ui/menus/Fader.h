@@ -10,7 +10,10 @@
 // whichever ends last leaves its alpha. Fading() is true from either call until a fade ends.
 #include "engine/scene/Component.h"
 
+#include <string>
+
 namespace engine {
+class Label;
 class OverlayGroup;
 }
 
@@ -28,6 +31,10 @@ public:
     // Uncovers the screen (alpha 1 to 0), after FADE_IN_WAIT_FOR_FRAMES drawn frames and `delay`.
     void FadeIn(float delay);
     bool Fading() const { return fading; }
+    // A word drawn on the covered screen ("Loading"), or none for an empty text. It shows on the
+    // first label among the fader's children; a fader without one draws nothing.
+    void ShowNotice(std::string text);
+    std::string Notice() const;
 
     float FadeDuration() const { return fadeDuration; }
 
@@ -40,6 +47,7 @@ private:
 
     float fadeDuration;
     engine::OverlayGroup* fadeCanvasGroup = nullptr;   // found on the own object when awake
+    engine::Label* notice = nullptr;                   // found among the children when awake
     bool fading = false;
 };
 

@@ -7,6 +7,7 @@
 #include "content/Preferences.h"
 #include "core/MixerSnapshot.h"
 #include "engine/accessibility/AccessibleElement.h"
+#include "engine/accessibility/ScreenReader.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
@@ -42,12 +43,12 @@ void MusicRoom::Awake() {
 }
 
 int MusicRoom::SoundtrackSize() const {
-    return std::max(0, std::min(audio->OstTrackCount(), static_cast<int>(audio->MusicTracks().size())));
+    return std::max(0, std::min(audio->OstTrackCount(), static_cast<int>(audio->TrackNames().size())));
 }
 
 void MusicRoom::GenerateMusicButtons() {
     if (!parts.musicButtonsContainer || !parts.musicButtonTemplate) return;
-    const auto& tracks = audio->MusicTracks();
+    const auto tracks = audio->TrackNames();
     const int count = SoundtrackSize();
     const bool allOpen = preferences->LevelsTriedProgress() > TRACKS_OPEN_AFTER_PROGRESS;
     for (int i = 0; i < count; ++i) {
@@ -55,7 +56,8 @@ void MusicRoom::GenerateMusicButtons() {
             ++lockedTracks;
             continue;
         }
-        const std::string name = audio->TrackTitle(tracks[static_cast<size_t>(i)]);
+        const std::string track = tracks[static_cast<size_t>(i)];
+        const std::string name = audio->TrackTitle(track);
         auto& button = GetWorld().Instantiate(*parts.musicButtonTemplate, parts.musicButtonsContainer);
         char number[12];   // room for any int, though the list is short
         std::snprintf(number, sizeof number, "%02d", i + 1);
@@ -63,9 +65,12 @@ void MusicRoom::GenerateMusicButtons() {
         if (auto* label = button.GetComponentInChildren<engine::Label>()) label->SetText(engine::FormatText(label->Format(), number, name));
         if (auto* e = button.GetComponent<engine::AccessibleElement>()) e->SetLabel(engine::FormatText(e->LabelFormat(), i + 1, name));
         if (auto* b = button.GetComponent<engine::Button>()) {
-            b->OnClick.Add([this, i] {
-                audio->PlayMusic(i);
-                UpdateNowPlaying();
+            b->OnClick.Add([this, track] {
+                // A track still coming in its pack says so, and plays once it is in.
+                const bool here = audio->HasTrack(track);
+                audio->PlayMusic(track);
+                if (here) UpdateNowPlaying();
+                else if (auto* reader = engine::ScreenReader::Current()) reader->Speak(loadingText);
             });
         }
     }

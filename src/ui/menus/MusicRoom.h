@@ -42,6 +42,8 @@ public:
     MusicRoom(Parts parts, Audio& audio, Preferences& preferences);
 
     int LockedTracks() const { return lockedTracks; }
+    // Said when a chosen track is still coming in its pack (the data's "Loading").
+    void SetLoadingText(std::string text) { loadingText = std::move(text); }
 
 protected:
     void Awake() override;
@@ -59,6 +61,7 @@ private:
     Preferences* preferences;
     std::string nowPlayingFormat, tracksUnlockedFormat, tracksUnlockedAccessibleFormat;
     int lockedTracks = 0;
+    std::string loadingText = "Loading";
 };
 
 } // namespace earshot

@@ -9,6 +9,7 @@
 #include "engine/math/MathUtil.h"
 #include "engine/resources/AssetPacks.h"
 #include "engine/scene/World.h"
+#include "engine/ui/TextFormat.h"
 #include "input/TouchInput.h"
 #include "ui/menus/Fader.h"
 
@@ -54,7 +55,7 @@ void SceneSwitcher::Begin(const std::string& sceneName, const std::vector<std::s
 void SceneSwitcher::SwitchToGameScene(const Level& level) {
     std::vector<std::string> needed;
     if (packs && !switching) {
-        needed = packIndex.ForLevel(level.Index);
+        needed = LevelPacks(level);
         for (const auto& pack : needed) packs->Request(pack);
         // The music and the ambience come when they come: the level starts without them.
         const std::string& ambience = level.Ambience.empty() ? level.Environment : level.Ambience;
@@ -62,7 +63,20 @@ void SceneSwitcher::SwitchToGameScene(const Level& level) {
             if (!pack.empty()) packs->Request(pack);
         }
     }
-    Begin(GAME_SCENE, {level.Environment}, std::move(needed), "Level " + std::to_string(level.Index));
+    // The endless run is named as itself, not by its number.
+    std::string what = IsEndless(level) ? level.Name : engine::FormatText(texts.levelName, level.Index);
+    Begin(GAME_SCENE, {level.Environment}, std::move(needed), std::move(what));
+}
+
+std::vector<std::string> SceneSwitcher::LevelPacks(const Level& level) const {
+    std::vector<std::string> out = packIndex.ForLevel(level.Index, currentLanguage ? currentLanguage() : std::string());
+    // The sounds of the enemies it sends: endless mode may send any kind.
+    std::vector<std::string> kinds;
+    for (const auto& wave : level.EnemySpawnData) kinds.insert(kinds.end(), wave.EnemiesToSpawn.begin(), wave.EnemiesToSpawn.end());
+    for (const auto& pack : IsEndless(level) ? packIndex.ForEndless() : packIndex.ForEnemies(kinds)) {
+        if (std::find(out.begin(), out.end(), pack) == out.end()) out.push_back(pack);
+    }
+    return out;
 }
 
 bool SceneSwitcher::AnyLoading(const std::vector<std::string>& needed) const {
@@ -98,16 +112,21 @@ engine::Routine SceneSwitcher::FadeToScene(std::string sceneName, std::vector<st
             if (!noticed && time.RealTime() - started >= LOADING_NOTICE_AFTER) {
                 noticed = true;
                 GameTrace::Loading(what, true);
-                engine::ScreenReader::Get().Speak(LOADING_TEXT);
+                // Said and shown: the covered screen says it too.
+                engine::ScreenReader::Get().Speak(texts.loading);
+                if (Fader* fader = faderInScene.Get()) fader->ShowNotice(texts.loading);
             }
             co_await engine::WaitRealSeconds(0);
         }
         std::string failure = FailedPack(needed);
-        if (failure.empty() && AnyLoading(needed)) failure = "its download took too long";
-        if (noticed) GameTrace::Loading(what, false);
+        if (failure.empty() && AnyLoading(needed)) failure = texts.tooLong;
+        if (noticed) {
+            GameTrace::Loading(what, false);
+            if (Fader* fader = faderInScene.Get()) fader->ShowNotice({});
+        }
         if (!failure.empty()) {
             // Back to the menu, where the player was: nothing of the run had started.
-            const std::string text = what + " could not be loaded: " + failure + ". Back to the menu.";
+            const std::string text = engine::FormatText(texts.failed, what, failure);
             engine::Log::Warning(text);
             engine::SpeakOptions options;
             options.interruptible = false;

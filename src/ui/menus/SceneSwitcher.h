@@ -21,6 +21,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Weak.h"
+#include "ui/menus/LoadingTexts.h"
 #include "input/TouchInput.h"
 
 namespace engine {
@@ -38,12 +39,16 @@ class SceneSwitcher : public engine::ComponentOf<SceneSwitcher> {
 public:
     // The gestures it switches off during a fade (handed in by the start-up).
     void UseTouchInput(TouchInput& input) { touchInput = &input; }
-    // Where a level's assets come from and which packs it needs (handed in by the start-up). Without
+    // Where a level's assets come from and which packs it needs (handed in by the start-up), and the
+    // player's language at the moment a level is chosen (its voice lines in that language). Without
     // them every level is played from what is on disk.
-    void UsePacks(engine::AssetPacks& assetPacks, PackIndex index) {
+    void UsePacks(engine::AssetPacks& assetPacks, PackIndex index, std::function<std::string()> language = {}) {
         packs = &assetPacks;
         packIndex = std::move(index);
+        currentLanguage = std::move(language);
     }
+    // What is said and shown while a level's packs come in or fail (handed in by the start-up).
+    void UseLoadingTexts(LoadingTexts loadingTexts) { texts = std::move(loadingTexts); }
 
     // The scene that holds the start-up object; it gets no fader.
     static constexpr const char* PRELOAD_SCENE = "_preload";
@@ -54,7 +59,6 @@ public:
     // is given up and the player is taken back to the menu.
     static constexpr double LOADING_NOTICE_AFTER = 0.5;
     static constexpr double LOADING_DEADLINE = 60.0;
-    static constexpr const char* LOADING_TEXT = "Loading";
     static constexpr const char* MENU_SCENE = "Menu";
 
     // faderTemplate: the fader object template (an engine template carrying a Fader), cloned into
@@ -84,11 +88,15 @@ private:
     engine::Weak<TouchInput> touchInput;
     engine::AssetPacks* packs = nullptr;
     PackIndex packIndex;
+    std::function<std::string()> currentLanguage;
+    LoadingTexts texts;
     void Begin(const std::string& sceneName, const std::vector<std::string>& additiveSceneNames,
                std::vector<std::string> needed, std::string what);
     engine::Routine FadeToScene(std::string sceneName, std::vector<std::string> needed = {}, std::string what = {});
     // The first of the packs that failed, with what went wrong; "" while all are ready or loading.
     std::string FailedPack(const std::vector<std::string>& needed) const;
+    // The packs the level needs before it starts: its own, then those of the enemies it sends.
+    std::vector<std::string> LevelPacks(const Level& level) const;
     bool AnyLoading(const std::vector<std::string>& needed) const;
     void OnSceneLoaded(engine::Scene& scene, engine::LoadMode mode);
     void SetTouchInputEnabled(bool enabled);

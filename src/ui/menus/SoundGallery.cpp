@@ -28,9 +28,13 @@ SoundGallery::SoundGallery(engine::AudioSource& s, const Preferences& p, std::ve
 
 void SoundGallery::Play(size_t index) {
     if (index >= entries.size()) return;
-    const Entry& entry = entries[index];
+    Entry& entry = entries[index];
     source.Stop();
     StopRoutine(saying);
+    if (!entry.clip && fetch && fetch(entry)) {
+        if (auto* reader = engine::ScreenReader::Current()) reader->Speak(loading);
+        return;
+    }
     const float pan = LanePan(entry.lane, preferences.GetStereoPanValue());
     // Heard as in play: a side lane's sound with its lane's mark while the marks are on.
     const auto& clip = entry.marked.plain ? entry.marked.For(entry.lane, preferences.LaneMarks()) : entry.clip;

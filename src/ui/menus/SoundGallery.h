@@ -3,6 +3,7 @@
 // belongs (its lane's pan, near at full volume or far as an enemy just appeared), then named and
 // explained by the screen reader once it has sounded ("Fire elemental. Beaten by water."): a loop
 // sounds for LONGEST_SECONDS at most. A new entry cuts the sound of the one before.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +36,14 @@ public:
     static constexpr double LONGEST_SECONDS = 2.5;
 
     SoundGallery(engine::AudioSource& source, const Preferences& preferences, std::vector<Entry> entries);
+    // An entry whose clip was not in when the page was built (it comes in a pack): fetch fills its
+    // clips once they are in, and returns true while they are still coming, when `loading` is said
+    // instead. Without it such an entry says its text alone.
+    using Fetch = std::function<bool(Entry& entry)>;
+    void UseLateClips(Fetch fetchClips, std::string loadingText) {
+        fetch = std::move(fetchClips);
+        loading = std::move(loadingText);
+    }
 
     const std::vector<Entry>& Entries() const { return entries; }
     void Play(size_t index);
@@ -49,6 +58,8 @@ private:
     const Preferences& preferences;
     std::vector<Entry> entries;
     engine::RoutineHandle saying;
+    Fetch fetch;
+    std::string loading;
 };
 
 } // namespace earshot

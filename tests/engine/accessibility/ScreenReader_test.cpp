@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/accessibility/AccessibleElement.h"
+#include "engine/app/Trace.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/ScrollView.h"
@@ -252,18 +255,21 @@ TEST(ScreenReader, AnAlertCutsInAndNothingOrdinaryCutsAnAlert) {
         std::function<void(SmallPage&)> before;   // what is being said when the alert comes
         std::function<void(SmallPage&)> during;   // what is asked while the alert is said
         Texts said;                               // all, once everything has been said in turn
+        Texts cut;                                // the trace's cut lines: "<cut> / <by>"
     } cases[] = {
         {"over a text marked not interruptible, and a focus move waits",
          [](SmallPage& p) { p.reader.Speak("Level one", {.interruptible = false}); },
-         [](SmallPage& p) { p.Key(Key::Down); }, {"Level one", "Life lost", "Earshot"}},
+         [](SmallPage& p) { p.Key(Key::Down); }, {"Level one", "Life lost", "Earshot"}, {"Level one / Life lost"}},
         {"over an element reading, and an announcement that would cut elements waits",
          [](SmallPage& p) { p.Key(Key::Down); }, [](SmallPage& p) { p.reader.Speak("Score: 10"); },
-         {"Earshot", "Life lost", "Score: 10"}},
+         {"Earshot", "Life lost", "Score: 10"}, {"Earshot / Life lost"}},
         {"a newer alert cuts the first", [](SmallPage&) {},
-         [&](SmallPage& p) { p.reader.Speak("The shield is down!", kAlert); }, {"Life lost", "The shield is down!"}},
+         [&](SmallPage& p) { p.reader.Speak("The shield is down!", kAlert); }, {"Life lost", "The shield is down!"},
+         {"Life lost / The shield is down!"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        engine::Trace::StartCapture();
         SmallPage page;
         page.voice->HoldUtterances(true);
         c.before(page);
@@ -276,6 +282,13 @@ TEST(ScreenReader, AnAlertCutsInAndNothingOrdinaryCutsAnAlert) {
             page.Frame();
         }
         EXPECT_EQ(page.voice->Texts(), c.said);
+        // A line cut short is in the trace with what cut it; one said to its end is not.
+        Texts cut;
+        for (const auto& line : engine::Trace::Lines()) {
+            if (line["event"] == "speech_cut") cut.push_back(line["text"].get<std::string>() + " / " + line["by"].get<std::string>());
+        }
+        engine::Trace::StopCapture();
+        EXPECT_EQ(cut, c.cut);
     }
 }
 

@@ -19,6 +19,7 @@
 #include "engine/input/TouchScreen.h"
 #include "engine/log/Log.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/OverlayGroup.h"
 #include "input/TouchInput.h"
 #include "ui/menus/Fader.h"
@@ -54,6 +55,7 @@ protected:
             if (switcher) return;
             auto& templ = w.CreateTemplate("Fader");
             templ.AddComponent<engine::OverlayGroup>(1.0f);
+            w.CreateObject("Notice", &templ).AddComponent<engine::Label>();
             templ.AddComponent<Fader>(kFadeDuration);
             w.DontDestroyOnLoad(templ);
             auto& app = w.CreateObject("App");
@@ -330,7 +332,7 @@ public:
 
 earshot::PackIndex IndexFor(int levelIndex, const std::string& levelPack, const std::string& musicPack) {
     earshot::PackIndex::Data data;
-    data.levels.push_back({levelIndex, {levelPack}});
+    data.levels.push_back({levelIndex, {levelPack}, ""});
     data.clips.push_back({"Music", "Tea Time", musicPack});
     return earshot::PackIndex(std::move(data));
 }
@@ -374,17 +376,121 @@ TEST_F(SwitchWorld, ALevelWaitsForItsPacksAndGoesBackToTheMenuWhenTheyFail) {
         level.Environment = "Forest";
         switcher->SwitchToGameScene(level);
         EXPECT_EQ(packs.requested, (std::vector<std::string>{"level-04", "music-tea-time"}));
+        bool shown = false;   // the covered screen showed the word while it was said
         for (int i = 0; i < deadline + 200 && switcher->Switching(); ++i) {
             ++packs.frame;
             world.RunFrame(kFrame);
+            for (const Fader* fader : Faders()) shown = shown || fader->Notice() == earshot::LoadingTexts{}.loading;
         }
+        EXPECT_EQ(shown, c.saysLoading);
+        for (const Fader* fader : Faders()) EXPECT_EQ(fader->Notice(), "") << "the notice is gone once the wait is over";
         ASSERT_FALSE(switcher->Switching());
         EXPECT_EQ(LoadedNames().front(), c.endsIn);
         const auto said = voice->Texts();
-        EXPECT_EQ(std::count(said.begin(), said.end(), std::string(SceneSwitcher::LOADING_TEXT)), c.saysLoading ? 1 : 0);
+        EXPECT_EQ(std::count(said.begin(), said.end(), earshot::LoadingTexts{}.loading), c.saysLoading ? 1 : 0);
         if (!c.saysFailure.empty()) {
             EXPECT_NE(std::find(said.begin(), said.end(), c.saysFailure), said.end()) << "said: " << ::testing::PrintToString(said);
         }
         EXPECT_TRUE(input->Enabled()) << "the player can go on at once";
     }
+}
+
+// The endless run has no number a player knows: a failure names it as itself.
+TEST_F(SwitchWorld, AnEndlessRunThatCannotBeLoadedIsNamedAsItself) {
+    ScriptedPacks packs;
+    packs.scripts["in-play"] = {engine::PackState::Failed, 3, "this device is offline"};
+    earshot::PackIndex::Data data;
+    data.endless = {"in-play"};
+    switcher->UsePacks(packs, earshot::PackIndex(std::move(data)));
+    Start();
+    voice->Clear();
+    switcher->SwitchToGameScene(earshot::Level::GenerateEndlessLevel());
+    for (int i = 0; i < 200 && switcher->Switching(); ++i) {
+        ++packs.frame;
+        world.RunFrame(kFrame);
+    }
+    ASSERT_FALSE(switcher->Switching());
+    EXPECT_EQ(LoadedNames().front(), "Menu");
+    const auto said = voice->Texts();
+    EXPECT_NE(std::find(said.begin(), said.end(), "Endless Challenge could not be loaded: this device is offline. Back to the menu."),
+              said.end())
+        << "said: " << ::testing::PrintToString(said);
+}
+
+// What a level asks for before it starts: its own voice lines, those in the player's language, and
+// the sounds of the enemy kinds it sends (endless mode sends any kind); music and ambience after.
+TEST_F(SwitchWorld, ALevelAsksForItsLinesInThePlayersLanguageAndTheSoundsOfTheEnemiesItSends) {
+    earshot::PackIndex::Data data;
+    data.levels.push_back({5, {"level-05", "sfx-water-tank"}, ""});
+    data.levels.push_back({5, {"level-05-es"}, "es"});
+    data.levels.push_back({6, {"level-06-fr"}, "fr"});
+    // The trickster's loop comes in its own pack, its lane-switch sounds in the tank's.
+    data.enemies.push_back({"Water Tank", {"sfx-water-tank"}});
+    data.enemies.push_back({"Fire Trickster", {"sfx-fire-trickster", "sfx-water-tank"}});
+    data.endless = {"in-play"};
+    struct Case {
+        const char* what;
+        int index;
+        std::vector<std::string> kinds;
+        std::string language;
+        std::vector<std::string> asks;
+    };
+    const std::vector<Case> cases = {
+        {"English", 5, {"Water Tank"}, "en", {"level-05", "sfx-water-tank"}},
+        {"Spanish: the Spanish lines too", 5, {"Water Tank"}, "es", {"level-05", "sfx-water-tank", "level-05-es"}},
+        {"a kind its list left out (a level of the player's own)", 5, {"Fire Trickster", "Fire Elemental"}, "en",
+         {"level-05", "sfx-water-tank", "sfx-fire-trickster"}},
+        {"another language's lines are never fetched", 6, {"Fire Elemental"}, "es", {}},
+        {"endless: its own and every kind's", earshot::Level::ENDLESS_INDEX, {"Fire Elemental"}, "es",
+         {"in-play", "sfx-water-tank", "sfx-fire-trickster"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedPacks packs;
+        for (const char* name : {"level-05", "level-05-es", "level-06-fr", "sfx-water-tank", "sfx-fire-trickster", "in-play"}) {
+            packs.scripts[name] = {engine::PackState::Ready, 0, ""};
+        }
+        switcher->UsePacks(packs, earshot::PackIndex(data), [&c] { return c.language; });
+        Start();
+        earshot::Level level;
+        level.Index = c.index;
+        level.Environment = "Forest";
+        level.EnemySpawnData.clear();
+        earshot::EnemySpawnData wave;
+        wave.EnemiesToSpawn = c.kinds;
+        level.EnemySpawnData.push_back(wave);
+        switcher->SwitchToGameScene(level);
+        EXPECT_EQ(packs.requested, c.asks);
+        for (int i = 0; i < 200 && switcher->Switching(); ++i) {
+            ++packs.frame;
+            world.RunFrame(kFrame);
+        }
+        EXPECT_EQ(LoadedNames().front(), "Game");
+    }
+}
+
+// The words of the wait and of a failure are the data's (a language's catalogue translates them).
+TEST_F(SwitchWorld, TheLoadingAndFailureTextsComeFromTheData) {
+    const int moment = static_cast<int>(SceneSwitcher::LOADING_NOTICE_AFTER / kFrame);
+    ScriptedPacks packs;
+    packs.scripts["level-04"] = {engine::PackState::Failed, moment * 2, "sin red"};
+    switcher->UsePacks(packs, IndexFor(4, "level-04", "music-tea-time"));
+    switcher->UseLoadingTexts({"Cargando", "Nivel {0}", "{0} no se pudo cargar: {1}. Al menú.", "tardó demasiado"});
+    Start();
+    voice->Clear();
+    earshot::Level level;
+    level.Index = 4;
+    level.Environment = "Forest";
+    switcher->SwitchToGameScene(level);
+    bool shown = false;
+    for (int i = 0; i < moment * 4 && switcher->Switching(); ++i) {
+        ++packs.frame;
+        world.RunFrame(kFrame);
+        for (const Fader* fader : Faders()) shown = shown || fader->Notice() == "Cargando";
+    }
+    EXPECT_TRUE(shown);
+    const auto said = voice->Texts();
+    EXPECT_NE(std::find(said.begin(), said.end(), "Cargando"), said.end());
+    EXPECT_NE(std::find(said.begin(), said.end(), "Nivel 4 no se pudo cargar: sin red. Al menú."), said.end())
+        << "said: " << ::testing::PrintToString(said);
 }
