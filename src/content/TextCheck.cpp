@@ -177,8 +177,10 @@ int RunTextsCheck(int argc, const char* const* argv, std::string& out) {
     };
     Texts texts;
     std::vector<engine::PoEntry> templ;
+    engine::TextSources sources;
     try {
-        texts = Extract(args.root, ReadSources(args.root));
+        sources = ReadSources(args.root);
+        texts = Extract(args.root, sources);
         const fs::path file = args.root / kFolder / kTemplate;
         templ = engine::PoReader::Parse(ReadFile(file), file.string());
     } catch (const std::exception& e) {
@@ -232,8 +234,15 @@ int RunTextsCheck(int argc, const char* const* argv, std::string& out) {
             if (shortById.count(e.id) && e.translation.size() > kMaxShortText + kMaxShortText / 4)
                 fault(at + "\"" + Shorten(e.translation) + "\" is too long to fit the screen");
         }
+        const std::string language = file.stem().string();
+        const bool mustBeComplete = sources.CompleteLanguages().count(language) > 0;
         for (const auto& e : templ) {
             if (translated.count(engine::TextCatalogue::Key(e.context, e.id))) continue;
+            if (mustBeComplete) {
+                fault(name + ": not translated: \"" + Shorten(e.id) + "\" (" + language +
+                      " is listed as complete in sources.json)");
+                continue;
+            }
             out += name + ": missing: \"" + Shorten(e.id) + "\"\n";
             ++missing;
         }

@@ -113,6 +113,14 @@ TEST_F(Languages, TheTextsCheckPassesOnTheGameAndFailsOnAMissingIdOrAPlaceholder
         EXPECT_EQ(run.exitCode, c.status) << c.what << "\n" << run.output;
         EXPECT_NE(run.output.find(c.says), std::string::npos) << c.what << "\n" << run.output;
     }
+
+    // A language listed as complete fails on a missing translation even without --complete.
+    std::ofstream(root / "Languages" / "sources.json") << R"({"data": {"names": []}, "complete": ["es"]})";
+    std::ofstream(root / "Languages" / "es.po") << header + "msgid \"Play\"\nmsgstr \"Jugar\"\n";
+    const auto complete = testing_support::RunShell(std::string("'") + EARSHOT_EXECUTABLE + "' texts check --assets '" +
+                                                    root.string() + "'");
+    EXPECT_EQ(complete.exitCode, 1) << complete.output;
+    EXPECT_NE(complete.output.find("es.po: not translated: \"Lives: {0}\""), std::string::npos) << complete.output;
 }
 
 } // namespace

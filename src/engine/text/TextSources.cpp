@@ -33,6 +33,10 @@ TextSources TextSources::FromJson(const nlohmann::json& rules, std::string_view 
             out.codeTexts_ = strings(it.value(), "\"code\"");
             continue;
         }
+        if (it.key() == "complete") {
+            out.completeLanguages_ = strings(it.value(), "\"complete\"");
+            continue;
+        }
         const auto& v = it.value();
         const std::string where = "the folder \"" + it.key() + "\"";
         Rule rule;
