@@ -51,6 +51,16 @@ TEST_F(Languages, ASpanishSystemStartsInSpanishAndTheBotWinsTheFirstTutorial) {
     EXPECT_EQ(ended[0]["result"], "victory");
 }
 
+TEST_F(Languages, ARefusedElementIsNamedInSpanish) {
+    // The first lesson allows fire and water only; play begins at 16 s.
+    const auto run = Earshot("env -u LC_ALL -u LC_MESSAGES LANG=es_ES.UTF-8",
+                             "--level 1 --seconds 22 --screen-reader on --keys 20:Down,21:Left");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto said = run.Field("speech", "text");
+    EXPECT_TRUE(Has(said, "Rayo: aún no está disponible")) << testing::PrintToString(said);
+    EXPECT_TRUE(Has(said, "Tierra: aún no está disponible")) << testing::PrintToString(said);
+}
+
 TEST_F(Languages, TheOptionsControlSwitchesAnEnglishStartAndIsKept) {
     // Options, then the Language control (first on the page, just above the focus), pressed.
     const auto first = Earshot("env -u LC_ALL -u LC_MESSAGES LANG=C", "--seconds 8 --keys 2.5:Return,3.5:O,3.7:Return,4.2:Up,4.5:Return");
