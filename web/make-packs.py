@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Splits the web asset set into the page's first pack and packs fetched later, from the levels' own
 files: what the splash, the menus and the first level need comes with the page; each other level's
-voice lines come in a pack of its own, and so does each music track and each ambience (heard once
-they are in, never waited for). Writes FIRST_DIR (a tree packed into the page, with packs.json: which
+voice lines come in a pack of its own, and so do its lines in each other language (fetched only by a
+player of that language), each music track and each ambience (heard once they are in, never waited
+for). Writes FIRST_DIR (a tree packed into the page, with packs.json: which
 packs each level and clip needs) and PACKS_DIR/<name>.pack.
 
 A pack is "EPAK", the length of its listing (4 bytes, little-endian), the listing (JSON: each file's
@@ -86,6 +87,15 @@ def main():
         name = f"level-{number:02d}"
         packed[name] = files
         index["levels"].append({"index": number, "packs": [name]})
+    # Each language's own lines ("Voice Lines es"), for every level, the first one too.
+    for folder in sorted(p.name for p in root.iterdir() if p.is_dir() and p.name.startswith(VOICE + " ")):
+        language, spoken = folder[len(VOICE) + 1:], clips(root, folder)
+        for number, used in levels:
+            files = [spoken[n] for n in used if n in spoken]
+            if files:
+                name = f"level-{number:02d}-{slug(language)}"
+                packed[name] = files
+                index["levels"].append({"index": number, "packs": [name], "language": language})
     for folder in LATE_FOLDERS:
         for clip, file in clips(root, folder).items():
             name = f"{slug(folder)}-{slug(clip)}"

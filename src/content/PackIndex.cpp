@@ -22,11 +22,13 @@ PackIndex PackIndex::Load(const engine::Resources& resources) {
     }
 }
 
-std::vector<std::string> PackIndex::ForLevel(int levelIndex) const {
+std::vector<std::string> PackIndex::ForLevel(int levelIndex, std::string_view language) const {
+    std::vector<std::string> out;
     for (const auto& level : data.levels) {
-        if (level.index == levelIndex) return level.packs;
+        if (level.index != levelIndex || (!level.language.empty() && level.language != language)) continue;
+        out.insert(out.end(), level.packs.begin(), level.packs.end());
     }
-    return {};
+    return out;
 }
 
 std::string PackIndex::ForClip(std::string_view folder, std::string_view name) const {

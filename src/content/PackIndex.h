@@ -20,9 +20,12 @@ public:
     struct LevelPacks {
         int index = 0;
         std::vector<std::string> packs;
+        // The language whose voice lines the packs hold ("es"); none: every player needs them.
+        std::string language;
         static constexpr auto JsonFields() {
             using engine::json::Field;
-            return std::tuple{Field{"index", &LevelPacks::index}, Field{"packs", &LevelPacks::packs}};
+            return std::tuple{Field{"index", &LevelPacks::index}, Field{"packs", &LevelPacks::packs},
+                              Field{"language", &LevelPacks::language}};
         }
     };
     // A music track or an ambience that comes in a pack of its own (heard once it is in).
@@ -51,8 +54,9 @@ public:
     // logged and empty: the game then finds what is on disk, as before.
     static PackIndex Load(const engine::Resources& resources);
 
-    // The packs the level of this index needs before it is played (none when they came with the page).
-    std::vector<std::string> ForLevel(int levelIndex) const;
+    // The packs the level of this index needs before it is played in this language (none when they
+    // came with the page): every player's, then the language's own voice lines.
+    std::vector<std::string> ForLevel(int levelIndex, std::string_view language) const;
     // The pack that brings this clip of the folder ("Music", "Ambience"), or "" when it is there already.
     std::string ForClip(std::string_view folder, std::string_view name) const;
 

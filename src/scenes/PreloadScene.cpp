@@ -114,7 +114,8 @@ void BuildPreloadScene(engine::World& world, engine::Scene&) {
     app.AddComponent<Levels>();
     app.AddComponent<Hats>(Hats::LoadThresholds(resources));
     const PackIndex packs = PackIndex::Load(resources);
-    app.AddComponent<SceneSwitcher>(&faderTemplate).UsePacks(engine::AssetPacks::Current(), packs);
+    app.AddComponent<SceneSwitcher>(&faderTemplate)
+        .UsePacks(engine::AssetPacks::Current(), packs, [] { return Languages::Instance().Current(); });
     auto& audio = app.AddComponent<Audio>(sound.ostTrackCount, LoadClips(resources, packs, "Music", sound.music),
                                           LoadClips(resources, packs, "Ambience", sound.ambience), players);
     audio.UseLateClips(engine::AssetPacks::Current(),

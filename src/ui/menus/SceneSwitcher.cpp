@@ -54,7 +54,7 @@ void SceneSwitcher::Begin(const std::string& sceneName, const std::vector<std::s
 void SceneSwitcher::SwitchToGameScene(const Level& level) {
     std::vector<std::string> needed;
     if (packs && !switching) {
-        needed = packIndex.ForLevel(level.Index);
+        needed = packIndex.ForLevel(level.Index, languageOf ? languageOf() : std::string());
         for (const auto& pack : needed) packs->Request(pack);
         // The music and the ambience come when they come: the level starts without them.
         const std::string& ambience = level.Ambience.empty() ? level.Environment : level.Ambience;

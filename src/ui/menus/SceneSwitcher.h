@@ -38,11 +38,13 @@ class SceneSwitcher : public engine::ComponentOf<SceneSwitcher> {
 public:
     // The gestures it switches off during a fade (handed in by the start-up).
     void UseTouchInput(TouchInput& input) { touchInput = &input; }
-    // Where a level's assets come from and which packs it needs (handed in by the start-up). Without
-    // them every level is played from what is on disk.
-    void UsePacks(engine::AssetPacks& assetPacks, PackIndex index) {
+    // Where a level's assets come from and which packs it needs, and the player's language, whose
+    // voice lines a level also needs (handed in by the start-up). Without them every level is played
+    // from what is on disk.
+    void UsePacks(engine::AssetPacks& assetPacks, PackIndex index, std::function<std::string()> language = {}) {
         packs = &assetPacks;
         packIndex = std::move(index);
+        languageOf = std::move(language);
     }
 
     // The scene that holds the start-up object; it gets no fader.
@@ -84,6 +86,7 @@ private:
     engine::Weak<TouchInput> touchInput;
     engine::AssetPacks* packs = nullptr;
     PackIndex packIndex;
+    std::function<std::string()> languageOf;
     void Begin(const std::string& sceneName, const std::vector<std::string>& additiveSceneNames,
                std::vector<std::string> needed, std::string what);
     engine::Routine FadeToScene(std::string sceneName, std::vector<std::string> needed = {}, std::string what = {});

@@ -330,7 +330,7 @@ public:
 
 earshot::PackIndex IndexFor(int levelIndex, const std::string& levelPack, const std::string& musicPack) {
     earshot::PackIndex::Data data;
-    data.levels.push_back({levelIndex, {levelPack}});
+    data.levels.push_back({levelIndex, {levelPack}, ""});
     data.clips.push_back({"Music", "Tea Time", musicPack});
     return earshot::PackIndex(std::move(data));
 }
@@ -386,5 +386,41 @@ TEST_F(SwitchWorld, ALevelWaitsForItsPacksAndGoesBackToTheMenuWhenTheyFail) {
             EXPECT_NE(std::find(said.begin(), said.end(), c.saysFailure), said.end()) << "said: " << ::testing::PrintToString(said);
         }
         EXPECT_TRUE(input->Enabled()) << "the player can go on at once";
+    }
+}
+
+// A level's voice lines in another language come in a pack of their own, asked for only by a
+// player of that language.
+TEST_F(SwitchWorld, ALevelAsksForItsVoiceLinesPackInThePlayersLanguageOnly) {
+    struct Case {
+        const char* language;
+        std::vector<std::string> requested;
+    };
+    const Case cases[] = {
+        {"en", {"level-04", "music-tea-time"}},
+        {"es", {"level-04", "level-04-es", "music-tea-time"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        ScriptedPacks packs;
+        for (const char* name : {"level-04", "level-04-es", "music-tea-time"}) packs.scripts[name] = {engine::PackState::Ready, 0, ""};
+        earshot::PackIndex::Data data;
+        data.levels = {{4, {"level-04"}, ""}, {4, {"level-04-es"}, "es"}};
+        data.clips.push_back({"Music", "Tea Time", "music-tea-time"});
+        const std::string language = c.language;
+        switcher->UsePacks(packs, earshot::PackIndex(std::move(data)), [language] { return language; });
+        Start();
+        earshot::Level level;
+        level.Index = 4;
+        level.Music = "Tea Time";
+        level.Environment = "Forest";
+        switcher->SwitchToGameScene(level);
+        EXPECT_EQ(packs.requested, c.requested);
+        for (int i = 0; i < 400 && switcher->Switching(); ++i) {
+            ++packs.frame;
+            world.RunFrame(kFrame);
+        }
+        ASSERT_FALSE(switcher->Switching());
+        EXPECT_EQ(LoadedNames().front(), "Game");
     }
 }
