@@ -131,6 +131,29 @@ TEST_F(Languages, TheTextsCheckPassesOnTheGameAndFailsOnAMissingIdOrAPlaceholder
                                                     root.string() + "'");
     EXPECT_EQ(complete.exitCode, 1) << complete.output;
     EXPECT_NE(complete.output.find("es.po: not translated: \"Lives: {0}\""), std::string::npos) << complete.output;
+
+    // Texts that must fit one line, in characters (an "ñ" is one), the English and the translation alike.
+    struct Fit {
+        int characters;
+        const char* play;
+        int status;
+        const char* says;
+    } fits[] = {
+        {12, "Jugar", 0, "0 fault(s)"},
+        {12, "Jugar ya mismo", 1, "es.po:1: \"Jugar ya mismo\" is longer than 12 characters"},
+        {12, "ññññññññññññ", 0, "0 fault(s)"},
+        {3, "Jug", 1, "data/menu.json: \"Play\" is longer than 3 characters"},
+    };
+    for (const auto& f : fits) {
+        std::ofstream(root / "Languages" / "sources.json")
+            << R"({"data": {"names": []}, "fit": [{"in": ["data/menu.json"], "characters": )" << f.characters << "}]}";
+        std::ofstream(root / "Languages" / "es.po") << "msgid \"Play\"\nmsgstr \"" << f.play << "\"\n\n" << header
+                                                    << "msgid \"Lives: {0}\"\nmsgstr \"Vidas: {0}\"\n";
+        const auto run = testing_support::RunShell(std::string("'") + EARSHOT_EXECUTABLE + "' texts check --assets '" +
+                                                   root.string() + "'");
+        EXPECT_EQ(run.exitCode, f.status) << f.play << "\n" << run.output;
+        EXPECT_NE(run.output.find(f.says), std::string::npos) << f.play << "\n" << run.output;
+    }
 }
 
 } // namespace
