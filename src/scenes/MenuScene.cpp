@@ -97,7 +97,7 @@ void BuildMainPage(MenuBuild& b) {
             start(level);
         });
         resume.Object().SetName("Continue");
-        const std::string name = LevelButton::NumberPrefix(*level) + LevelButton::DisplayName(*level);
+        const std::string name = LevelButton::NumberPrefix(*level, t.levelNumber) + LevelButton::DisplayName(*level);
         resume.Object().GetComponent<engine::AccessibleElement>()->SetLabel(engine::FormatText(t.continueLabel, name));
         first = &resume;
     }
@@ -184,10 +184,12 @@ void BuildLevelSelectPage(MenuBuild& b) {
     buttonTemplate.AddComponent<ButtonSfx>(b.audio, b.audio.GetSfx(MenuWidgets::CLICK_SFX));
     auto start = b.startLevel;
     Preferences* prefs = &b.prefs;
-    buttonTemplate.AddComponent<LevelButton>([start, prefs](const std::shared_ptr<const Level>& level) {
-        App::SetPracticeRun(prefs->Practice());
-        start(level);
-    });
+    buttonTemplate.AddComponent<LevelButton>(
+        [start, prefs](const std::shared_ptr<const Level>& level) {
+            App::SetPracticeRun(prefs->Practice());
+            start(level);
+        },
+        LevelButton::Words{t.levelNumber, t.levelStars});
 
     content->AddComponent<LevelContainer>(b.levels, b.prefs, buttonTemplate);
     auto& back = b.ui.BackButton(page, b.nav);

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/Application.h"
+#include "support/GameStart.h"
 #include "support/ShellRun.h"
 #include "support/ShippedLevels.h"
 #include "support/TempDir.h"
@@ -59,6 +61,28 @@ TEST_F(Languages, ARefusedElementIsNamedInSpanish) {
     const auto said = run.Field("speech", "text");
     EXPECT_TRUE(Has(said, "Rayo: aún no está disponible")) << testing::PrintToString(said);
     EXPECT_TRUE(Has(said, "Tierra: aún no está disponible")) << testing::PrintToString(said);
+}
+
+TEST_F(Languages, TheLevelListTheAboutControlAndTheVersionAreSaidInSpanish) {
+    // A player who chose Spanish, with Level 1 won with three stars and Level 2 reached.
+    testing_support::GameStart game;
+    game.Save({{"Language", "es"}, {"StoryModeProgress", 5}, {"LEVEL 4 STAR RATING", 7},
+               {"BuildVersion", engine::Application().Version()}});
+    struct Case {
+        const char* keys;
+        const char* says;
+    } cases[] = {
+        {"--seconds 7 --keys 2.5:Return,4:Return,5:Return,6:Up,6.5:Up", "Nivel 1: La boca de la cueva, 3 estrellas"},
+        {"--seconds 4 --keys 2.5:Return,3.5:A", "Acerca de, 6 de 9"},
+        {"--seconds 5 --keys 2.5:Return,3.5:A,3.7:Return", "Versión: "},
+    };
+    for (const auto& c : cases) {
+        const auto run = game.Run(c.keys);
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        const auto said = run.Field("speech", "text");
+        EXPECT_TRUE(std::any_of(said.begin(), said.end(), [&](const std::string& t) { return t.find(c.says) != std::string::npos; }))
+            << c.says << "\n" << testing::PrintToString(said);
+    }
 }
 
 TEST_F(Languages, TheOptionsControlSwitchesAnEnglishStartAndIsKept) {

@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "core/StarCategory.h"
 #include "engine/events/Event.h"
@@ -33,7 +35,14 @@ public:
     // Levels before the first numbered one (the tutorials) do not count: Index 4 is "Level 1".
     static constexpr int LEVEL_NUMBER_OFFSET = 3;
 
+    // The words of the spoken label, in the player's language.
+    struct Words {
+        std::string number = "Level {0}: ";   // {0} the level's number
+        std::string stars = "{0} stars";      // {0} the stars earned
+    };
+
     explicit LevelButton(StartLevel startLevel) : startLevel(std::move(startLevel)) {}
+    LevelButton(StartLevel startLevel, Words words) : startLevel(std::move(startLevel)), words(std::move(words)) {}
 
     void Initialize(std::shared_ptr<const Level> level, StarCategory stars);
 
@@ -43,7 +52,7 @@ public:
     std::string AccessibleText() const;
 
     // "Level 6: " or "" for a tutorial (any case of "TUTORIAL" at the start of the name).
-    static std::string NumberPrefix(const Level& level);
+    static std::string NumberPrefix(const Level& level, std::string_view format = "Level {0}: ");
     // The name with its line feeds removed.
     static std::string DisplayName(const Level& level);
 
@@ -56,6 +65,7 @@ private:
     void HandleClick();
 
     StartLevel startLevel;
+    Words words;
     engine::Weak<engine::Label> text;
     engine::Weak<engine::Button> button;
     std::shared_ptr<const Level> level;
