@@ -63,8 +63,9 @@ TEST_F(Languages, ARefusedElementIsNamedInSpanish) {
     EXPECT_TRUE(Has(said, "Tierra: aún no está disponible")) << testing::PrintToString(said);
 }
 
-TEST_F(Languages, TheLevelListTheAboutControlAndTheVersionAreSaidInSpanish) {
-    // A player who chose Spanish, with Level 1 won with three stars and Level 2 reached.
+TEST_F(Languages, TheTextsTheMenusPutTogetherAreSaidInSpanish) {
+    // A player who chose Spanish, with Level 1 won with three stars and Level 2 reached: the level
+    // list, the main menu's About, the version, and the keys page's keys.
     testing_support::GameStart game;
     game.Save({{"Language", "es"}, {"StoryModeProgress", 5}, {"LEVEL 4 STAR RATING", 7},
                {"BuildVersion", engine::Application().Version()}});
@@ -75,6 +76,9 @@ TEST_F(Languages, TheLevelListTheAboutControlAndTheVersionAreSaidInSpanish) {
         {"--seconds 7 --keys 2.5:Return,4:Return,5:Return,6:Up,6.5:Up", "Nivel 1: La boca de la cueva, 3 estrellas"},
         {"--seconds 4 --keys 2.5:Return,3.5:A", "Acerca de, 6 de 9"},
         {"--seconds 5 --keys 2.5:Return,3.5:A,3.7:Return", "Versión: "},
+        // Options, Keys, Enter on the first action, then Space, which another action has.
+        {"--seconds 6 --keys 2.5:Return,3.5:O,3.7:Return,4.1:T,4.3:Return,5.2:Return", "Pulsa una tecla para Deslizar arriba. Escape conserva Arriba."},
+        {"--seconds 6 --keys 2.5:Return,3.5:O,3.7:Return,4.1:T,4.3:Return,5.2:Return,5.5:Space", "Espacio ya está asignada a Tocar y mantener."},
     };
     for (const auto& c : cases) {
         const auto run = game.Run(c.keys);
