@@ -23,8 +23,7 @@ namespace {
 
 constexpr const char* kFolder = "Languages";
 constexpr const char* kTemplate = "earshot.pot";
-// The longest a control's name or a page's title may be and still fit one line of the
-// portrait screen at the menu's type size.
+// The longest a word the screen reader says of a control ("button", "{0} percent") may be.
 constexpr std::size_t kMaxShortText = 40;
 
 std::string ReadFile(const fs::path& file) {
@@ -52,19 +51,34 @@ Args ParseArgs(int argc, const char* const* argv) {
     return a;
 }
 
-// A text found in the data, with where it was first seen and whether it must fit one line.
+// A text found in the data, with where it was first seen and, when it must fit one line of the
+// screen, the most characters it may have (0: no limit).
 struct Found {
     std::string where;
-    bool shortText = false;
+    std::size_t limit = 0;
 };
+
+// Which texts must fit one line, from sources.json's "fit": each group names files ("data/menu.json")
+// or folders ("Levels") and the most characters a one-line text of theirs may have in any language.
+// A text of those files is one line when it has no full stop, no line break and at most twice the limit.
+struct FitGroup {
+    std::vector<std::string> in;
+    std::size_t characters = 0;
+};
+
+// Characters, not bytes: "ñ" is one.
+std::size_t Characters(const std::string& text) {
+    return static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
 
 using Texts = std::map<std::string, Found>;
 
-Texts Extract(const fs::path& root, const engine::TextSources& sources) {
+Texts Extract(const fs::path& root, const engine::TextSources& sources, const std::vector<FitGroup>& fit = {}) {
     Texts out;
-    auto add = [&](const std::string& text, const std::string& where, bool shortText) {
-        auto [it, fresh] = out.emplace(text, Found{where, shortText});
-        if (!fresh) it->second.shortText = it->second.shortText || shortText;
+    auto add = [&](const std::string& text, const std::string& where, std::size_t limit) {
+        auto [it, fresh] = out.emplace(text, Found{where, limit});
+        if (!fresh && limit && (!it->second.limit || limit < it->second.limit)) it->second.limit = limit;
     };
     for (const auto& folder : sources.Folders()) {
         const fs::path dir = root / folder;
@@ -81,11 +95,14 @@ Texts Extract(const fs::path& root, const engine::TextSources& sources) {
             } catch (const std::exception&) {
                 continue;   // a broken data file is the levels check's and the game's to report
             }
-            const bool menu = folder == "data" && (file.stem() == "menu" || file.stem() == "menu-pages" ||
-                                                  file.stem() == "keys-page");
+            std::size_t limit = 0;
+            for (const auto& group : fit)
+                if (std::find(group.in.begin(), group.in.end(), where) != group.in.end() ||
+                    std::find(group.in.begin(), group.in.end(), folder) != group.in.end())
+                    limit = group.characters;
             sources.Collect(data, folder, [&](const std::string& text) {
-                const bool oneLine = menu && text.size() <= kMaxShortText * 2 && text.find('.') == std::string::npos;
-                add(text, where, oneLine);
+                const bool oneLine = limit && Characters(text) <= limit * 2 && text.find_first_of(".\n") == std::string::npos;
+                add(text, where, oneLine ? limit : 0);
             });
         }
     }
@@ -101,17 +118,43 @@ Texts Extract(const fs::path& root, const engine::TextSources& sources) {
             std::string line;
             while (std::getline(lines, line)) {
                 if (!line.empty() && line.back() == '\r') line.pop_back();
-                if (!line.empty()) add(line, (fs::path(folder) / file.filename()).generic_string(), false);
+                if (!line.empty()) add(line, (fs::path(folder) / file.filename()).generic_string(), 0);
             }
         }
     }
-    for (const auto& text : sources.CodeTexts()) add(text, "the screen reader", true);
+    for (const auto& text : sources.CodeTexts()) add(text, "the screen reader", kMaxShortText);
     return out;
 }
 
 engine::TextSources ReadSources(const fs::path& root) {
     const fs::path file = root / kFolder / "sources.json";
     return engine::TextSources::FromJson(nlohmann::json::parse(ReadFile(file)), file.string());
+}
+
+std::vector<FitGroup> ReadFit(const fs::path& root) {
+    const fs::path file = root / kFolder / "sources.json";
+    const auto rules = nlohmann::json::parse(ReadFile(file));
+    std::vector<FitGroup> out;
+    if (!rules.contains("fit")) return out;
+    const auto& fit = rules.at("fit");
+    auto bad = [&] {
+        throw std::runtime_error(file.string() + ": \"fit\" must be a list of {\"in\": [files or folders], "
+                                                 "\"characters\": a number above 0}");
+    };
+    if (!fit.is_array()) bad();
+    for (const auto& g : fit) {
+        if (!g.is_object() || !g.contains("in") || !g.at("in").is_array() || !g.contains("characters") ||
+            !g.at("characters").is_number_unsigned() || g.at("characters").get<std::size_t>() == 0)
+            bad();
+        FitGroup group;
+        for (const auto& where : g.at("in")) {
+            if (!where.is_string()) bad();
+            group.in.push_back(where.get<std::string>());
+        }
+        group.characters = g.at("characters").get<std::size_t>();
+        out.push_back(std::move(group));
+    }
+    return out;
 }
 
 // The placeholders of a text, in order of first use: "{0}", "{element}".
@@ -177,8 +220,10 @@ int RunTextsCheck(int argc, const char* const* argv, std::string& out) {
     };
     Texts texts;
     std::vector<engine::PoEntry> templ;
+    engine::TextSources sources;
     try {
-        texts = Extract(args.root, ReadSources(args.root));
+        sources = ReadSources(args.root);
+        texts = Extract(args.root, sources, ReadFit(args.root));
         const fs::path file = args.root / kFolder / kTemplate;
         templ = engine::PoReader::Parse(ReadFile(file), file.string());
     } catch (const std::exception& e) {
@@ -186,7 +231,7 @@ int RunTextsCheck(int argc, const char* const* argv, std::string& out) {
         return 1;
     }
     std::set<std::string> templateIds;
-    std::map<std::string, std::string> shortById;   // ids that must fit one line
+    std::map<std::string, std::size_t> limitById;   // ids that must fit one line, and their limit
     for (const auto& e : templ) {
         templateIds.insert(engine::TextCatalogue::Key(e.context, e.id));
         if (e.context.empty() && !texts.count(e.id))
@@ -196,10 +241,10 @@ int RunTextsCheck(int argc, const char* const* argv, std::string& out) {
     for (const auto& [text, found] : texts) {
         if (!templateIds.count(text))
             fault(found.where + ": \"" + Shorten(text) + "\" is missing from " + kTemplate + " (run earshot texts extract)");
-        if (found.shortText) {
-            shortById.emplace(text, found.where);
-            if (text.size() > kMaxShortText)
-                fault(found.where + ": \"" + Shorten(text) + "\" is longer than " + std::to_string(kMaxShortText) +
+        if (found.limit) {
+            limitById.emplace(text, found.limit);
+            if (Characters(text) > found.limit)
+                fault(found.where + ": \"" + Shorten(text) + "\" is longer than " + std::to_string(found.limit) +
                       " characters and may not fit the screen");
         }
     }
@@ -229,11 +274,20 @@ int RunTextsCheck(int argc, const char* const* argv, std::string& out) {
             translated.insert(key);
             if (Placeholders(e.id) != Placeholders(e.translation))
                 fault(at + "placeholders differ: \"" + Shorten(e.id) + "\" and \"" + Shorten(e.translation) + "\"");
-            if (shortById.count(e.id) && e.translation.size() > kMaxShortText + kMaxShortText / 4)
-                fault(at + "\"" + Shorten(e.translation) + "\" is too long to fit the screen");
+            if (const auto limit = limitById.find(e.id);
+                limit != limitById.end() && Characters(e.translation) > limit->second)
+                fault(at + "\"" + Shorten(e.translation) + "\" is longer than " + std::to_string(limit->second) +
+                      " characters and may not fit the screen");
         }
+        const std::string language = file.stem().string();
+        const bool mustBeComplete = sources.CompleteLanguages().count(language) > 0;
         for (const auto& e : templ) {
             if (translated.count(engine::TextCatalogue::Key(e.context, e.id))) continue;
+            if (mustBeComplete) {
+                fault(name + ": not translated: \"" + Shorten(e.id) + "\" (" + language +
+                      " is listed as complete in sources.json)");
+                continue;
+            }
             out += name + ": missing: \"" + Shorten(e.id) + "\"\n";
             ++missing;
         }

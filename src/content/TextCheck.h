@@ -13,7 +13,8 @@
 //     either language;
 //   - a catalogue that cannot be read, with its file and line.
 // The exit status is 1 when anything but a missing translation was found; missing translations
-// fail only with --complete (a catalogue still being written stays usable: its gaps are English).
+// fail only with --complete (a catalogue still being written stays usable: its gaps are English), or
+// for a language sources.json lists under "complete", whose every gap is a fault.
 #include <string>
 
 namespace earshot {

@@ -34,9 +34,13 @@ constexpr std::string_view ELEMENT_PLACEHOLDER = "{element}";
 
 bool SharesBit(Element a, Element b) { return (static_cast<int>(a) & static_cast<int>(b)) != 0; }
 
-std::string WithElementName(std::string text, Element element) {
+std::string WithElementName(std::string text, Element element,
+                            const std::vector<std::pair<Element, std::string>>& names) {
+    std::string name(ElementName(element));
+    for (const auto& [e, said] : names)
+        if (e == element) name = said;
     const auto at = text.find(ELEMENT_PLACEHOLDER);
-    if (at != std::string::npos) text.replace(at, ELEMENT_PLACEHOLDER.size(), ElementName(element));
+    if (at != std::string::npos) text.replace(at, ELEMENT_PLACEHOLDER.size(), name);
     return text;
 }
 } // namespace
@@ -160,7 +164,7 @@ void Spellcaster::RefuseChoice(Element element) {
     if (settings.run && settings.run->audio) settings.run->Audio().PlaySfx(settings.notAvailableSound, settings.notAvailableVolume);
     engine::ScreenReader* reader = settings.run ? settings.run->screenReader : nullptr;
     if (reader && reader->IsEnabled() && !settings.notAvailableSpeech.empty()) {
-        reader->Speak(WithElementName(settings.notAvailableSpeech, element));
+        reader->Speak(WithElementName(settings.notAvailableSpeech, element, settings.elementNames));
     }
 }
 

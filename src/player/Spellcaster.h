@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "core/Element.h"
 #include "core/Lane.h"
@@ -53,6 +54,9 @@ public:
         std::shared_ptr<const engine::AudioClip> notAvailableSound;
         float notAvailableVolume = 1.0f;
         std::string notAvailableSpeech = "{element} is not available yet";
+        // The name "{element}" says for each element, in the player's language; an element
+        // missing here is said by its English name.
+        std::vector<std::pair<Element, std::string>> elementNames;
         // A cast swipe inside the cool-down: this sound, and the swipe is lost.
         std::shared_ptr<const engine::AudioClip> coolDownSound;
         float coolDownVolume = 1.0f;

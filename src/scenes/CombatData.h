@@ -156,12 +156,27 @@ struct RefusalSoundData {
     }
 };
 
+// The elements' names as the player hears them (the data's texts, so they are translated).
+struct ElementWordsData {
+    std::string fire = "Fire";
+    std::string water = "Water";
+    std::string lightning = "Lightning";
+    std::string earth = "Earth";
+    static constexpr auto JsonFields() {
+        using engine::json::Field;
+        using T = ElementWordsData;
+        return std::tuple{Field{"Fire", &T::fire}, Field{"Water", &T::water}, Field{"Lightning", &T::lightning},
+                          Field{"Earth", &T::earth}};
+    }
+};
+
 struct SpellcasterData {
     float autoCancelDelay = 4.0f;
     float superModeHoldTime = 0.8f;
     RefusalSoundData notAvailable;      // a choice of an element the level does not allow
     // What the screen reader says then; "{element}" stands for the element's name.
     std::string notAvailableSpeech = "{element} is not available yet";
+    ElementWordsData elementNames;      // what "{element}" says
     RefusalSoundData coolDown;          // a cast inside the cool-down
     static constexpr auto JsonFields() {
         using engine::json::Field;
@@ -170,6 +185,7 @@ struct SpellcasterData {
                           Field{"superModeHoldTime", &T::superModeHoldTime},
                           Field{"notAvailable", &T::notAvailable},
                           Field{"notAvailableSpeech", &T::notAvailableSpeech},
+                          Field{"elementNames", &T::elementNames},
                           Field{"coolDown", &T::coolDown}};
     }
 };

@@ -106,6 +106,9 @@ Player& BuildPlayer(engine::World& world, const CombatConfig& config, const Spel
     caster.notAvailableSound = sfx.Get(data.spellcaster.notAvailable.sfx, "spellcaster notAvailable in data/combat");
     caster.notAvailableVolume = data.spellcaster.notAvailable.volume;
     caster.notAvailableSpeech = data.spellcaster.notAvailableSpeech;
+    const auto& words = data.spellcaster.elementNames;
+    caster.elementNames = {{Element::Fire, words.fire}, {Element::Water, words.water},
+                           {Element::Lightning, words.lightning}, {Element::Earth, words.earth}};
     caster.coolDownSound = sfx.Get(data.spellcaster.coolDown.sfx, "spellcaster coolDown in data/combat");
     caster.coolDownVolume = data.spellcaster.coolDown.volume;
     caster.run = run;

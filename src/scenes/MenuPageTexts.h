@@ -36,6 +36,7 @@ struct MenuPageTexts {
     PopUpText lockedTracks{"More music to come", "", "Close"};
     // Reading pages
     std::string showMore = "Show more", showPrevious = "Previous", version = "Version {0}";
+    std::string versionSpoken = "Version: {0}";   // what the screen reader says of the version label
 
     static constexpr auto JsonFields() {
         using engine::json::Field;
@@ -59,7 +60,8 @@ struct MenuPageTexts {
                           Field{"trackLabel", &T::trackLabel}, Field{"volume", &T::volume},
                           Field{"lockedTracks", &T::lockedTracks}, Field{"showMore", &T::showMore},
                           Field{"showPrevious", &T::showPrevious},
-                          Field{"version", &T::version}, Field{"language", &T::language}};
+                          Field{"version", &T::version}, Field{"versionSpoken", &T::versionSpoken},
+                          Field{"language", &T::language}};
     }
 
     static MenuPageTexts Load();

@@ -94,7 +94,7 @@ void BuildInstructionsPage(MenuBuild& b) {
 void BuildAboutPage(MenuBuild& b) {
     auto& page = NewPage(b, MenuPageId::About, "About Page", PageText{b.texts.aboutPage.title, ""});
     auto& version = b.ui.Line(page, "Version", b.pages.version, TEXT_TOP, 40);
-    version.Object().AddComponent<VersionText>();
+    version.Object().AddComponent<VersionText>(b.pages.versionSpoken);
     auto& text = ScrollingText(b, page, "About Text", TEXT_TOP + 50, H() - MenuWidgets::ROW_HEIGHT - 60);
     text.Object().AddComponent<AboutText>(TextsOf("About"));
     auto& back = b.ui.BackButton(page, b.nav);

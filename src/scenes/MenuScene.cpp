@@ -116,7 +116,7 @@ void BuildMainPage(MenuBuild& b) {
             start(level);
         });
         resume.Object().SetName("Continue");
-        const std::string name = LevelButton::NumberPrefix(*level) + LevelButton::DisplayName(*level);
+        const std::string name = LevelButton::NumberPrefix(*level, t.levelNumber) + LevelButton::DisplayName(*level);
         resume.Object().GetComponent<engine::AccessibleElement>()->SetLabel(engine::FormatText(t.continueLabel, name));
         first = &resume;
     }
@@ -226,7 +226,8 @@ void BuildLevelSelectPage(MenuBuild& b) {
             App::SetPracticeRun(prefs->Practice());
             start(level);
         },
-        LevelButton::StarPictures{PictureNamed(t.starPicture), PictureNamed(hc ? t.highContrastMissedStarPicture : t.missedStarPicture)});
+        LevelButton::StarPictures{PictureNamed(t.starPicture), PictureNamed(hc ? t.highContrastMissedStarPicture : t.missedStarPicture)},
+        LevelButton::Words{t.levelNumber, t.levelStars});
 
     content->AddComponent<LevelContainer>(b.levels, b.prefs, buttonTemplate);
     auto& back = b.ui.BackButton(page, b.nav);

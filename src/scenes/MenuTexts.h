@@ -69,6 +69,8 @@ struct MenuTexts {
     std::string starPicture = "Star", missedStarPicture = "Star Empty";
     std::string highContrastMissedStarPicture = "Star Empty High Contrast";   // the low-vision look's
     std::string levelLabel = "{0}{1}, {2}";    // {0} "Level N: ", {1} name, {2} "K stars"
+    std::string levelNumber = "Level {0}: ";   // a numbered level's prefix in levelLabel
+    std::string levelStars = "{0} stars";      // the stars in levelLabel
     std::string totalStars = "{0} / {1}";
     std::string totalStarsLabel = "{0} of {1} stars";
     std::string practice = "Practice";
@@ -101,7 +103,7 @@ struct MenuTexts {
                           Field{"musicRoom", &M::musicRoom},
                           Field{"options", &M::options},
                           Field{"instructions", &M::instructions},
-                          Field{"about", &M::about},
+                          Field{"aboutButton", &M::about},
                           Field{"credits", &M::credits},
                           Field{"quit", &M::quit},
                           Field{"soundGallery", &M::soundGallery},
@@ -116,6 +118,7 @@ struct MenuTexts {
                           Field{"missedStarPicture", &M::missedStarPicture},
                           Field{"highContrastMissedStarPicture", &M::highContrastMissedStarPicture},
                           Field{"levelLabel", &M::levelLabel},
+                          Field{"levelNumber", &M::levelNumber}, Field{"levelStars", &M::levelStars},
                           Field{"totalStars", &M::totalStars},
                           Field{"totalStarsLabel", &M::totalStarsLabel},
                           Field{"practice", &M::practice},

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/Application.h"
+#include "support/GameStart.h"
 #include "support/ShellRun.h"
 #include "support/ShippedLevels.h"
 #include "support/TempDir.h"
@@ -49,6 +51,42 @@ TEST_F(Languages, ASpanishSystemStartsInSpanishAndTheBotWinsTheFirstTutorial) {
     const auto ended = run.Events("run_ended");
     ASSERT_EQ(ended.size(), 1u) << run.output;
     EXPECT_EQ(ended[0]["result"], "victory");
+}
+
+TEST_F(Languages, ARefusedElementIsNamedInSpanish) {
+    // The first lesson allows fire and water only; play begins at 16 s.
+    const auto run = Earshot("env -u LC_ALL -u LC_MESSAGES LANG=es_ES.UTF-8",
+                             "--level 1 --seconds 22 --screen-reader on --keys 20:Down,21:Left");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto said = run.Field("speech", "text");
+    EXPECT_TRUE(Has(said, "Rayo: aún no está disponible")) << testing::PrintToString(said);
+    EXPECT_TRUE(Has(said, "Tierra: aún no está disponible")) << testing::PrintToString(said);
+}
+
+TEST_F(Languages, TheTextsTheMenusPutTogetherAreSaidInSpanish) {
+    // A player who chose Spanish, with Level 1 won with three stars and Level 2 reached: the level
+    // list, the main menu's About, the version, and the keys page's keys.
+    testing_support::GameStart game;
+    game.Save({{"Language", "es"}, {"StoryModeProgress", 5}, {"LEVEL 4 STAR RATING", 7},
+               {"BuildVersion", engine::Application().Version()}});
+    struct Case {
+        const char* keys;
+        const char* says;
+    } cases[] = {
+        {"--seconds 7 --keys 2.5:Return,4:Return,5:Return,6:Up,6.5:Up", "Nivel 1: La boca de la cueva, 3 estrellas"},
+        {"--seconds 4 --keys 2.5:Return,3.5:A", "Acerca de, 6 de 9"},
+        {"--seconds 5 --keys 2.5:Return,3.5:A,3.7:Return", "Versión: "},
+        // Options, Keys, Enter on the first action, then Space, which another action has.
+        {"--seconds 6 --keys 2.5:Return,3.5:O,3.7:Return,4.1:T,4.3:Return,5.2:Return", "Pulsa una tecla para Deslizar arriba. Escape conserva Arriba."},
+        {"--seconds 6 --keys 2.5:Return,3.5:O,3.7:Return,4.1:T,4.3:Return,5.2:Return,5.5:Space", "Espacio ya está asignada a Tocar y mantener."},
+    };
+    for (const auto& c : cases) {
+        const auto run = game.Run(c.keys);
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        const auto said = run.Field("speech", "text");
+        EXPECT_TRUE(std::any_of(said.begin(), said.end(), [&](const std::string& t) { return t.find(c.says) != std::string::npos; }))
+            << c.says << "\n" << testing::PrintToString(said);
+    }
 }
 
 TEST_F(Languages, TheOptionsControlSwitchesAnEnglishStartAndIsKept) {
@@ -112,6 +150,37 @@ TEST_F(Languages, TheTextsCheckPassesOnTheGameAndFailsOnAMissingIdOrAPlaceholder
                                                    root.string() + "'" + c.flag);
         EXPECT_EQ(run.exitCode, c.status) << c.what << "\n" << run.output;
         EXPECT_NE(run.output.find(c.says), std::string::npos) << c.what << "\n" << run.output;
+    }
+
+    // A language listed as complete fails on a missing translation even without --complete.
+    std::ofstream(root / "Languages" / "sources.json") << R"({"data": {"names": []}, "complete": ["es"]})";
+    std::ofstream(root / "Languages" / "es.po") << header + "msgid \"Play\"\nmsgstr \"Jugar\"\n";
+    const auto complete = testing_support::RunShell(std::string("'") + EARSHOT_EXECUTABLE + "' texts check --assets '" +
+                                                    root.string() + "'");
+    EXPECT_EQ(complete.exitCode, 1) << complete.output;
+    EXPECT_NE(complete.output.find("es.po: not translated: \"Lives: {0}\""), std::string::npos) << complete.output;
+
+    // Texts that must fit one line, in characters (an "ñ" is one), the English and the translation alike.
+    struct Fit {
+        int characters;
+        const char* play;
+        int status;
+        const char* says;
+    } fits[] = {
+        {12, "Jugar", 0, "0 fault(s)"},
+        {12, "Jugar ya mismo", 1, "es.po:1: \"Jugar ya mismo\" is longer than 12 characters"},
+        {12, "ññññññññññññ", 0, "0 fault(s)"},
+        {3, "Jug", 1, "data/menu.json: \"Play\" is longer than 3 characters"},
+    };
+    for (const auto& f : fits) {
+        std::ofstream(root / "Languages" / "sources.json")
+            << R"({"data": {"names": []}, "fit": [{"in": ["data/menu.json"], "characters": )" << f.characters << "}]}";
+        std::ofstream(root / "Languages" / "es.po") << "msgid \"Play\"\nmsgstr \"" << f.play << "\"\n\n" << header
+                                                    << "msgid \"Lives: {0}\"\nmsgstr \"Vidas: {0}\"\n";
+        const auto run = testing_support::RunShell(std::string("'") + EARSHOT_EXECUTABLE + "' texts check --assets '" +
+                                                   root.string() + "'");
+        EXPECT_EQ(run.exitCode, f.status) << f.play << "\n" << run.output;
+        EXPECT_NE(run.output.find(f.says), std::string::npos) << f.play << "\n" << run.output;
     }
 }
 

@@ -76,10 +76,13 @@ protected:
                   "DefaultLanguage \"en\"\n"
                   "Timeout 0\n");
         dir.Write("conf/modules/recorder.conf",
-                  "GenericExecuteSynth \"echo said \\'$DATA\\' >> '" + Spoken().string() +
-                      "'; sleep 4; echo done >> '" + Spoken().string() + "'\"\n"
+                  "GenericExecuteSynth \"echo language $LANGUAGE >> '" + Spoken().string() +
+                      "'; echo said \\'$DATA\\' >> '" + Spoken().string() + "'; sleep 4; echo done >> '" + Spoken().string() + "'\"\n"
                       "GenericCmdDependency \"sleep\"\n"
-                      "AddVoice \"en\" \"MALE1\" \"default\"\n");
+                      "GenericLanguage \"en\" \"en\" \"utf-8\"\n"
+                      "GenericLanguage \"es\" \"es\" \"utf-8\"\n"
+                      "AddVoice \"en\" \"MALE1\" \"default\"\n"
+                      "AddVoice \"es\" \"MALE1\" \"default\"\n");
         daemon_ = fork();
         if (daemon_ == 0) {
             const int devnull = open("/dev/null", O_WRONLY);
@@ -112,10 +115,10 @@ protected:
 
     // Starts the game in the background; Finish waits for it. Under the address sanitizer the leak
     // check is off for it: the display's and the speech library's threads keep memory to the end.
-    void StartGame(const std::string& args) {
+    void StartGame(const std::string& args, const std::string& env = "") {
         const std::string command = "SPEECHD_ADDRESS='unix_socket:" + Socket().string() +
                                     "' SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy" +
-                                    " env -u EARSHOT_SPEECH '" +
+                                    " env -u EARSHOT_SPEECH " + env + " '" +
                                     EARSHOT_EXECUTABLE + "' --assets '" + EARSHOT_BUILD_ASSETS_DIR + "' --data-dir '" +
                                     (dir.Path() / "data").string() + "' " + args +
                                     " > '" + (dir.Path() / "game.out").string() + "' 2>&1";
@@ -154,6 +157,24 @@ TEST_F(SpeechDispatcher, TheGameSpeaksThroughTheDesktopServiceAndSaysSoOnce) {
     // Left alone, the title is heard to its end before the next line starts.
     EXPECT_EQ(LineAfter(spoken, "said Earshot"), "done") << spoken;
     EXPECT_EQ(Count(GameOutput(), "Screen reader voice: speech-dispatcher."), 1u) << GameOutput();
+}
+
+TEST_F(SpeechDispatcher, TheServiceIsToldTheLanguageOfTheTexts) {
+    struct Case {
+        const char* env;
+        const char* title;
+        const char* language;
+    } cases[] = {
+        {"-u LC_ALL -u LC_MESSAGES LANG=C", "said Earshot.", "language en"},
+        {"-u LC_ALL -u LC_MESSAGES LANG=es_ES.UTF-8", "said Earshot.", "language es"},
+    };
+    for (const auto& c : cases) {
+        fs::remove(Spoken());
+        StartGame("--seconds 4", c.env);
+        ASSERT_EQ(Finish(), 0) << c.env << "\n" << GameOutput();
+        const std::string spoken = ReadFile(Spoken());
+        EXPECT_NE(spoken.find(std::string(c.language) + "\n" + c.title), std::string::npos) << c.env << "\n" << spoken;
+    }
 }
 
 TEST_F(SpeechDispatcher, ControlStopsWhatTheServiceIsSaying) {

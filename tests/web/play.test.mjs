@@ -120,3 +120,25 @@ test('a bad option in the address is shown and said as the command line says it,
     await phone.close();
   }
 });
+
+test('a Spanish phone\'s level fetches its Spanish voice lines and speaks them; an English phone fetches none', async () => {
+  for (const { locale, folder, spanishPack } of [
+    { locale: 'es-ES', folder: 'Voice Lines es', spanishPack: true },
+    { locale: 'en-GB', folder: 'Voice Lines', spanishPack: false },
+  ]) {
+    const phone = await openPhone({ locale });
+    try {
+      const { page } = phone;
+      const packs = [];
+      page.on('request', (r) => { if (r.url().includes('/packs/')) packs.push(new URL(r.url()).pathname); });
+      await startGame(page, server.url, '?level=4');
+      await waitForTrace(page, { event: 'scene_loaded', name: 'Game' }, 60000);
+      const line = await waitForTrace(page, { event: 'voice_line' }, 60000);
+      assert.equal(line.folder, folder, `${locale}: ${JSON.stringify(line)}`);
+      assert.ok(packs.includes('/packs/level-04.pack'), `${locale}: ${packs}`);
+      assert.equal(packs.some((p) => p.endsWith('-es.pack')), spanishPack, `${locale}: ${packs}`);
+    } finally {
+      await phone.close();
+    }
+  }
+});

@@ -81,8 +81,9 @@ const CHROMIUM_FLAGS = [
 ];
 
 // A phone-shaped Chromium with a fresh profile. Resolves to { context, page, close }; the
-// profile is kept until close(), so a reload finds what the page saved.
-export async function openPhone() {
+// profile is kept until close(), so a reload finds what the page saved. { locale: 'es-ES' } gives
+// the phone that language, as the browser tells the page.
+export async function openPhone({ locale } = {}) {
   const profile = await mkdtemp(join(tmpdir(), 'earshot-profile-'));
   const args = [...CHROMIUM_FLAGS];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
@@ -94,6 +95,7 @@ export async function openPhone() {
     isMobile: true,
     viewport: { width: 390, height: 844 },
     deviceScaleFactor: 2,
+    ...(locale ? { locale } : {}),
   });
   // Every node the page connects to its speakers is heard by an analyser too; the page's peak and
   // its count of loud blocks are kept in window.earshotHeard.

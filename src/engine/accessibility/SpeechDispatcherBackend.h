@@ -1,7 +1,8 @@
 #pragma once
-// Speaks through the user's own speech service (speech-dispatcher, libspeechd): the voice, language
-// and rate the player chose for the whole desktop stay as they are, as a phone's own screen reader
-// would keep them. The game's rate and language settings only apply to our own synthesizer.
+// Speaks through the user's own speech service (speech-dispatcher, libspeechd): the voice and rate
+// the player chose for the whole desktop stay as they are, as a phone's own screen reader would keep
+// them, and the game's rate applies only to our own synthesizer. The language is the game's texts'
+// one, told to the service, which picks its voice for that language.
 //
 // Every call into the service goes through SpeechDispatcherWorker's thread; nothing here waits on
 // the daemon. The voice starts as Starting, then is Ready, Unavailable (no service here) or Lost
@@ -25,7 +26,7 @@ public:
     // The service's rate and volume run from -100 to 100; ours are 1 to 100 and 0 to 1.
     void SetRate(int rate) override;
     void SetVolume(float volume) override;
-    void SetLanguage(std::string_view) override {}
+    void SetLanguage(std::string_view language) override { worker_.SetLanguage(std::string(language)); }
     VoiceState State() const override { return worker_.State(); }
 
 private:

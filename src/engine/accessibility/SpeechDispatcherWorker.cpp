@@ -17,7 +17,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-enum class RequestKind { Say, Cancel, Rate, Volume };
+enum class RequestKind { Say, Cancel, Rate, Volume, Language };
 
 struct Request {
     RequestKind kind = RequestKind::Cancel;
@@ -134,6 +134,7 @@ void Serve(const std::shared_ptr<Shared>& s, SPDConnection* c) {
         case RequestKind::Cancel: Timed(*s, [&] { return spd_cancel(c); }); break;
         case RequestKind::Rate: Timed(*s, [&] { return spd_set_voice_rate(c, r.value); }); break;
         case RequestKind::Volume: Timed(*s, [&] { return spd_set_volume(c, r.value); }); break;
+        case RequestKind::Language: Timed(*s, [&] { return spd_set_language(c, r.text.c_str()); }); break;
         }
     }
     {
@@ -211,6 +212,13 @@ void SpeechDispatcherWorker::SetRate(int rate) {
     std::lock_guard lock(shared_->mutex);
     std::erase_if(shared_->requests, [](const Request& r) { return r.kind == RequestKind::Rate; });
     shared_->requests.push_back({RequestKind::Rate, {}, rate, 0});
+    shared_->wake.notify_one();
+}
+
+void SpeechDispatcherWorker::SetLanguage(std::string language) {
+    std::lock_guard lock(shared_->mutex);
+    std::erase_if(shared_->requests, [](const Request& r) { return r.kind == RequestKind::Language; });
+    shared_->requests.push_back({RequestKind::Language, std::move(language), 0, 0});
     shared_->wake.notify_one();
 }
 

@@ -34,6 +34,8 @@ public:
     // The daemon's own scales, -100 to 100.
     void SetRate(int rate);
     void SetVolume(int volume);
+    // The language of the texts to come (a code: "en", "es"), so the service picks a voice for it.
+    void SetLanguage(std::string language);
 
     VoiceState State() const;
     // A text is waiting to be sent, the daemon refused the last one, or it has not yet reported

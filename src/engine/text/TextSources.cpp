@@ -15,7 +15,7 @@ TextSources TextSources::FromJson(const nlohmann::json& rules, std::string_view 
     };
     if (!rules.is_object()) fail("the file", "must be an object");
     for (auto it = rules.begin(); it != rules.end(); ++it) {
-        if (it.key() == "about") continue;
+        if (it.key() == "about" || it.key() == "fit") continue;   // "fit" is the texts check's own
         auto strings = [&](const nlohmann::json& list, const std::string& where) {
             std::set<std::string, std::less<>> keys;
             if (!list.is_array()) fail(where, "must be a list of texts");
@@ -31,6 +31,10 @@ TextSources TextSources::FromJson(const nlohmann::json& rules, std::string_view 
         }
         if (it.key() == "code") {
             out.codeTexts_ = strings(it.value(), "\"code\"");
+            continue;
+        }
+        if (it.key() == "complete") {
+            out.completeLanguages_ = strings(it.value(), "\"complete\"");
             continue;
         }
         const auto& v = it.value();

@@ -31,6 +31,9 @@ public:
     bool IsLineFolder(std::string_view folder) const;
     // The texts the code itself says (the screen reader's words), listed under "code".
     const std::set<std::string, std::less<>>& CodeTexts() const { return codeTexts_; }
+    // The languages whose catalogues must translate every text (listed under "complete"): a
+    // missing translation there is a fault of the texts check, not a gap left in English.
+    const std::set<std::string, std::less<>>& CompleteLanguages() const { return completeLanguages_; }
     // The folders with rules, for the template's extraction.
     std::set<std::string> Folders() const;
     const std::set<std::string, std::less<>>& LineFolders() const { return lineFolders_; }
@@ -53,6 +56,7 @@ private:
     std::map<std::string, Rule, std::less<>> folders_;
     std::set<std::string, std::less<>> lineFolders_;
     std::set<std::string, std::less<>> codeTexts_;
+    std::set<std::string, std::less<>> completeLanguages_;
 };
 
 } // namespace engine

@@ -54,7 +54,14 @@ void KeyBindingsPage::Say(const std::string& text) {
 }
 
 std::string KeyBindingsPage::KeyName(const engine::KeyId& key) const {
-    return key == engine::KeyId{} ? parts.texts.noKey : key.Name();
+    return key == engine::KeyId{} ? parts.texts.noKey : Said(key.Name());
+}
+
+std::string KeyBindingsPage::Said(const std::string& keyName) const {
+    if (keyName.empty()) return parts.texts.unnamedKey;
+    for (const auto& word : parts.texts.keyNames)
+        if (word.key == keyName) return word.said;
+    return keyName;
 }
 
 void KeyBindingsPage::Refresh() {
@@ -87,16 +94,16 @@ void KeyBindingsPage::HandleKey(engine::KeyAction action, const engine::KeyEvent
         switch (result.outcome) {
         case engine::KeyBindings::Outcome::Bound:
         case engine::KeyBindings::Outcome::Unchanged:
-            said = engine::FormatText(parts.texts.bound, name, id.Name());
+            said = engine::FormatText(parts.texts.bound, name, Said(id.Name()));
             break;
         case engine::KeyBindings::Outcome::InUse: {
             const Row* holder = RowOf(result.conflict);
-            said = engine::FormatText(parts.texts.inUse, id.Name(),
+            said = engine::FormatText(parts.texts.inUse, Said(id.Name()),
                                       holder ? holder->name : std::string(engine::KeyActionName(result.conflict)));
             break;
         }
         case engine::KeyBindings::Outcome::Reserved:
-            said = engine::FormatText(parts.texts.reserved, id.Name().empty() ? parts.texts.unnamedKey : id.Name());
+            said = engine::FormatText(parts.texts.reserved, Said(id.Name()));
             break;
         }
     }

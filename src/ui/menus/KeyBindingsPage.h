@@ -26,6 +26,16 @@ namespace earshot {
 
 class KeyBindingsPage : public engine::ComponentOf<KeyBindingsPage> {
 public:
+    // A key's name as the player hears it ("Space" said "Espacio"); a key not listed is said by
+    // its own name.
+    struct KeyWord {
+        std::string key;    // the key's own name ("Space", "Page Up")
+        std::string said;
+        static constexpr auto JsonFields() {
+            using engine::json::Field;
+            return std::tuple{Field{"key", &KeyWord::key}, Field{"said", &KeyWord::said}};
+        }
+    };
     struct Texts {
         std::string row = "{0}: {1}";                      // action, key
         std::string waiting = "{0}: press a key";          // shown while a key is awaited
@@ -37,6 +47,7 @@ public:
         std::string reset = "Default keys restored.";
         std::string unnamedKey = "That key";               // a key with no name of its own
         std::string noKey = "no key";                      // an action the stored keys left without one
+        std::vector<KeyWord> keyNames;
 
         static constexpr auto JsonFields() {
             using engine::json::Field;
@@ -44,7 +55,8 @@ public:
                               Field{"prompt", &Texts::prompt},     Field{"bound", &Texts::bound},
                               Field{"inUse", &Texts::inUse},       Field{"reserved", &Texts::reserved},
                               Field{"kept", &Texts::kept},         Field{"reset", &Texts::reset},
-                              Field{"unnamedKey", &Texts::unnamedKey}, Field{"noKey", &Texts::noKey}};
+                              Field{"unnamedKey", &Texts::unnamedKey}, Field{"noKey", &Texts::noKey},
+                              Field{"keyNames", &Texts::keyNames}};
         }
     };
     struct Row {
@@ -75,6 +87,7 @@ private:
     void Refresh();
     // The key's name as said and shown; an action without a key has "no key".
     std::string KeyName(const engine::KeyId& key) const;
+    std::string Said(const std::string& keyName) const;
     const Row* RowOf(engine::KeyAction action) const;
     static void Say(const std::string& text);
 

@@ -20,11 +20,11 @@ void LevelButton::Awake() {
     button = GetComponent<engine::Button>();
 }
 
-std::string LevelButton::NumberPrefix(const Level& l) {
+std::string LevelButton::NumberPrefix(const Level& l, std::string_view format) {
     std::string upper;
     for (char c : l.Name) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     if (upper.rfind("TUTORIAL", 0) == 0) return {};
-    return "Level " + std::to_string(l.Index - LEVEL_NUMBER_OFFSET) + ": ";
+    return engine::FormatText(format, l.Index - LEVEL_NUMBER_OFFSET);
 }
 
 std::string LevelButton::DisplayName(const Level& l) {
@@ -39,13 +39,13 @@ void LevelButton::Initialize(std::shared_ptr<const Level> l, StarCategory stars)
     std::string glyphs, spoken;
     if (level->CanGetStars()) {
         for (int i = 0; i < n; ++i) glyphs += STAR_GLYPH;
-        spoken = std::to_string(n) + " stars";
+        spoken = engine::FormatText(words.stars, n);
     }
     ShowStars(n);
     const std::string name = DisplayName(*level);
     if (auto* label = text.Get()) label->SetText(TrimText(engine::FormatText(label->Format(), name, glyphs)));
     if (auto* element = GetComponent<engine::AccessibleElement>()) {
-        std::string said = TrimText(engine::FormatText(element->LabelFormat(), NumberPrefix(*level), name, spoken));
+        std::string said = TrimText(engine::FormatText(element->LabelFormat(), NumberPrefix(*level, words.number), name, spoken));
         // A level without stars leaves the format's separator dangling ("Tutorial 1,").
         while (!said.empty() && (said.back() == ',' || said.back() == ' ')) said.pop_back();
         element->SetLabel(said);

@@ -9,6 +9,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "core/StarCategory.h"
 #include "engine/events/Event.h"
@@ -41,9 +43,16 @@ public:
     };
     // The name of the child whose images show the stars.
     static constexpr const char* STARS_CHILD = "Stars";
+    // The words of the spoken label, in the player's language.
+    struct Words {
+        std::string number = "Level {0}: ";   // {0} the level's number
+        std::string stars = "{0} stars";      // {0} the stars earned
+    };
 
     explicit LevelButton(StartLevel startLevel, StarPictures pictures = {})
         : startLevel(std::move(startLevel)), pictures(std::move(pictures)) {}
+    LevelButton(StartLevel startLevel, StarPictures pictures, Words words)
+        : startLevel(std::move(startLevel)), pictures(std::move(pictures)), words(std::move(words)) {}
 
     void Initialize(std::shared_ptr<const Level> level, StarCategory stars);
 
@@ -53,7 +62,7 @@ public:
     std::string AccessibleText() const;
 
     // "Level 6: " or "" for a tutorial (any case of "TUTORIAL" at the start of the name).
-    static std::string NumberPrefix(const Level& level);
+    static std::string NumberPrefix(const Level& level, std::string_view format = "Level {0}: ");
     // The name with its line feeds removed.
     static std::string DisplayName(const Level& level);
 
@@ -68,6 +77,7 @@ private:
 
     StartLevel startLevel;
     StarPictures pictures;
+    Words words;
     engine::Weak<engine::Label> text;
     engine::Weak<engine::Button> button;
     std::shared_ptr<const Level> level;

@@ -2,6 +2,7 @@
 
 #include "engine/accessibility/AccessibleElement.h"
 #include "engine/scene/World.h"
+#include "engine/ui/TextFormat.h"
 #include "engine/ui/Label.h"
 
 namespace earshot {
@@ -13,7 +14,7 @@ void VersionText::Start() {
         label->SetFormatted(version);
         if (app.IsDevMode()) label->SetText(label->Text() + " (editor)");
     }
-    if (auto* e = GetComponent<engine::AccessibleElement>()) e->SetLabel("Version: " + version);
+    if (auto* e = GetComponent<engine::AccessibleElement>()) e->SetLabel(engine::FormatText(spokenFormat, version));
 }
 
 } // namespace earshot
