@@ -28,6 +28,8 @@ Audio::Audio(int ostTrackCount, std::vector<Clip> music, std::vector<Clip> ambie
       musicRoomSnapshot(snapshots.musicRoomSnapshot),
       introOutroSnapshot(snapshots.introOutroSnapshot),
       sfxFolder(sfxFolder) {
+    // Each frame it looks whether a track, an ambience or the headphone file it waits for is in.
+    ReceiveUpdates(true);
     // Null entries (a configured track that failed to load, already logged) are left out.
     std::erase(this->music, nullptr);
     std::erase(this->ambience, nullptr);

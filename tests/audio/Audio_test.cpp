@@ -243,6 +243,12 @@ TEST_F(AudioService, TracksAndEffectsThatComeInPacksAreListedAndAskedFor) {
     EXPECT_EQ(packs.requested, std::vector<std::string>{"music-tea-time"});
     Frames(3);
     EXPECT_EQ(audio.GetCurrentMusicClip(), nullptr) << "nothing plays while the track is coming";
+    std::filesystem::create_directories(root / "Music");
+    audiotest::WriteClip(root / "Music" / "Tea Time.wav", engine::AudioFileFormat::Wav16, audiotest::Sine(220, 48000), 1, 48000);
+    packs.ready.insert("music-tea-time");
+    Frames(2);
+    ASSERT_NE(audio.GetCurrentMusicClip(), nullptr) << "the track plays once its pack is in";
+    EXPECT_EQ(audio.GetCurrentMusicClip()->Name(), "Tea Time");
 
     EXPECT_FALSE(audio.HasSfx("Water Loop"));
     EXPECT_EQ(audio.GetSfx("Water Loop"), nullptr);
