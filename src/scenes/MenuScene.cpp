@@ -1,4 +1,6 @@
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "audio/Audio.h"
 #include "content/EnemyRoster.h"
@@ -299,10 +301,15 @@ PopUp& BuildPopUp(MenuBuild& b, const char* name, const PopUpText& text, const c
     return popUp;
 }
 
-// The pages the next menu opens on when it is built anew on purpose (a new language).
-std::vector<MenuPageId>& ReopenPages() {
-    static std::vector<MenuPageId> pages;
-    return pages;
+// Where the next menu opens when it is built anew on purpose (a new language, the other look): its
+// pages, bottom first, and the name of the control of the top page the focus lands on.
+struct Reopening {
+    std::vector<MenuPageId> pages;
+    std::string control;
+};
+Reopening& NextReopening() {
+    static Reopening next;
+    return next;
 }
 
 // The menu: every page at once, one shown at a time (MenuNavigator), and the start-up pop-ups.
@@ -324,9 +331,9 @@ void BuildMenuScene(engine::World& world, engine::Scene&) {
         App::SetSelectedLevel(level);
         App::SceneSwitcher().SwitchToGameScene(*level);
     };
-    b.reloadMenuAt = [](MenuPageId page) {
+    b.reloadMenuAt = [](MenuPageId page, const std::string& control) {
         App::SetSelectedLevel(nullptr);
-        ReopenPages() = {MenuPageId::Main, page};
+        NextReopening() = {{MenuPageId::Main, page}, control};
         App::SceneSwitcher().SwitchToScene("Menu");
     };
     b.reloadMenu = [] {
@@ -351,9 +358,10 @@ void BuildMenuScene(engine::World& world, engine::Scene&) {
     PopUp& storyFinished = BuildPopUp(b, "Story Finished Pop Up", texts.storyFinished);
     PopUp& endlessUnlocked = BuildPopUp(b, "Endless Unlocked Pop Up", texts.endlessUnlocked);
 
-    if (!ReopenPages().empty()) {
-        nav.SetStartPages(ReopenPages());
-        ReopenPages().clear();
+    if (Reopening& reopening = NextReopening(); !reopening.pages.empty()) {
+        nav.SetStartPages(reopening.pages);
+        nav.FocusOnStart(reopening.control);
+        reopening = {};
     } else if (const auto& played = App::SelectedLevel()) {
         nav.SetStartPages({MenuPageId::Main, MenuPageId::GameMode,
                            IsEndless(*played) ? MenuPageId::Endless : MenuPageId::LevelSelect});

@@ -118,7 +118,7 @@ void BuildOptionsPage(MenuBuild& b) {
                         App::Hats().Load(resources);
                         App::Unlocks().Load(resources);
                         if (auto worn = App::Hats().StoredHat()) App::SetSelectedHat(std::move(worn));
-                        if (reopen) reopen(MenuPageId::Options);
+                        if (reopen) reopen(MenuPageId::Options, "");
                     })
         .Object()
         .SetName("Language");
@@ -134,7 +134,8 @@ void BuildOptionsPage(MenuBuild& b) {
     parts.speechRateSlider = &LabelledSlider(b, list, t.speechRate);
     AddControlsToOptions(b, page, list);
     Preferences& prefs = b.prefs;
-    page.AddComponent<LookSwitch>(Switch(b, list, t.highContrast), [&prefs] { return prefs.HighContrast(); },
+    auto& highContrast = Switch(b, list, t.highContrast);
+    page.AddComponent<LookSwitch>(highContrast, [&prefs] { return prefs.HighContrast(); },
                                   [&prefs](bool on) { prefs.SetHighContrast(on); });
     page.AddComponent<LookSwitch>(Switch(b, list, t.reduceMotion), [&prefs] { return prefs.ReduceMotion(); },
                                   [&prefs](bool on) { prefs.SetReduceMotion(on); });
@@ -161,7 +162,10 @@ void BuildOptionsPage(MenuBuild& b) {
     parts.resetConfirmPopUp = &BuildPopUp(b, "Reset Confirm Pop Up", t.resetConfirm, t.erase.c_str(), [slot] {
         if (*slot) (*slot)->ResetProgress();
     });
-    *slot = &page.AddComponent<Options>(parts, Options::Services{&b.prefs, &b.audio, b.reloadMenu});
+    auto reloadInNewLook = [reopen = b.reloadMenuAt, name = highContrast.Object().Name()] {
+        if (reopen) reopen(MenuPageId::Options, name);
+    };
+    *slot = &page.AddComponent<Options>(parts, Options::Services{&b.prefs, &b.audio, b.reloadMenu, reloadInNewLook});
     Prefer(page, {&parts.introductionToggle->Object()});
 }
 
