@@ -33,6 +33,7 @@
 #include "scenes/MenuPageTexts.h"
 #include "scenes/MenuTexts.h"
 #include "scenes/MenuWidgets.h"
+#include "ui/game/HighContrastLook.h"
 #include "ui/menus/ButtonSfx.h"
 #include "ui/menus/EndlessModePage.h"
 #include "ui/menus/GameSpeedSlider.h"
@@ -194,7 +195,10 @@ void BuildHatsPage(MenuBuild& b) {
     services.audio = &b.audio;
     services.wornHat = [] { return App::SelectedHat(); };
     services.wear = [](HatSelect::Hat hat) { App::SetSelectedHat(std::move(hat)); };
-    services.picture = [](const std::string& sprite) { return Picture(sprite); };
+    // In high contrast the hat is shown as its white shape on the black page.
+    services.picture = [highContrast = b.ui.HighContrast()](const std::string& sprite) {
+        return highContrast ? HighContrastLook::Silhouette(Picture(sprite)) : Picture(sprite);
+    };
     page.AddComponent<HatSelect>(parts, services);
     // The hat worn and what it does are heard as the page opens; the focus waits on the button.
     Summarise(page, {&name.Object(), &parts.hatDescription->Object(), &count.Object()});
