@@ -5,6 +5,7 @@
 // MenuReadingPages.cpp).
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "ui/menus/MenuPageId.h"
@@ -43,8 +44,9 @@ struct MenuBuild {
     const Levels& levels;
     std::function<void(std::shared_ptr<const Level>)> startLevel;
     std::function<void()> reloadMenu;
-    // The menu built anew (a new language), opening on the page given.
-    std::function<void(MenuPageId)> reloadMenuAt;
+    // The menu built anew (a new language, the other look), opening on the page given with the
+    // focus on its control of that name (or on the page's first, when empty).
+    std::function<void(MenuPageId, const std::string& control)> reloadMenuAt;
 };
 
 // A page with its title (and line), its MenuPage and its place in the navigation; the art, when

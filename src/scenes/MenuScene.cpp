@@ -1,4 +1,6 @@
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "audio/Audio.h"
 #include "content/EnemyRoster.h"
@@ -256,6 +258,20 @@ void Summarise(SceneObject& page, std::vector<SceneObject*> texts) {
 
 void ReadLineByLine(SceneObject& page) { page.GetComponent<engine::FocusGroup>()->reading = true; }
 
+// A high-contrast pop-up's distance from the screen's edges: as near as it goes, to give its larger
+// words the most room.
+constexpr float POP_UP_MARGIN = 12;
+constexpr float POP_UP_SIDE = 24;     // the normal look's
+// A high-contrast pop-up's buttons are made tall enough for their larger words at once, so the text
+// above is laid out clear of them.
+constexpr float POP_UP_HIGH_CONTRAST_ROW = 120;
+// Its title's box, likewise, so the text below starts where it was placed.
+constexpr float POP_UP_TITLE = 80, POP_UP_HIGH_CONTRAST_TITLE = 150;
+constexpr float POP_UP_TITLE_TOP = 24, POP_UP_TEXT_GAP = 4;
+// The room between the text's box and the buttons; the high-contrast look keeps a margin inside each
+// text box it grows, so it needs none.
+constexpr float POP_UP_TEXT_BOTTOM_GAP = 10;
+
 PopUp& BuildPopUp(MenuBuild& b, const char* name, const PopUpText& text, const char* secondButton,
                   std::function<void()> onSecond) {
     engine::World& world = b.world;
@@ -265,19 +281,28 @@ PopUp& BuildPopUp(MenuBuild& b, const char* name, const PopUpText& text, const c
     root.AddComponent<engine::RectTransform>().StretchToParent();
     root.AddComponent<engine::Image>(engine::Color{0, 0, 0, 0.6f});
     root.AddComponent<engine::FocusGroup>(true);
-    const float height = H() * 0.6f;
-    auto& panel = engine::UiFactory::MakePanel(world, root, "Panel", {0, H() * 0.18f, 0, height}, ui.PopUpPanel());
-    panel.GetComponent<engine::RectTransform>()->StretchWidth(24, 24);
-    auto& title = engine::UiFactory::MakeLabel(world, panel, "Title", {0, 24, 0, 80}, text.title, 38);
+    // The high-contrast look's larger words take the whole height of the screen, so even a long
+    // text wraps above the buttons.
+    const float top = ui.HighContrast() ? POP_UP_MARGIN : H() * 0.18f;
+    const float height = ui.HighContrast() ? H() - 2 * POP_UP_MARGIN : H() * 0.6f;
+    auto& panel = engine::UiFactory::MakePanel(world, root, "Panel", {0, top, 0, height}, ui.PopUpPanel());
+    const float side = ui.HighContrast() ? POP_UP_MARGIN : POP_UP_SIDE;
+    panel.GetComponent<engine::RectTransform>()->StretchWidth(side, side);
+    const float titleTop = ui.HighContrast() ? POP_UP_MARGIN : POP_UP_TITLE_TOP;
+    const float titleHeight = ui.HighContrast() ? POP_UP_HIGH_CONTRAST_TITLE : POP_UP_TITLE;
+    auto& title = engine::UiFactory::MakeLabel(world, panel, "Title", {0, titleTop, 0, titleHeight}, text.title, 38);
     title.Object().GetComponent<engine::RectTransform>()->StretchWidth(24, 24);
     title.Style().color = ui.Text();
     const float rows = secondButton ? 2 : 1;
-    const float buttonsTop = height - rows * (MenuWidgets::ROW_HEIGHT + 16) - 8;
-    ui.Line(panel, "Text", text.text, 120, buttonsTop - 130);
+    const float row = ui.HighContrast() ? POP_UP_HIGH_CONTRAST_ROW : MenuWidgets::ROW_HEIGHT;
+    const float buttonsTop = height - rows * (row + 16) - 8;
+    const float textTop = titleTop + titleHeight + POP_UP_TEXT_GAP;
+    const float textBottom = buttonsTop - (ui.HighContrast() ? 0 : POP_UP_TEXT_BOTTOM_GAP);
+    ui.Line(panel, "Text", text.text, textTop, textBottom - textTop);
     auto& popUp = root.AddComponent<PopUp>(b.audio, b.audio.GetSfx("Pop Up Open"), b.audio.GetSfx("Pop Up Close"));
     auto place = [&](engine::Button& button, float y) {
         auto* rt = button.Object().GetComponent<engine::RectTransform>();
-        rt->SetLocalRect({0, y, 0, MenuWidgets::ROW_HEIGHT});
+        rt->SetLocalRect({0, y, 0, row});
         rt->StretchWidth(MenuWidgets::SIDE_INSET, MenuWidgets::SIDE_INSET);
     };
     auto& close = ui.MakeButton(panel, text.close, nullptr);
@@ -287,7 +312,7 @@ PopUp& BuildPopUp(MenuBuild& b, const char* name, const PopUpText& text, const c
     if (secondButton) {
         auto& second = ui.MakeButton(panel, secondButton, nullptr);
         second.Object().SetName(std::string(name) + " " + secondButton);
-        place(second, buttonsTop + MenuWidgets::ROW_HEIGHT + 16);
+        place(second, buttonsTop + row + 16);
         second.OnClick.Add([&popUp, onSecond] {
             popUp.Close();
             if (onSecond) onSecond();
@@ -300,10 +325,15 @@ PopUp& BuildPopUp(MenuBuild& b, const char* name, const PopUpText& text, const c
     return popUp;
 }
 
-// The pages the next menu opens on when it is built anew on purpose (a new language).
-std::vector<MenuPageId>& ReopenPages() {
-    static std::vector<MenuPageId> pages;
-    return pages;
+// Where the next menu opens when it is built anew on purpose (a new language, the other look): its
+// pages, bottom first, and the name of the control of the top page the focus lands on.
+struct Reopening {
+    std::vector<MenuPageId> pages;
+    std::string control;
+};
+Reopening& NextReopening() {
+    static Reopening next;
+    return next;
 }
 
 // The menu: every page at once, one shown at a time (MenuNavigator), and the start-up pop-ups.
@@ -325,9 +355,9 @@ void BuildMenuScene(engine::World& world, engine::Scene&) {
         App::SetSelectedLevel(level);
         App::SceneSwitcher().SwitchToGameScene(*level);
     };
-    b.reloadMenuAt = [](MenuPageId page) {
+    b.reloadMenuAt = [](MenuPageId page, const std::string& control) {
         App::SetSelectedLevel(nullptr);
-        ReopenPages() = {MenuPageId::Main, page};
+        NextReopening() = {{MenuPageId::Main, page}, control};
         App::SceneSwitcher().SwitchToScene("Menu");
     };
     b.reloadMenu = [] {
@@ -352,9 +382,10 @@ void BuildMenuScene(engine::World& world, engine::Scene&) {
     PopUp& storyFinished = BuildPopUp(b, "Story Finished Pop Up", texts.storyFinished);
     PopUp& endlessUnlocked = BuildPopUp(b, "Endless Unlocked Pop Up", texts.endlessUnlocked);
 
-    if (!ReopenPages().empty()) {
-        nav.SetStartPages(ReopenPages());
-        ReopenPages().clear();
+    if (Reopening& reopening = NextReopening(); !reopening.pages.empty()) {
+        nav.SetStartPages(reopening.pages);
+        nav.FocusOnStart(reopening.control);
+        reopening = {};
     } else if (const auto& played = App::SelectedLevel()) {
         nav.SetStartPages({MenuPageId::Main, MenuPageId::GameMode,
                            IsEndless(*played) ? MenuPageId::Endless : MenuPageId::LevelSelect});

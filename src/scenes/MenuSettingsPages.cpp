@@ -34,6 +34,7 @@
 #include "scenes/MenuPageTexts.h"
 #include "scenes/MenuTexts.h"
 #include "scenes/MenuWidgets.h"
+#include "ui/game/HighContrastLook.h"
 #include "ui/menus/ButtonSfx.h"
 #include "ui/menus/EndlessModePage.h"
 #include "ui/menus/GameSpeedSlider.h"
@@ -120,7 +121,7 @@ void BuildOptionsPage(MenuBuild& b) {
                         App::Hats().Load(resources);
                         App::Unlocks().Load(resources);
                         if (auto worn = App::Hats().StoredHat()) App::SetSelectedHat(std::move(worn));
-                        if (reopen) reopen(MenuPageId::Options);
+                        if (reopen) reopen(MenuPageId::Options, "");
                     })
         .Object()
         .SetName("Language");
@@ -136,7 +137,8 @@ void BuildOptionsPage(MenuBuild& b) {
     parts.speechRateSlider = &LabelledSlider(b, list, t.speechRate);
     AddControlsToOptions(b, page, list);
     Preferences& prefs = b.prefs;
-    page.AddComponent<LookSwitch>(Switch(b, list, t.highContrast), [&prefs] { return prefs.HighContrast(); },
+    auto& highContrast = Switch(b, list, t.highContrast);
+    page.AddComponent<LookSwitch>(highContrast, [&prefs] { return prefs.HighContrast(); },
                                   [&prefs](bool on) { prefs.SetHighContrast(on); });
     page.AddComponent<LookSwitch>(Switch(b, list, t.reduceMotion), [&prefs] { return prefs.ReduceMotion(); },
                                   [&prefs](bool on) { prefs.SetReduceMotion(on); });
@@ -163,7 +165,10 @@ void BuildOptionsPage(MenuBuild& b) {
     parts.resetConfirmPopUp = &BuildPopUp(b, "Reset Confirm Pop Up", t.resetConfirm, t.erase.c_str(), [slot] {
         if (*slot) (*slot)->ResetProgress();
     });
-    *slot = &page.AddComponent<Options>(parts, Options::Services{&b.prefs, &b.audio, b.reloadMenu});
+    auto reloadInNewLook = [reopen = b.reloadMenuAt, name = highContrast.Object().Name()] {
+        if (reopen) reopen(MenuPageId::Options, name);
+    };
+    *slot = &page.AddComponent<Options>(parts, Options::Services{&b.prefs, &b.audio, b.reloadMenu, reloadInNewLook});
     Prefer(page, {&parts.introductionToggle->Object()});
 }
 
@@ -192,7 +197,10 @@ void BuildHatsPage(MenuBuild& b) {
     services.audio = &b.audio;
     services.wornHat = [] { return App::SelectedHat(); };
     services.wear = [](HatSelect::Hat hat) { App::SetSelectedHat(std::move(hat)); };
-    services.picture = [](const std::string& sprite) { return Picture(sprite); };
+    // In high contrast the hat is shown as its white shape on the black page.
+    services.picture = [highContrast = b.ui.HighContrast()](const std::string& sprite) {
+        return highContrast ? HighContrastLook::Silhouette(Picture(sprite)) : Picture(sprite);
+    };
     page.AddComponent<HatSelect>(parts, services);
     // The hat worn and what it does are heard as the page opens; the focus waits on the button.
     Summarise(page, {&name.Object(), &parts.hatDescription->Object(), &count.Object()});

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/draw/Picture.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
@@ -112,6 +113,15 @@ void HighContrastLook::Apply(engine::SceneObject& root, float textScale) {
         for (auto* label : o->GetComponents<engine::Label>()) Restyle(*label, textScale);
         for (auto* child : o->Children()) pending.push_back(child);
     }
+}
+
+std::shared_ptr<const engine::Picture> HighContrastLook::Silhouette(const std::shared_ptr<const engine::Picture>& picture) {
+    if (!picture) return nullptr;
+    auto shape = std::make_shared<engine::Picture>(picture->Width(), picture->Height());
+    for (int y = 0; y < picture->Height(); ++y) {
+        for (int x = 0; x < picture->Width(); ++x) shape->Set(x, y, {TEXT.r, TEXT.g, TEXT.b, picture->At(x, y).a});
+    }
+    return shape;
 }
 
 } // namespace earshot

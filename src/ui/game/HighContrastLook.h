@@ -7,10 +7,14 @@
 // and one at the bottom of its parent grows upward.
 //
 // Pictures keep their colours, and the controls keep theirs: white text stands out from each of
-// them by well over 7:1.
+// them by well over 7:1. A picture shown alone on the black ground (a hat) can be drawn as its
+// white silhouette instead, which stands out from black whatever its colours.
+#include <memory>
+
 #include "engine/draw/Color.h"
 
 namespace engine {
+class Picture;
 class SceneObject;
 } // namespace engine
 
@@ -25,6 +29,8 @@ public:
 
     // Applies the look to root and everything under it, shown or hidden.
     static void Apply(engine::SceneObject& root, float textScale);
+    // The picture's shape in the look's text colour, its edges' transparency kept; nullptr for none.
+    static std::shared_ptr<const engine::Picture> Silhouette(const std::shared_ptr<const engine::Picture>& picture);
 };
 
 } // namespace earshot

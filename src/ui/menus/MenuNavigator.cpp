@@ -43,8 +43,24 @@ void MenuNavigator::ShowTop(bool shown) {
     if (auto* page = Page(Current()); page && !page->IsDestroyed()) page->SetActive(shown);
 }
 
+namespace {
+engine::SceneObject* Descendant(engine::SceneObject& root, const std::string& name) {
+    for (auto* child : root.Children()) {
+        if (child->Name() == name) return child;
+        if (auto* found = Descendant(*child, name)) return found;
+    }
+    return nullptr;
+}
+} // namespace
+
 void MenuNavigator::Start() {
     started = true;
+    if (auto* page = Page(Current()); page && !startFocus.empty()) {
+        auto* control = Descendant(*page, startFocus);
+        assert(control && "MenuNavigator::FocusOnStart: name a control of the top start page");
+        ReturnFocusTo(Current(), control);
+    }
+    startFocus.clear();
     if (popUpsShown == 0) ShowTop(true);
 }
 

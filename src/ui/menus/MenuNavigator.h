@@ -12,6 +12,7 @@
 // announced again and has the focus where it was. A pop-up opened by leaving a page keeps the
 // page beneath away until it closes.
 #include <map>
+#include <string>
 #include <vector>
 
 #include "engine/events/Event.h"
@@ -30,6 +31,9 @@ public:
     void AddPopUp(PopUp& popUp);
     // The pages open when the scene starts, bottom first (default: the main page alone).
     void SetStartPages(std::vector<MenuPageId> stack);
+    // The control of the top start page (by name) the focus lands on when the scene starts, in
+    // place of the page's first one; empty for the first.
+    void FocusOnStart(std::string control) { startFocus = std::move(control); }
 
     void Open(MenuPageId id);
     // Closes the shown pop-up, else the top page; on the main page nothing happens.
@@ -58,6 +62,7 @@ private:
     std::map<MenuPageId, engine::Weak<engine::SceneObject>> pages;
     std::vector<engine::Weak<PopUp>> popUps;
     std::vector<MenuPageId> stack{MenuPageId::Main};
+    std::string startFocus;
     // The control each page beneath the top was left from, and the one focused when a pop-up opened.
     std::map<MenuPageId, engine::Weak<engine::SceneObject>> cameFrom;
     engine::Weak<engine::SceneObject> beforePopUp;

@@ -114,10 +114,10 @@ void Options::OnDisable() {
     // The erase confirmation puts the page away too, but the player has not left it.
     const bool confirming = parts.resetConfirmPopUp && parts.resetConfirmPopUp->Object().ActiveSelf();
     const bool leaving = !reopening && !confirming && !Object().IsDestroyed();
-    // Leaving with the other look chosen: the menu is built anew in it, on its main page (where
-    // leaving the options lands anyway).
-    if (leaving && services.reloadMenu && services.preferences->HighContrast() != highContrastOnOpen) {
-        services.reloadMenu();
+    // Leaving with the other look chosen: the menu is built anew in it, back on this page with
+    // the look's switch focused, so the player sees and hears where they are in the new look.
+    if (leaving && services.reloadInNewLook && services.preferences->HighContrast() != highContrastOnOpen) {
+        services.reloadInNewLook();
         return;
     }
     if (leaving && parts.musicMutedPopUp && std::fabs(services.preferences->MusicVolume()) < kMutedTolerance) {

@@ -59,6 +59,9 @@ public:
         Audio* audio = nullptr;
         // Loads the menu scene anew (after progress is erased).
         std::function<void()> reloadMenu;
+        // Loads the menu scene anew in the other look, back on this page with the look's switch
+        // focused.
+        std::function<void()> reloadInNewLook;
     };
 
     Options(Parts parts, Services services);

@@ -30,6 +30,7 @@
 #include "ui/field/EnemyView.h"
 #include "ui/game/GameplayOverlay.h"
 #include "ui/menus/MenuNavigator.h"
+#include "ui/menus/PopUp.h"
 
 namespace {
 
@@ -127,8 +128,9 @@ bool InSight(const engine::UiGraphic& g) {
 // Every text and picture in sight under root measured; what falls below `least` is described, one
 // line each. Symbols are judged by their lines as text is; a picture's body as a whole (the middle
 // of its pixels against the middle of its ground) when `bodies` is set. A picture stretched over
-// its parent is a ground, not a symbol.
-template <class W> std::string BelowLeast(W& w, engine::SceneObject& root, double least, bool bodies = false) {
+// its parent is a ground, not a symbol. Without `pictures`, the texts alone.
+template <class W>
+std::string BelowLeast(W& w, engine::SceneObject& root, double least, bool bodies = false, bool pictures = true) {
     std::ostringstream out;
     int measured = 0;
     for (auto* label : root.GetComponentsInChildren<engine::Label>()) {
@@ -139,6 +141,7 @@ template <class W> std::string BelowLeast(W& w, engine::SceneObject& root, doubl
         if (StrokeRatio(f) < least) out << "text \"" << label->Text() << "\": " << StrokeRatio(f) << ":1\n";
     }
     for (auto* image : root.GetComponentsInChildren<engine::Image>()) {
+        if (!pictures) break;
         // A picture stretched over its parent is the ground of what is drawn on it (a card, an art).
         auto* rt = image->Object().GetComponent<engine::RectTransform>();
         if (!image->GetPicture() || !InSight(*image) || (rt && rt->StretchesX() && rt->StretchesY())) continue;
@@ -265,18 +268,46 @@ TEST(ScreenContrast, EveryCreatureStandsOutFromEveryPlace) {
     }
 }
 
-// Every page of the menus a player passes through, in both looks: each text and each star of the
-// level cards against what is behind it, and the page's title half as tall again in high contrast.
+// A text of that name under root, at any depth, or nullptr.
+engine::Label* TextNamed(engine::SceneObject& root, const std::string& name) {
+    for (auto* label : root.GetComponentsInChildren<engine::Label>()) {
+        if (label->Object().Name() == name) return label;
+    }
+    return nullptr;
+}
+
+// Every page of the menus and every pop-up over them, in both looks: each text and each star of the
+// level cards against what is behind it, and the title half as tall again in high contrast.
 TEST(ScreenContrast, EveryTextAndStarOfTheMenusStandsOutAndIsLargerInHighContrast) {
     struct Screen {
         const char* name;
         earshot::MenuPageId page;
-        const char* object;
+        const char* object;           // the page's object, or the pop-up's shown over it
+        bool popUp = false;
+        // The worn hat keeps its own colours in the normal look: only the high-contrast look, which
+        // draws it as a white shape, answers for its picture.
+        bool artInHighContrastOnly = false;
     };
-    const Screen screens[] = {{"main menu", earshot::MenuPageId::Main, "Main Page"},
-                              {"level select", earshot::MenuPageId::LevelSelect, "Level Select Page"},
-                              {"options", earshot::MenuPageId::Options, "Options Page"},
-                              {"game mode", earshot::MenuPageId::GameMode, "Game Mode Page"}};
+    using earshot::MenuPageId;
+    const Screen screens[] = {{"main menu", MenuPageId::Main, "Main Page"},
+                              {"level select", MenuPageId::LevelSelect, "Level Select Page"},
+                              {"options", MenuPageId::Options, "Options Page"},
+                              {"game mode", MenuPageId::GameMode, "Game Mode Page"},
+                              {"hats", MenuPageId::Hats, "Hats Page", false, true},
+                              {"music room", MenuPageId::MusicRoom, "Music Room Page"},
+                              {"about", MenuPageId::About, "About Page"},
+                              {"credits", MenuPageId::Credits, "Credits Page"},
+                              {"instructions", MenuPageId::Instructions, "Instructions Page"},
+                              {"sound gallery", MenuPageId::SoundGallery, "Sound Gallery Page"},
+                              {"keys", MenuPageId::Keys, "Keys Page"},
+                              {"music muted notice", MenuPageId::Options, "Music Muted Pop Up", true},
+                              {"erase confirmation", MenuPageId::Options, "Reset Confirm Pop Up", true},
+                              {"volume notice", MenuPageId::MusicRoom, "Volume Pop Up", true},
+                              {"locked tracks notice", MenuPageId::MusicRoom, "Locked Tracks Pop Up", true},
+                              {"endless explained", MenuPageId::GameMode, "Endless Explained Pop Up", true},
+                              {"spoiler warning", MenuPageId::GameMode, "Spoiler Pop Up", true},
+                              {"story finished", MenuPageId::Main, "Story Finished Pop Up", true},
+                              {"endless unlocked", MenuPageId::Main, "Endless Unlocked Pop Up", true}};
     for (const auto& screen : screens) {
         int heights[2] = {0, 0};
         for (const auto& look : kLooks) {
@@ -286,18 +317,27 @@ TEST(ScreenContrast, EveryTextAndStarOfTheMenusStandsOutAndIsLargerInHighContras
                 p.SetStoryModeProgress(7);   // cards with earned and missed stars, and a tutorial's without
                 p.SetLevelsTriedProgress(7);
                 p.SetEndlessUnlockedPopUpShown(true);
+                p.SetVolumePopUpShown(true);   // the music room's notices only where the table shows them
+                p.SetMusicRoomPopUpShown(true);
             });
             w.ToMenu();
             auto* nav = w.world.FindObjectOfType<earshot::MenuNavigator>();
             ASSERT_NE(nav, nullptr);
-            if (screen.page != earshot::MenuPageId::Main) nav->Open(screen.page);
+            if (screen.page != MenuPageId::Main) nav->Open(screen.page);
             w.Seconds(0.5);
-            auto* page = w.world.Find(screen.object);
-            ASSERT_TRUE(page && page->ActiveInHierarchy()) << screen.object;
-            EXPECT_EQ(BelowLeast(w, *page, look.least), "");
-            auto* title = page->FindChild("Title");
+            if (screen.popUp) {
+                auto* canvas = w.world.Find("Menu Canvas");   // a hidden pop-up is found through its parent
+                auto* popUp = canvas ? canvas->FindChild(screen.object) : nullptr;
+                ASSERT_TRUE(popUp && popUp->GetComponent<earshot::PopUp>()) << screen.object;
+                popUp->GetComponent<earshot::PopUp>()->Show();
+                w.Seconds(0.5);
+            }
+            auto* shown = w.world.Find(screen.object);
+            ASSERT_TRUE(shown && shown->ActiveInHierarchy()) << screen.object;
+            EXPECT_EQ(BelowLeast(w, *shown, look.least, false, look.highContrast || !screen.artInHighContrastOnly), "");
+            auto* title = TextNamed(*shown, "Title");
             ASSERT_NE(title, nullptr);
-            heights[look.highContrast] = Drawn(w, *title->GetComponent<engine::Label>()).Height();
+            heights[look.highContrast] = Drawn(w, *title).Height();
         }
         EXPECT_GE(heights[1], 1.45 * heights[0]) << screen.name << ": the title's height in pixels, normal " << heights[0]
                                                   << ", high contrast " << heights[1];

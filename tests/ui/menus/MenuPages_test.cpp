@@ -335,9 +335,10 @@ TEST(Options, TheLookSwitchesSayTheirStateAreKeptAtOnceAndGoBackToOffWithTheDefa
     for (const auto& s : switches) {
         EXPECT_NE(read().find(std::string("\"") + s.key + "\": \"True\""), std::string::npos) << read();
     }
+    // The other look chosen: the menu comes back built anew, on these options.
     ASSERT_TRUE(w.RunUntil([&] { return !w.Switching(); }));
     w.Seconds(1);
-    OpenFromMain(w, 'o');
+    ASSERT_EQ(Nav(w).Current(), MenuPageId::Options);
     for (const auto& s : switches) {
         auto* toggle = Control<engine::Toggle>(w, s.name);
         ASSERT_NE(toggle, nullptr) << s.name;
@@ -352,30 +353,42 @@ TEST(Options, TheLookSwitchesSayTheirStateAreKeptAtOnceAndGoBackToOffWithTheDefa
 }
 
 // The menu takes the look chosen in the options as the page is left: built anew, white text half as
-// large again on black, and back in the normal look when the switch is turned off again.
+// large again on black, back on the options with the look's switch focused and the page announced as
+// any opening of it is, and back in the normal look when the switch is turned off again.
 TEST(Options, LeavingThemWithTheOtherLookChosenBuildsTheMenuAnewInIt) {
     MenuWorld w;
     w.ToMenu();
-    auto mainTitle = [&w]() -> engine::Label* {
-        auto* page = w.world.Find("Main Page");
-        auto* title = page ? page->FindChild("Title") : nullptr;
-        return title ? title->GetComponent<engine::Label>() : nullptr;
+    auto title = [&w](const char* pageName) -> engine::Label* {
+        auto* page = w.world.Find(pageName);
+        auto* t = page ? page->FindChild("Title") : nullptr;
+        return t && t->ActiveInHierarchy() ? t->GetComponent<engine::Label>() : nullptr;
     };
-    ASSERT_NE(mainTitle(), nullptr);
-    const float normalSize = mainTitle()->Style().size;
+    ASSERT_NE(title("Main Page"), nullptr);
+    const float mainSize = title("Main Page")->Style().size;
+    OpenFromMain(w, 'o');
+    ASSERT_NE(title("Options Page"), nullptr);
+    const float normalSize = title("Options Page")->Style().size;
     for (const bool on : {true, false}) {
         SCOPED_TRACE(on ? "turned on" : "turned off");
-        OpenFromMain(w, 'o');
         for (int i = 0; i < 4 && Last(w).rfind("High contrast", 0) != 0; ++i) w.Letter('h');
         ASSERT_EQ(Last(w).rfind("High contrast", 0), 0u) << Last(w);
         w.Press(Key::Enter);
+        const size_t mark = w.Mark();
         w.Press(Key::Escape);
-        ASSERT_TRUE(w.RunUntil([&] { return !w.Switching() && mainTitle() && mainTitle()->Object().ActiveInHierarchy(); }));
-        w.Seconds(0.5);
-        ASSERT_NE(mainTitle(), nullptr);
-        EXPECT_FLOAT_EQ(mainTitle()->Style().size, on ? normalSize * 1.5f : normalSize);
-        EXPECT_EQ(mainTitle()->Style().color == (engine::Color{1, 1, 1, 1}), on) << "white in high contrast only";
+        ASSERT_TRUE(w.RunUntil([&] { return !w.Switching() && title("Options Page"); }));
+        w.Seconds(1);
+        EXPECT_EQ(Nav(w).Current(), MenuPageId::Options);
+        EXPECT_EQ(Nav(w).Stack(), (std::vector<MenuPageId>{MenuPageId::Main, MenuPageId::Options})) << "the way back leads to the main page";
+        const Texts said = w.SaidSince(mark);
+        EXPECT_NE(std::find(said.begin(), said.end(), title("Options Page")->Text()), said.end()) << testing::PrintToString(said);
+        EXPECT_EQ(Last(w).rfind(std::string("High contrast, switch, ") + (on ? "on" : "off"), 0), 0u) << Last(w);
+        EXPECT_FLOAT_EQ(title("Options Page")->Style().size, on ? normalSize * 1.5f : normalSize);
+        EXPECT_EQ(title("Options Page")->Style().color == (engine::Color{1, 1, 1, 1}), on) << "white in high contrast only";
     }
+    // Leaving with the look as it was opened with goes back to the main page, as ever.
+    w.Press(Key::Escape);
+    ASSERT_TRUE(w.RunUntil([&] { return !w.Switching() && title("Main Page"); }));
+    EXPECT_FLOAT_EQ(title("Main Page")->Style().size, mainSize);
 }
 
 // The sound settings act on what is heard: the mix itself, through the real scene.
