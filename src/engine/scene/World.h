@@ -86,6 +86,14 @@ public:
     void RunFrame(double realDelta);
     void AddSystem(System& system);
     void RemoveSystem(System& system);
+    // The registered system of this type, or null: none was added, or it has been removed (as the
+    // platform's are before the world's objects go when the game closes).
+    template <class T> T* FindSystem() const {
+        for (System* s : systems_) {
+            if (auto* t = dynamic_cast<T*>(s)) return t;
+        }
+        return nullptr;
+    }
 
     FrameTime& Time() { return time_; }
     const FrameTime& Time() const { return time_; }
