@@ -12,7 +12,6 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/accessibility/RecordingSpeechBackend.h"
-#include "engine/app/Application.h"
 #include "support/GameStart.h"
 #include "support/ShellRun.h"
 #include "support/ShippedLevels.h"
@@ -24,16 +23,13 @@ namespace fs = std::filesystem;
 using Outcome = testing_support::ShellRun;
 using Texts = std::vector<std::string>;
 
-const std::string kVersion = engine::Application().Version();
-
 bool Has(const Texts& said, const std::string& text) { return std::find(said.begin(), said.end(), text) != said.end(); }
 
 class Announcements : public ::testing::Test {
 protected:
     fs::path Data() const { return game.DataDir(); }
     void Save(nlohmann::json entries) {
-        entries["BuildVersion"] = kVersion;
-        game.Save(entries);
+        game.SaveAsThisBuild(std::move(entries));
     }
     Outcome Earshot(const std::string& args) { return game.Run(args); }
     testing_support::GameStart game;

@@ -11,7 +11,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/app/Application.h"
 #include "support/GameStart.h"
 #include "support/ShellRun.h"
 #include "support/ShippedLevels.h"
@@ -23,15 +22,12 @@ namespace fs = std::filesystem;
 using Outcome = testing_support::ShellRun;
 using Texts = std::vector<std::string>;
 
-const std::string kVersion = engine::Application().Version();
-
 class GameSpeed : public ::testing::Test {
 protected:
     fs::path Data() const { return game.DataDir(); }
     void Save(nlohmann::json entries) {
-        entries["BuildVersion"] = kVersion;
         fs::remove_all(Data());
-        game.Save(entries);
+        game.SaveAsThisBuild(std::move(entries));
     }
     nlohmann::json Saved() const { return game.Saved(); }
     Outcome Earshot(const std::string& args) { return game.Run(args); }

@@ -11,7 +11,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/app/Application.h"
 #include "engine/audio/AudioFileReader.h"
 #include "support/GameStart.h"
 #include "support/ShellRun.h"
@@ -24,15 +23,12 @@ namespace fs = std::filesystem;
 using Outcome = testing_support::ShellRun;
 using Texts = std::vector<std::string>;
 
-const std::string kVersion = engine::Application().Version();
-
 class SoundGallery : public ::testing::Test {
 protected:
     fs::path Data() const { return game.DataDir(); }
     void Save(nlohmann::json entries) {
-        entries["BuildVersion"] = kVersion;
         fs::remove_all(Data());
-        game.Save(entries);
+        game.SaveAsThisBuild(std::move(entries));
     }
     Outcome Earshot(const std::string& args) { return game.Run(args); }
     testing_support::GameStart game;

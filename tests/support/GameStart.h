@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/app/Application.h"
 #include "support/ShellRun.h"
 #include "support/ShippedLevels.h"
 #include "support/TempDir.h"
@@ -20,6 +21,12 @@ public:
         std::filesystem::create_directories(DataDir());
         std::ofstream(DataDir() / "player.json")
             << nlohmann::json{{"format", "earshot settings"}, {"version", 1}, {"entries", entries}}.dump();
+    }
+    // Saved settings as this build writes them: its version noted, so the start does not take them
+    // for an older build's settings and save them anew.
+    void SaveAsThisBuild(nlohmann::json entries) const {
+        entries["BuildVersion"] = engine::Application().Version();
+        Save(entries);
     }
     // The entries the game saved (null when there is no readable file).
     nlohmann::json Saved() const {
