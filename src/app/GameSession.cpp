@@ -172,6 +172,9 @@ GameSession::~GameSession() {
     scriptedKeys_.reset();
     engineTrace_.reset();
     screenshots_.reset();
+    // The scenes' objects end while the platform they were handed (the input router, the screen
+    // reader) still runs: a page closed with the game may still release what it held there.
+    if (world_) world_->DestroyAllObjects();
     platform_.reset();
     soundOut_.reset();
     audio_.reset();

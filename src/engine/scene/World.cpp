@@ -19,7 +19,9 @@ World::World() : routines_(time_), triggers_(std::make_unique<TriggerSystem>()) 
     active_ = scenes_.back().get();
 }
 
-World::~World() {
+World::~World() { DestroyAllObjects(); }
+
+void World::DestroyAllObjects() {
     // Tear down every scene the way an unload would, so OnDisable and OnDestroy run. The world goes
     // as a whole, so it goes in phases: every component is disabled first, then every one is told it
     // is destroyed, and only then is anything freed. A hook may still use a peer in another scene

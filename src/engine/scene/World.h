@@ -86,14 +86,10 @@ public:
     void RunFrame(double realDelta);
     void AddSystem(System& system);
     void RemoveSystem(System& system);
-    // The registered system of this type, or null: none was added, or it has been removed (as the
-    // platform's are before the world's objects go when the game closes).
-    template <class T> T* FindSystem() const {
-        for (System* s : systems_) {
-            if (auto* t = dynamic_cast<T*>(s)) return t;
-        }
-        return nullptr;
-    }
+    // Ends every object of every scene now, as the world's end does (OnDisable, then OnDestroy, then
+    // freed), leaving the world and its systems running. Whoever owns services the objects use
+    // (the platform) calls it before those services go, so no hook reaches one that is gone.
+    void DestroyAllObjects();
 
     FrameTime& Time() { return time_; }
     const FrameTime& Time() const { return time_; }

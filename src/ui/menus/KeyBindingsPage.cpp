@@ -5,7 +5,6 @@
 #include "engine/input/InputRouter.h"
 #include "engine/input/KeyBindings.h"
 #include "engine/scene/SceneObject.h"
-#include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/TextFormat.h"
@@ -38,9 +37,8 @@ void KeyBindingsPage::OnEnable() {
 }
 
 void KeyBindingsPage::OnDisable() {
-    // A page left while it waited (a pad's B, a click on Back) must not keep the next key. When the
-    // game closes on the page, the router has already gone with the platform: nothing to release.
-    if (waiting && GetWorld().FindSystem<engine::InputRouter>() == &input) input.CaptureNextKey(nullptr);
+    // A page left while it waited (a pad's B, a click on Back) must not keep the next key.
+    if (waiting) input.CaptureNextKey(nullptr);
     waiting = false;
 }
 
